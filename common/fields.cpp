@@ -1,0 +1,170 @@
+#include "common/fields.h"
+
+#include "common/errors.h"
+
+#include <QFileInfo>
+#include <QIODevice>
+#include <QStringDecoder>
+
+namespace common {
+
+namespace {
+constexpr qint64 chunkBytes = 64 * 1024;
+
+bool isBlank(int c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool isLineEnd(int c)
+{
+    return c == '\r' || c == '\n';
+}
+} // namespace
+
+FieldReader::FieldReader(QIODevice* device)
+    : m_device(device)
+{
+}
+
+FieldReader::FieldReader(QByteArray bytes)
+    : m_buffer(std::move(bytes))
+{
+}
+
+bool FieldReader::fill()
+{
+    if (!m_device || m_exhausted)
+        return false;
+    // Drop what has been consumed so the buffer only holds the current field.
+    if (m_pos > 0) {
+        m_buffer.remove(0, m_pos);
+        m_pos = 0;
+    }
+    const qsizetype before = m_buffer.size();
+    m_buffer.resize(before + chunkBytes);
+    const qint64 got = m_device->read(m_buffer.data() + before, chunkBytes);
+    if (got <= 0) {
+        m_buffer.resize(before);
+        m_device = nullptr;
+        return false;
+    }
+    m_buffer.resize(before + got);
+    return true;
+}
+
+int FieldReader::peek()
+{
+    if (m_pos >= m_buffer.size() && !fill())
+        return -1;
+    return static_cast<unsigned char>(m_buffer.at(m_pos));
+}
+
+std::optional<QByteArray> FieldReader::next()
+{
+    if (m_exhausted)
+        return std::nullopt;
+
+    // Skip blanks; between lines also skip empty lines.
+    for (int c = peek(); c != -1; c = peek()) {
+        if (isBlank(c) || (!m_afterComma && isLineEnd(c)))
+            skipOne();
+        else
+            break;
+    }
+    int c = peek();
+    if (c == -1) {
+        m_exhausted = true;
+        return std::nullopt;
+    }
+
+    QByteArray field;
+    auto tooLong = [&] {
+        if (field.size() <= maxFieldBytes)
+            return false;
+        m_exhausted = true;
+        return true;
+    };
+
+    if (c == '"') {
+        skipOne();
+        for (c = peek(); c != -1 && c != '"'; c = peek()) {
+            field.append(static_cast<char>(c));
+            skipOne();
+            if (tooLong())
+                return std::nullopt;
+        }
+        if (c == '"')
+            skipOne();
+        // Whatever stands between the closing quote and the separator is dropped.
+        qsizetype dropped = 0;
+        for (c = peek(); c != -1 && c != ',' && !isLineEnd(c); c = peek()) {
+            skipOne();
+            if (++dropped > maxFieldBytes) {
+                m_exhausted = true;
+                return std::nullopt;
+            }
+        }
+    } else {
+        for (c = peek(); c != -1 && c != ',' && !isLineEnd(c); c = peek()) {
+            field.append(static_cast<char>(c));
+            skipOne();
+            if (tooLong())
+                return std::nullopt;
+        }
+        while (!field.isEmpty() && isBlank(static_cast<unsigned char>(field.back())))
+            field.chop(1);
+    }
+
+    // Consume the separator: a comma, or one line end (CR LF counts as one).
+    m_afterComma = false;
+    if (c == ',') {
+        skipOne();
+        m_afterComma = true;
+    } else if (c == '\r') {
+        skipOne();
+        if (peek() == '\n')
+            skipOne();
+    } else if (c == '\n') {
+        skipOne();
+    }
+    return field;
+}
+
+QString decodeText(const QByteArray& bytes)
+{
+    QStringDecoder decoder("GBK");
+    if (!decoder.isValid())
+        return QString::fromLocal8Bit(bytes);
+    return decoder.decode(bytes);
+}
+
+FieldFile::FieldFile(const QString& path)
+    : m_path(path)
+    , m_file(path)
+{
+    if (m_file.open(QIODevice::ReadOnly))
+        m_reader = std::make_unique<FieldReader>(&m_file);
+}
+
+std::optional<QString> FieldFile::next()
+{
+    if (!m_reader)
+        return std::nullopt;
+    auto field = m_reader->next();
+    if (!field)
+        return std::nullopt;
+    return decodeText(*field);
+}
+
+QString FieldFile::nextOrFail()
+{
+    if (!m_reader)
+        throw GameError::openFailed(m_path);
+    auto field = next();
+    if (!field)
+        throw GameError::inputPastEnd(m_path);
+    return *field;
+}
+
+} // namespace common

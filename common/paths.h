@@ -1,0 +1,27 @@
+#pragma once
+// Every data file lives at a fixed relative path below the program folder.
+// Relative paths are written the classic way, with backslashes
+// ("\\bases\\pic\\"), and joined with the platform's separator here.
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace common {
+
+// The folder of the running program (or the one a test put in its place).
+QString programFolder();
+void setProgramFolder(const QString& folder);
+
+// programFolder() + relative, e.g. dataPath(u"\\bases\\man\\u3.gif").
+QString dataPath(QStringView relative);
+
+// True when the text has the written form of a picture id: an optional "-"
+// and one to six decimal digits, nothing else. Only such a text may become
+// part of a file name, so no id read from a file can reach another folder.
+bool isSafeId(QStringView id);
+
+// folder + id + extension below the program folder, or nothing when the id is
+// not safe (it then names no picture: the caller keeps the old one).
+std::optional<QString> picturePath(QStringView folder, QStringView id, QStringView extension);
+
+} // namespace common

@@ -1,0 +1,324 @@
+#include "common/stage.h"
+
+#include "common/errors.h"
+#include "common/pictures.h"
+
+#include <QFontDatabase>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace common {
+
+StageItem::StageItem(QGraphicsItem* parent)
+    : QGraphicsItem(parent)
+    , m_box(32, 32)
+{
+    setAcceptHoverEvents(true);
+    setAcceptedMouseButtons(Qt::AllButtons);
+}
+
+void StageItem::setBox(QSizeF box)
+{
+    if (box == m_box)
+        return;
+    prepareGeometryChange();
+    m_box = box;
+}
+
+void StageItem::setInputEnabled(bool on)
+{
+    m_inputEnabled = on;
+    setAcceptHoverEvents(on);
+    setAcceptedMouseButtons(on ? Qt::AllButtons : Qt::NoButton);
+}
+
+QRectF StageItem::boundingRect() const
+{
+    return QRectF(QPointF(0, 0), m_box);
+}
+
+namespace {
+void call(const std::function<void()>& handler)
+{
+    if (handler)
+        guarded(handler);
+}
+} // namespace
+
+void StageItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    // Accepting makes this item the grabber: it gets the moves and the release.
+    event->accept();
+    m_clickPending = event->button() == Qt::LeftButton;
+    call(onMouseDown);
+}
+
+void StageItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    const bool click = m_clickPending && event->button() == Qt::LeftButton && contains(event->pos());
+    m_clickPending = false;
+    call(onMouseUp);
+    if (click)
+        call(onClick);
+}
+
+void StageItem::mouseMoveEvent(QGraphicsSceneMouseEvent*)
+{
+    call(onMouseMove);
+}
+
+void StageItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
+{
+    // The second press of a double-click: it reports the double-click instead
+    // of starting another click.
+    event->accept();
+    m_clickPending = false;
+    call(onMouseDown);
+    if (event->button() == Qt::LeftButton)
+        call(onDoubleClick);
+}
+
+void StageItem::hoverEnterEvent(QGraphicsSceneHoverEvent*)
+{
+    call(onMouseMove);
+}
+
+void StageItem::hoverMoveEvent(QGraphicsSceneHoverEvent*)
+{
+    call(onMouseMove);
+}
+
+Sprite::Sprite(QGraphicsItem* parent)
+    : StageItem(parent)
+{
+}
+
+bool Sprite::loadPicture(const QString& path)
+{
+    auto picture = readPicture(path);
+    if (!picture)
+        return false;
+    setPicture(*picture);
+    return true;
+}
+
+void Sprite::loadPictureOrFail(const QString& path)
+{
+    setPicture(readPictureOrFail(path));
+}
+
+void Sprite::setPicture(const QPixmap& picture)
+{
+    m_picture = picture;
+    // Not stretched, the item takes its picture's size; an empty picture
+    // leaves the size as it was.
+    if (!m_stretch && !m_picture.isNull())
+        setBox(m_picture.deviceIndependentSize());
+    update();
+}
+
+void Sprite::clearPicture()
+{
+    m_picture = QPixmap();
+    update();
+}
+
+void Sprite::setStretch(bool on)
+{
+    m_stretch = on;
+    if (!m_stretch && !m_picture.isNull())
+        setBox(m_picture.deviceIndependentSize());
+    update();
+}
+
+void Sprite::setBorder(bool on)
+{
+    if (on == m_border)
+        return;
+    m_border = on;
+    update();
+}
+
+void Sprite::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (!m_picture.isNull()) {
+        if (m_stretch)
+            painter->drawPixmap(boundingRect(), m_picture, QRectF(m_picture.rect()));
+        else
+            painter->drawPixmap(QPointF(0, 0), m_picture);
+    }
+    if (m_border) {
+        painter->setPen(QPen(Qt::black, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(boundingRect().adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+}
+
+TextItem::TextItem(QGraphicsItem* parent)
+    : StageItem(parent)
+    , m_font(defaultLabelFont())
+{
+}
+
+void TextItem::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    update();
+}
+
+void TextItem::setFont(const QFont& font)
+{
+    m_font = font;
+    update();
+}
+
+void TextItem::setColor(const QColor& color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
+void TextItem::setBackground(std::optional<QColor> colour)
+{
+    m_background = colour;
+    update();
+}
+
+void TextItem::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void TextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const QRectF rect = boundingRect();
+    if (m_background)
+        painter->fillRect(rect, *m_background);
+    if (m_text.isEmpty())
+        return;
+    painter->setFont(m_font);
+    painter->setPen(m_color);
+    painter->drawText(rect, int(m_alignment) | Qt::TextWordWrap, m_text);
+}
+
+Stage::Stage(QSize sizePx, QWidget* parent)
+    : QGraphicsView(parent)
+    , m_scene(new QGraphicsScene(0, 0, sizePx.width(), sizePx.height(), this))
+{
+    setScene(m_scene);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setFocusPolicy(Qt::NoFocus);
+    setFixedSize(sizePx);
+    setSceneRect(0, 0, sizePx.width(), sizePx.height());
+    setCacheMode(QGraphicsView::CacheNone);
+    setOptimizationFlags(QGraphicsView::DontSavePainterState | QGraphicsView::DontAdjustForAntialiasing);
+    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    setMouseTracking(true);
+}
+
+void Stage::addItem(QGraphicsItem* item)
+{
+    m_scene->addItem(item);
+    item->setZValue(++m_front);
+}
+
+void Stage::addOverlayItem(QGraphicsItem* item)
+{
+    // Far above anything bringToFront can reach in any run.
+    constexpr qreal overlayBase = 1e12;
+    m_scene->addItem(item);
+    item->setZValue(overlayBase + ++m_overlay);
+}
+
+void Stage::bringToFront(QGraphicsItem* item)
+{
+    if (item->zValue() == m_front && m_front != 0)
+        return;
+    item->setZValue(++m_front);
+}
+
+void Stage::sendToBack(QGraphicsItem* item)
+{
+    item->setZValue(--m_back);
+}
+
+bool Stage::inFront(const QGraphicsItem* a, const QGraphicsItem* b)
+{
+    return a->zValue() > b->zValue();
+}
+
+void Stage::setBackgroundPicture(const QPixmap& picture)
+{
+    m_background = picture;
+    viewport()->update();
+}
+
+void Stage::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    if (m_background.isNull()) {
+        QGraphicsView::drawBackground(painter, rect);
+        return;
+    }
+    painter->fillRect(rect, palette().window());
+    painter->drawPixmap(rect, m_background, rect);
+}
+
+namespace {
+QString cjkFamily()
+{
+    static const QString family = [] {
+        const QStringList preferred = {QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC"),
+                                       QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN")};
+        const QStringList installed = QFontDatabase::families();
+        for (const QString& name : preferred) {
+            if (installed.contains(name))
+                return name;
+        }
+        return QString();
+    }();
+    return family;
+}
+
+void installSubstitutions()
+{
+    static const bool done = [] {
+        const QString family = cjkFamily();
+        if (!family.isEmpty()) {
+            // The screens name the classic Chinese system font; draw it with
+            // the installed CJK face.
+            QFont::insertSubstitution(QStringLiteral("宋体"), family);
+            QFont::insertSubstitution(QStringLiteral("SimSun"), family);
+        }
+        return true;
+    }();
+    (void)done;
+}
+} // namespace
+
+QFont fontAtPoints(const QString& family, double points)
+{
+    installSubstitutions();
+    QFont font(family);
+    // Sized in pixels so the layout is the same whatever the screen's dpi.
+    font.setPixelSize(std::max(1, int(std::lround(points * 96.0 / 72.0))));
+    return font;
+}
+
+QFont defaultLabelFont()
+{
+    installSubstitutions();
+    return fontAtPoints(QStringLiteral("宋体"), 9);
+}
+
+} // namespace common

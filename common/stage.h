@@ -1,0 +1,174 @@
+#pragma once
+// The thin widget layer of both programs' screens.
+//
+// A screen draws its pictures and labels on one Stage: a fixed-size view in
+// which every item has a place in a single stacking order (front covers
+// back), can be raised or sent back, and receives the mouse the way a classic
+// control does: the front-most item under the pointer gets the move, press,
+// release, click and double-click, whether or not it reacts to them. Items
+// whose input is disabled let the mouse through to what lies behind.
+// Hundreds of items cost little here, far less than one widget each.
+#include <QFont>
+#include <QGraphicsItem>
+#include <QGraphicsView>
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QGraphicsScene;
+
+namespace common {
+
+// Layout values are in twips, 15 to the pixel on the game's 800 x 600 display.
+constexpr double TwipsPerPixel = 15.0;
+constexpr double px(double twips) { return twips / TwipsPerPixel; }
+
+class StageItem : public QGraphicsItem {
+public:
+    explicit StageItem(QGraphicsItem* parent = nullptr);
+
+    // The item's box in pixels, its own coordinates starting at (0, 0).
+    QSizeF box() const { return m_box; }
+    void setBox(QSizeF box);
+
+    // A disabled item takes no mouse input; the pointer reaches what lies
+    // behind it. Its tooltip still shows.
+    void setInputEnabled(bool on);
+    bool inputEnabled() const { return m_inputEnabled; }
+
+    // Mouse handlers. Moves arrive with or without a button held; while a
+    // button is held they go to the item that took the press. A click is the
+    // left button pressed and released over the same item.
+    std::function<void()> onClick;
+    std::function<void()> onDoubleClick;
+    std::function<void()> onMouseDown;
+    std::function<void()> onMouseUp;
+    std::function<void()> onMouseMove;
+
+    QRectF boundingRect() const override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+
+private:
+    QSizeF m_box;
+    bool m_inputEnabled = true;
+    bool m_clickPending = false;
+};
+
+// A picture item. Not stretched, it takes the size of its picture (shown at
+// natural size from its top-left corner); stretched, the picture fills the box.
+// It carries its id in Tag.
+class Sprite : public StageItem {
+public:
+    explicit Sprite(QGraphicsItem* parent = nullptr);
+
+    QString Tag;
+
+    // Reads the file afresh; false (the old picture kept) when it cannot.
+    bool loadPicture(const QString& path);
+    // The same, letting the failure pass (file not found, invalid picture).
+    void loadPictureOrFail(const QString& path);
+    void setPicture(const QPixmap& picture);
+    void clearPicture();
+    const QPixmap& picture() const { return m_picture; }
+    bool hasPicture() const { return !m_picture.isNull(); }
+
+    void setStretch(bool on);
+    bool stretch() const { return m_stretch; }
+    void setBorder(bool on);
+    bool border() const { return m_border; }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    QPixmap m_picture;
+    bool m_stretch = false;
+    bool m_border = false;
+};
+
+// A text label: caption, font, text colour, and a transparent or opaque
+// background. Text starts at the top-left and wraps at the box's width.
+class TextItem : public StageItem {
+public:
+    explicit TextItem(QGraphicsItem* parent = nullptr);
+
+    void setText(const QString& text);
+    const QString& text() const { return m_text; }
+    void setFont(const QFont& font);
+    const QFont& font() const { return m_font; }
+    void setColor(const QColor& color);
+    QColor color() const { return m_color; }
+    // No background colour: transparent.
+    void setBackground(std::optional<QColor> colour);
+    std::optional<QColor> background() const { return m_background; }
+    void setAlignment(Qt::Alignment alignment);
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    QString m_text;
+    QFont m_font;
+    QColor m_color = Qt::black;
+    std::optional<QColor> m_background;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
+};
+
+class Stage : public QGraphicsView {
+public:
+    Stage(QSize sizePx, QWidget* parent = nullptr);
+
+    QGraphicsScene& stageScene() const { return *m_scene; }
+
+    // Puts the item on the stage, in front of everything.
+    template <class Item>
+    Item* add(Item* item)
+    {
+        addItem(item);
+        return item;
+    }
+
+    // Puts the item in the overlay: in front of everything that is added or
+    // raised on the stage itself, later overlay items in front of earlier ones.
+    template <class Item>
+    Item* addOverlay(Item* item)
+    {
+        addOverlayItem(item);
+        return item;
+    }
+
+    void bringToFront(QGraphicsItem* item);
+    void sendToBack(QGraphicsItem* item);
+    // True when a lies in front of b.
+    static bool inFront(const QGraphicsItem* a, const QGraphicsItem* b);
+
+    void setBackgroundPicture(const QPixmap& picture);
+
+protected:
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
+
+private:
+    void addItem(QGraphicsItem* item);
+    void addOverlayItem(QGraphicsItem* item);
+
+    QGraphicsScene* m_scene;
+    QPixmap m_background;
+    qreal m_front = 0;
+    qreal m_back = 0;
+    qreal m_overlay = 0;
+};
+
+// The default font of the programs' labels, and a font family mapped onto
+// the installed CJK font so that Chinese text draws in one face.
+QFont defaultLabelFont();
+// A font of the given family at a size in points, drawn as at 96 dpi.
+QFont fontAtPoints(const QString& family, double points);
+
+} // namespace common

@@ -1,0 +1,29 @@
+#include "common/timer.h"
+
+#include "common/errors.h"
+
+namespace common {
+
+Timer::Timer(int intervalMs, std::function<void()> onTick, QObject* parent)
+    : QObject(parent)
+    , m_onTick(std::move(onTick))
+{
+    m_timer.setInterval(intervalMs);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (m_onTick)
+            guarded(m_onTick);
+    });
+}
+
+void Timer::setEnabled(bool on)
+{
+    if (on) {
+        if (!m_timer.isActive())
+            m_timer.start();
+    } else {
+        m_timer.stop();
+    }
+}
+
+} // namespace common

@@ -1,0 +1,54 @@
+#pragma once
+// Small data trees for tests: a temporary program folder, filled with the
+// shipped data or with exactly the files a test needs.
+#include "common/errors.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <vector>
+
+namespace testing_support {
+
+// The repository's data folder (data/wanderer, data/mapsmith, data/builtin).
+QString sourceDataDir();
+
+class DataTree {
+public:
+    // An empty program folder; with a subfolder name of data/ ("wanderer",
+    // "mapsmith"), a copy of that shipped tree. It becomes the program folder.
+    explicit DataTree(const QString& shippedTree = QString());
+    ~DataTree();
+
+    QString root() const { return m_dir.path(); }
+    // Path below the program folder, relative path with backslashes or slashes.
+    QString path(const QString& relative) const;
+    void write(const QString& relative, const QByteArray& bytes) const;
+    void remove(const QString& relative) const;
+    // Copies a file of the shipped trees (relative to data/) into this tree.
+    void copyFromShipped(const QString& fromRelative, const QString& toRelative) const;
+    // A solid-colour picture file (jpg, gif or png by the extension).
+    void writePicture(const QString& relative, int width = 32, int height = 32, unsigned rgb = 0x336633) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Records unhandled failures instead of failing the test, while it lives.
+class FatalRecorder {
+public:
+    FatalRecorder();
+    ~FatalRecorder();
+    const std::vector<common::GameError>& failures() const { return m_failures; }
+
+private:
+    std::vector<common::GameError> m_failures;
+    common::FatalHandler m_previous;
+};
+
+// Lets posted events and deferred deletes run.
+void processEvents();
+
+} // namespace testing_support

@@ -1,0 +1,146 @@
+#include "map/map1.h"
+
+#include "world/gamestate.h"
+#include "world/gsub.h"
+
+#include "common/mapfile.h"
+#include "common/paths.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+using common::px;
+
+namespace {
+constexpr int FormWidthTwips = 12000;
+constexpr int FormHeightTwips = 9000;
+
+void placeTwips(QGraphicsItem* item, int left, int top)
+{
+    item->setPos(px(left), px(top));
+}
+} // namespace
+
+map1::map1()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+{
+    setWindowTitle(QStringLiteral("Form1"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    // 1. The item catalog (the bag screen reads it).
+    GSub::LoadItemCatalog();
+
+    // 2. The window, 800 x 600.
+    const QSize size(int(px(FormWidthTwips)), int(px(FormHeightTwips)));
+    setFixedSize(size);
+    stage = new common::Stage(size, this);
+    // The window itself takes every key; nothing on it takes the focus.
+    setFocusPolicy(Qt::StrongFocus);
+
+    buildFixedWidgets();
+    // 3. The 900 cell pictures.
+    buildCells();
+
+    // 4, 5. Map units are derived from the figure's twips; it starts on (1, 1).
+    placeFigure(0, 0);
+
+    // 6, 7. The map and the tile tables.
+    GSub::LoadMap(QStringLiteral("44"), ImageI, ImageII);
+    GSub::LoadTileTables();
+
+    // 8, 9, 10. The figure faces up, in front of everything on the grid.
+    WalkFrame = 1;
+    WalkDir = QStringLiteral("u");
+    Image1->loadPictureOrFail(common::dataPath(u"\\bases\\man\\u3.gif"));
+    stage->bringToFront(Image1);
+
+    walk1 = new common::Timer(30, [this] { walk1_Timer(); }, this);
+    walk2 = new common::Timer(45, [this] { walk2_Timer(); }, this);
+    connectHandlers();
+
+    // Centred on the screen when first shown.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+map1::~map1() = default;
+
+void map1::placeFigure(int leftTwips, int topTwips)
+{
+    FigureLeft = leftTwips;
+    FigureTop = topTwips;
+    placeTwips(Image1, leftTwips, topTwips);
+    data::PlayerX = float(figureX());
+    data::PlayerY = float(figureY());
+}
+
+void map1::buildFixedWidgets()
+{
+    // The return button and the coordinate line lie in the overlay, in front
+    // of everything the grid raises while the figure walks, so they stay
+    // visible and clickable over the top row. From back to front: the zone,
+    // the face, the coordinate line, the caption.
+    Label1 = new common::TextItem;
+    placeTwips(Label1, 9600, 120);
+    Label1->setBox({px(1995), px(795)});
+    stage->addOverlay(Label1);
+
+    Image3 = new common::Sprite;
+    Image3->setStretch(true);
+    Image3->setBox({px(1680), px(510)});
+    placeTwips(Image3, 9720, 240);
+    Image3->setPicture(QPixmap(QStringLiteral(":/builtin/greybar.png")));
+    stage->addOverlay(Image3);
+
+    Label2 = new common::TextItem;
+    placeTwips(Label2, 6195, 8715);
+    Label2->setBox({px(3690), px(225)});
+    Label2->setBackground(palette().color(QPalette::Window));
+    Label2->setColor(palette().color(QPalette::WindowText));
+    Label2->setText(QStringLiteral("Label2"));
+    stage->addOverlay(Label2);
+
+    Label3 = new common::TextItem;
+    placeTwips(Label3, 10080, 360);
+    Label3->setBox({px(975), px(255)});
+    Label3->setText(QStringLiteral("返回主菜单"));
+    stage->addOverlay(Label3);
+
+    // The sword lies on the grid: the figure walks over it.
+    Image2 = new common::Sprite;
+    placeTwips(Image2, 3255, 3255);
+    Image2->setBox({px(480), px(480)});
+    Image2->setPicture(QPixmap(QStringLiteral(":/builtin/sword.gif")));
+    stage->add(Image2);
+
+    Image1 = new common::Sprite;
+    stage->add(Image1);
+}
+
+void map1::buildCells()
+{
+    ImageI.reserve(common::MapCellCount);
+    ImageII.reserve(common::MapCellCount);
+    for (int j = 0; j < common::MapCellCount; ++j) {
+        const int left = (j % common::MapColumns) * CellTwips;
+        const int top = (j / common::MapColumns) * CellTwips;
+
+        auto* background = new common::Sprite;
+        stage->add(background);
+        stage->sendToBack(background);
+        placeTwips(background, left, top);
+        ImageI.push_back(background);
+
+        auto* thing = new common::Sprite;
+        stage->add(thing);
+        placeTwips(thing, left, top);
+        ImageII.push_back(thing);
+    }
+}
+
+void map1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
+}

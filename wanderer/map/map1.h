@@ -1,0 +1,77 @@
+#pragma once
+// The map screen: the 25 x 18 grid of two-layer cells, the walking figure,
+// the coordinate line, the return button and the sword token.
+#include "common/stage.h"
+#include "common/timer.h"
+
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+class map1 : public QWidget {
+public:
+    map1(); // the construction: catalog, cells, map "44", tables, figure
+    ~map1() override;
+
+    static constexpr int CellTwips = 480;
+    static constexpr int TickTwips = 96; // one movement tick: a fifth of a cell
+
+    // Map units: 1 + twips / 480 on both axes.
+    static double unitsFromTwips(int twips) { return 1.0 + double(twips) / CellTwips; }
+    // The figure's position in map units.
+    double figureX() const { return unitsFromTwips(FigureLeft); }
+    double figureY() const { return unitsFromTwips(FigureTop); }
+    // Moves the figure to a position in whole twips.
+    void placeFigure(int leftTwips, int topTwips);
+
+    // Widgets.
+    common::Stage* stage = nullptr;
+    std::vector<common::Sprite*> ImageI;  // background picture of each cell
+    std::vector<common::Sprite*> ImageII; // thing picture of each cell
+    common::Sprite* Image1 = nullptr;     // the figure
+    common::Sprite* Image2 = nullptr;     // the sword token
+    common::Sprite* Image3 = nullptr;     // the return button's face
+    common::TextItem* Label1 = nullptr;   // the zone around the return button
+    common::TextItem* Label2 = nullptr;   // the coordinate line
+    common::TextItem* Label3 = nullptr;   // the return button's caption
+    common::Timer* walk1 = nullptr;       // walking animation, 30 ms
+    common::Timer* walk2 = nullptr;       // movement ticks, 45 ms
+
+    // Walking state.
+    QString WalkDir = QStringLiteral("u");
+    int WalkFrame = 1;
+    int StepTicks = 0;
+    QString AheadTag;
+    int AheadCell = 0;
+    int FigureLeft = 0; // the figure's top-left corner in whole twips
+    int FigureTop = 0;
+
+    // Keys and timers.
+    void Form_KeyPress(int KeyAscii);
+    void Form_KeyUp(int KeyCode, int Shift);
+    void walk1_Timer();
+    void walk2_Timer();
+
+    // The return button, the bag key and the sword token.
+    void Image3_MouseDown();
+    void Image3_MouseMove();
+    void Image3_MouseUp();
+    void Image3_Click();
+    void Label3_MouseDown();
+    void Label3_MouseMove();
+    void Label3_MouseUp();
+    void Label3_Click();
+    void Label1_MouseMove();
+    void Image2_Click();
+    void BagKey();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildCells();
+    void buildFixedWidgets();
+    void connectHandlers();
+};
