@@ -1,0 +1,81 @@
+#include "bench_support.h"
+
+#include "common/mapfile.h"
+#include "common/paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+namespace bench {
+
+QString shippedGameTree()
+{
+    return QStringLiteral(WANDERER_SOURCE_DATA_DIR "/wanderer");
+}
+
+QString shippedEditorTree()
+{
+    return QStringLiteral(WANDERER_SOURCE_DATA_DIR "/mapsmith");
+}
+
+namespace {
+void copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(file, target);
+    }
+}
+} // namespace
+
+DistinctPictureTree::DistinctPictureTree()
+{
+    copyTree(shippedGameTree(), m_dir.path());
+    const QString pic = m_dir.path() + QStringLiteral("/bases/pic/");
+    const QString thi = m_dir.path() + QStringLiteral("/bases/thi/");
+    common::MapIds ids;
+    for (int k = 0; k < common::MapCellCount; ++k) {
+        // Ids above the shipped ones, each a copy of a shipped picture.
+        const QString background = QString::number(1000 + k);
+        const QString thing = QStringLiteral("-") + QString::number(1000 + k);
+        QFile::copy(pic + QStringLiteral("1.jpg"), pic + background + QStringLiteral(".jpg"));
+        QFile::copy(thi + QStringLiteral("-1.gif"), thi + thing + QStringLiteral(".gif"));
+        ids.background[k] = background;
+        ids.thing[k] = thing;
+    }
+    common::writeMapFile(m_dir.path() + QStringLiteral("/data/maps/44.txt"), ids);
+}
+
+QStringList mapPictureFiles(const QString& tree)
+{
+    const common::MapIds ids = common::readMapFile(tree + QStringLiteral("/data/maps/44.txt"));
+    QStringList files;
+    for (int k = 0; k < common::MapCellCount; ++k) {
+        files << tree + QStringLiteral("/bases/pic/") + ids.background[k] + QStringLiteral(".jpg");
+        files << tree + QStringLiteral("/bases/thi/") + ids.thing[k] + QStringLiteral(".gif");
+    }
+    return files;
+}
+
+int runBenchmarks(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace bench

@@ -1,0 +1,31 @@
+#pragma once
+// Shared pieces of the benchmarks: the shipped data tree and a generated one.
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace bench {
+
+QString shippedGameTree();
+QString shippedEditorTree();
+
+// A copy of the shipped game tree whose map 44 has 900 different ids: every
+// cell names its own background and thing picture file.
+class DistinctPictureTree {
+public:
+    DistinctPictureTree();
+    QString root() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The picture files the map screen reads for map 44 of a tree, in load order.
+QStringList mapPictureFiles(const QString& tree);
+
+// Runs benchmarks inside a QApplication (offscreen unless told otherwise).
+int runBenchmarks(int argc, char** argv);
+
+} // namespace bench

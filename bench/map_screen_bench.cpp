@@ -1,0 +1,74 @@
+// Opening the map screen: LoadMap alone, and the whole construction
+// (catalog, 900 cells, map 44, tables, figure), offscreen.
+#include "bench_support.h"
+
+#include "map/map1.h"
+#include "world/gamestate.h"
+#include "world/gsub.h"
+#include "world/screens.h"
+
+#include "common/paths.h"
+#include "common/stage.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void construct(benchmark::State& state, const QString& tree)
+{
+    common::setProgramFolder(tree);
+    for (auto _ : state) {
+        map1& screen = Screen<map1>::get();
+        benchmark::DoNotOptimize(&screen);
+        state.PauseTiming();
+        Screen<map1>::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+
+void loadMapOnly(benchmark::State& state, const QString& tree)
+{
+    common::setProgramFolder(tree);
+    map1& screen = Screen<map1>::get();
+    for (auto _ : state)
+        GSub::LoadMap(QStringLiteral("44"), screen.ImageI, screen.ImageII);
+    Screen<map1>::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void BM_ConstructShippedMap(benchmark::State& state)
+{
+    construct(state, bench::shippedGameTree());
+}
+
+void BM_ConstructDistinctMap(benchmark::State& state)
+{
+    static bench::DistinctPictureTree tree;
+    construct(state, tree.root());
+}
+
+void BM_LoadMapShipped(benchmark::State& state)
+{
+    loadMapOnly(state, bench::shippedGameTree());
+}
+
+void BM_LoadMapDistinct(benchmark::State& state)
+{
+    static bench::DistinctPictureTree tree;
+    loadMapOnly(state, tree.root());
+}
+
+} // namespace
+
+BENCHMARK(BM_ConstructShippedMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConstructDistinctMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMapShipped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMapDistinct)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks(argc, argv);
+}
