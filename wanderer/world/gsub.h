@@ -28,4 +28,10 @@ void LoadItemCatalog();
 // "\data\savegames\bag.txt" into the first cells of the bag screen.
 void LoadBag();
 
+// LOAD on the start menu: LoadBag, but a missing or damaged bag file is shown
+// to the player in a message box and the game goes on (cells filled before
+// the damage keep their new items). False when the bag file failed. Other
+// failures (a broken item catalog or bag screen picture) still pass on.
+bool LoadBagForPlayer();
+
 } // namespace GSub

@@ -1,0 +1,181 @@
+#include "bag/gbag.h"
+
+#include "map/map1.h"
+#include "world/gamestate.h"
+#include "world/screens.h"
+
+#include "common/errors.h"
+#include "common/numbers.h"
+#include "common/paths.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
+#include <cmath>
+
+using common::px;
+
+namespace {
+
+// The area the bag screen centres itself on, in twips: the map screen while
+// it exists, otherwise the primary screen.
+QRectF referenceAreaTwips()
+{
+    QRect area;
+    if (Screen<map1>::exists()) {
+        const map1& map = Screen<map1>::get();
+        area = QRect(map.pos(), map.size());
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        area = screen->geometry();
+    } else {
+        area = QRect(0, 0, 800, 600);
+    }
+    const double t = common::TwipsPerPixel;
+    return QRectF(area.x() * t, area.y() * t, area.width() * t, area.height() * t);
+}
+
+} // namespace
+
+GBag::GBag()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    const QSize size(int(px(WidthTwips)), int(px(HeightTwips)));
+    setFixedSize(size);
+    stage = new common::Stage(size, this);
+    // The platform's default window background, behind cells and labels.
+    stage->setBackgroundBrush(palette().window());
+
+    const QString cellPicture = common::dataPath(u"\\bases\\pic\\1.jpg");
+    Image1.reserve(CellCount);
+    for (int i = 0; i < CellCount; ++i) {
+        auto* cell = new common::Sprite;
+        cell->setStretch(false);
+        cell->setBox({px(CellTwips), px(CellTwips)});
+        cell->setPos(px(cellLeftTwips(i)), px(cellTopTwips(i)));
+        stage->add(cell);
+        Image1.push_back(cell);
+        cell->onClick = [this, i] { Image1_Click(i); };
+
+        cell->loadPictureOrFail(cellPicture);
+        // Every Tag is still empty here, so this is the tooltip of record 0.
+        cell->setToolTip(recordForTag(cell->Tag).TipText);
+    }
+
+    Label1 = makeLabel(5160, 0, 960, 330, QStringLiteral("关闭背包"));
+    Label1->onClick = [this] { Label1_Click(); };
+    Label2 = makeLabel(240, 4440, 735, 375, QStringLiteral("删除"));
+    Label2->onClick = [this] { Label2_Click(); };
+    Label3 = makeLabel(1440, 4320, 1695, 615, QStringLiteral("Label3"));
+
+    // The window starts below the place that centres it and rises into that
+    // place with the entry movement. A screen first built by LoadBag, hidden,
+    // has finished rising by the time it is first shown.
+    const QRectF area = referenceAreaTwips();
+    const int left = int(std::lround(area.x() + (area.width() - WidthTwips) / 2.0));
+    const int top = int(std::floor(centredTopTwips())) + EntryDropTwips;
+    placeWindow(left, top);
+
+    Timer1 = new common::Timer(10, [this] { Timer1_Timer(); }, this);
+    Timer1->setEnabled(true);
+}
+
+GBag::~GBag() = default;
+
+common::TextItem* GBag::makeLabel(int left, int top, int width, int height, const QString& text)
+{
+    auto* label = new common::TextItem;
+    label->setPos(px(left), px(top));
+    label->setBox({px(width), px(height)});
+    label->setBackground(palette().color(QPalette::Window));
+    label->setColor(palette().color(QPalette::WindowText));
+    label->setText(text);
+    stage->add(label);
+    return label;
+}
+
+void GBag::placeWindow(int leftTwips, int topTwips)
+{
+    m_leftTwips = leftTwips;
+    m_topTwips = topTwips;
+    move(int(std::lround(px(leftTwips))), int(std::lround(px(topTwips))));
+}
+
+const game::ItemInfo& GBag::recordForTag(const QString& tag)
+{
+    const double k = common::roundHalfEven(common::lenientNumber(tag));
+    const auto& catalog = game::ItemCatalog;
+    if (!(k >= 0 && k <= game::ItemMaxIndex && k < double(catalog.size())))
+        throw common::GameError::subscriptOutOfRange(
+            QStringLiteral("物品目录中没有编号 %1 的记录（背包格的编号“%2”）").arg(k).arg(tag.left(40)));
+    return catalog[std::size_t(k)];
+}
+
+double GBag::centredTopTwips()
+{
+    const QRectF area = referenceAreaTwips();
+    return area.y() + (area.height() - HeightTwips) / 2.0;
+}
+
+void GBag::Image1_Click(int index)
+{
+    game::SelectedBagSlot = std::int16_t(index);
+    Label3->setText(QStringLiteral("当前选择：") + recordForTag(Image1[std::size_t(index)]->Tag).Name);
+}
+
+void GBag::Label1_Click()
+{
+    hide();
+}
+
+void GBag::Label2_Click()
+{
+    // SelectedBagSlot is only ever set by a click on a cell, so it names one;
+    // a value from elsewhere is refused rather than trusted.
+    const int slot = game::SelectedBagSlot;
+    if (slot < 0 || slot >= CellCount)
+        throw common::GameError::subscriptOutOfRange(QStringLiteral("背包格 %1").arg(slot));
+    common::Sprite* cell = Image1[std::size_t(slot)];
+    cell->loadPictureOrFail(common::dataPath(u"\\bases\\props\\0.gif"));
+    cell->Tag.clear();
+}
+
+void GBag::Timer1_Timer()
+{
+    placeWindow(m_leftTwips, m_topTwips - RiseTwips);
+    if (m_topTwips < centredTopTwips())
+        Timer1->setEnabled(false);
+}
+
+void GBag::showModal()
+{
+    if (m_modalLoop) {
+        // Already shown modally: the running call waits for the close.
+        raise();
+        activateWindow();
+        return;
+    }
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    if (isHidden())
+        return;
+
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    QPointer<GBag> self(this);
+    loop.exec(QEventLoop::DialogExec);
+    if (self)
+        m_modalLoop = nullptr;
+}
+
+void GBag::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_modalLoop)
+        m_modalLoop->quit();
+}
