@@ -65,12 +65,18 @@ std::optional<QByteArray> FieldReader::next()
     if (m_exhausted)
         return std::nullopt;
 
-    // Skip blanks; between lines also skip empty lines.
+    // Skip blanks; between lines also skip empty lines. A run of them longer
+    // than any field may be is a damaged file: the input ends there, so that
+    // even endless blanks are not read without end.
+    qsizetype skipped = 0;
     for (int c = peek(); c != -1; c = peek()) {
-        if (isBlank(c) || (!m_afterComma && isLineEnd(c)))
-            skipOne();
-        else
+        if (!isBlank(c) && (m_afterComma || !isLineEnd(c)))
             break;
+        skipOne();
+        if (++skipped > maxFieldBytes) {
+            m_exhausted = true;
+            return std::nullopt;
+        }
     }
     int c = peek();
     if (c == -1) {

@@ -10,7 +10,8 @@
 // by a line end gives an empty field.
 //
 // Whatever the bytes, reading stays bounded: input is read in chunks, and a
-// field longer than maxFieldBytes ends the input there (a damaged file).
+// field (or a run of blanks and empty lines) longer than maxFieldBytes ends
+// the input there (a damaged file).
 #include <QByteArray>
 #include <QFile>
 #include <QString>

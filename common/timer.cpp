@@ -6,6 +6,9 @@ namespace common {
 
 Timer::Timer(int intervalMs, std::function<void()> onTick, QObject* parent)
     : QObject(parent)
+    // A child of this object, so that whoever stops the timers found below a
+    // screen (unloading it) stops this one too.
+    , m_timer(this)
     , m_onTick(std::move(onTick))
 {
     m_timer.setInterval(intervalMs);
