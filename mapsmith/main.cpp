@@ -1,0 +1,17 @@
+// mapsmith, the map editor: the splash first, everything else from its click.
+#include "module1.h"
+
+#include "common/errors.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("mapsmith"));
+    common::guarded([] { Module1::Main(); });
+    const int code = app.exec();
+    // The windows go before the application object does.
+    Module1::unload();
+    return code;
+}

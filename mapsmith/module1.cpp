@@ -1,0 +1,35 @@
+#include "module1.h"
+
+#include "editor.h"
+#include "splash/form3.h"
+
+#include <memory>
+
+namespace Module1 {
+
+namespace {
+std::unique_ptr<mapsmith::Editor>& instance()
+{
+    static std::unique_ptr<mapsmith::Editor> editor;
+    return editor;
+}
+} // namespace
+
+mapsmith::Editor& editor()
+{
+    if (!instance())
+        instance() = std::make_unique<mapsmith::Editor>();
+    return *instance();
+}
+
+void Main()
+{
+    editor().splash().show();
+}
+
+void unload()
+{
+    instance().reset();
+}
+
+} // namespace Module1

@@ -1,0 +1,162 @@
+#include "palettes/form2.h"
+
+#include "editor.h"
+#include "palettes/counts.h"
+
+#include "common/errors.h"
+#include "common/paths.h"
+#include "common/pictures.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cmath>
+
+using common::px;
+
+namespace mapsmith {
+
+namespace {
+int pixels(int twips)
+{
+    return int(std::lround(px(twips)));
+}
+
+QRect twipRect(int left, int top, int width, int height)
+{
+    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
+}
+
+constexpr int ThingPaletteTop = 1400;
+constexpr int CaptionTop = 2760;
+} // namespace
+
+Form2::Form2(Editor& editor)
+    : QWidget(nullptr, Qt::Window)
+    , m_editor(editor)
+{
+    setWindowTitle(QStringLiteral("地图编辑器"));
+    setFont(common::defaultLabelFont());
+    resize(pixels(8985), pixels(4125));
+    buildControls();
+    Form_Load();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+Form2::~Form2() = default;
+
+void Form2::buildControls()
+{
+    Label2 = new QLabel(this);
+    Label2->setGeometry(twipRect(1080, 2760, 3855, 255));
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Label1 = new QLabel(QStringLiteral("双击修改图片路径  单击选择图片  当前选择的图片→"), this);
+    Label1->setGeometry(twipRect(1080, 3150, 6420, 330));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Image3 = new QLabel(this);
+    Image3->setGeometry(twipRect(5400, 3000, 495, 495));
+    Image3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto button = [this](const QString& caption, QRect place, void (Form2::*handler)()) {
+        auto* command = new QPushButton(caption, this);
+        command->setGeometry(place);
+        connect(command, &QPushButton::clicked, this, [this, handler] { common::guarded([&] { (this->*handler)(); }); });
+        return command;
+    };
+    Command1 = button(QStringLiteral("保存地图文件"), twipRect(420, 3570, 1590, 435), &Form2::Command1_Click);
+    Command3 = button(QStringLiteral("加载地图文件"), twipRect(2100, 3570, 1590, 435), &Form2::Command3_Click);
+    Command4 = button(QStringLiteral("正在编辑：物体层"), twipRect(3885, 3570, 1830, 435), &Form2::Command4_Click);
+    Command2 = button(QStringLiteral("结束"), twipRect(7140, 3570, 1380, 435), &Form2::Command2_Click);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    setTabOrder(Command3, Command4);
+}
+
+void Form2::Form_Load()
+{
+    BackgroundCount = readPictureCount(common::dataPath(u"\\pic\\块数量.txt"));
+    ThingCount = readPictureCount(common::dataPath(u"\\thi\\块数量.txt"));
+
+    m_backgrounds = std::make_unique<Palette>(this, QRect(0, 0, width(), pixels(ThingPaletteTop)), BackgroundCount);
+    m_things = std::make_unique<Palette>(
+        this, QRect(0, pixels(ThingPaletteTop), width(), pixels(CaptionTop) - pixels(ThingPaletteTop)), ThingCount);
+    m_backgrounds->onClick = [this](int k) { Image1_Click(k); };
+    m_backgrounds->onDoubleClick = [this](int k) { Image1_DblClick(k); };
+    m_things->onClick = [this](int k) { Image2_Click(k); };
+    m_things->onDoubleClick = [this](int k) { Image2_DblClick(k); };
+
+    for (int k = 1; k <= BackgroundCount; ++k)
+        m_backgrounds->loadEntry(k, common::dataPath(QStringLiteral("\\pic\\%1.jpg").arg(k)));
+    for (int k = 1; k <= ThingCount; ++k)
+        m_things->loadEntry(k, common::dataPath(QStringLiteral("\\thi\\-%1.gif").arg(k)));
+    m_things->loadEntry(0, common::dataPath(u"\\thi\\0.gif"));
+}
+
+void Form2::showPreview(const common::Sprite* entry)
+{
+    if (entry && entry->hasPicture())
+        Image3->setPixmap(entry->picture());
+    else
+        Image3->clear();
+}
+
+void Form2::Image1_Click(int k)
+{
+    m_editor.CurrentBrush = std::int16_t(k);
+    Label2->setText(QStringLiteral("当前选择背景图片ID:") + QString::number(k));
+    showPreview(m_backgrounds->entry(k));
+}
+
+void Form2::Image2_Click(int k)
+{
+    m_editor.CurrentBrush = std::int16_t(-k);
+    Label2->setText(QStringLiteral("当前选择物体图片ID:-") + QString::number(k));
+    showPreview(m_things->entry(k));
+}
+
+void Form2::Image1_DblClick(int k)
+{
+    replaceEntry(*m_backgrounds, k);
+}
+
+void Form2::Image2_DblClick(int k)
+{
+    replaceEntry(*m_things, k);
+}
+
+void Form2::replaceEntry(Palette& palette, int k)
+{
+    common::Sprite* entry = palette.entry(k);
+    if (!entry)
+        return;
+    // Nothing chosen: the entry stays as it was, without a message.
+    const QString chosen = m_editor.chooseFile(this, ChooseMode::Open);
+    if (chosen.isEmpty())
+        return;
+    // The entry keeps the chosen file's full path, so painting with it finds
+    // the file whatever folder later dialogs visit. A file that is no picture
+    // leaves the entry as it was.
+    const auto picture = common::readPicture(chosen);
+    if (!picture) {
+        showMessage(this, QStringLiteral("错误"));
+        return;
+    }
+    entry->setPicture(*picture);
+    entry->Tag = chosen;
+    showMessage(this, QStringLiteral("加载成功！"));
+}
+
+void Form2::closeEvent(QCloseEvent* event)
+{
+    // Closing the tool window ends the editor at once, without saving.
+    event->accept();
+    m_editor.endProgram(0);
+}
+
+} // namespace mapsmith

@@ -1,0 +1,94 @@
+#include "splash/form3.h"
+
+#include "editor.h"
+#include "splash/progress.h"
+
+#include "common/errors.h"
+#include "common/stage.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <cmath>
+
+using common::px;
+
+namespace mapsmith {
+
+namespace {
+QRect twipRect(int left, int top, int width, int height)
+{
+    return QRect(int(std::lround(px(left))), int(std::lround(px(top))), int(std::lround(px(width))),
+                 int(std::lround(px(height))));
+}
+
+void setBackground(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, colour);
+    label->setPalette(palette);
+}
+} // namespace
+
+Form3::Form3(Editor& editor)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    , m_editor(editor)
+{
+    setWindowTitle(QStringLiteral("Form3"));
+    setFont(common::defaultLabelFont());
+    setFixedSize(int(px(8085)), int(px(855)));
+    move(int(px(9735)), int(px(7095)));
+
+    Frame1 = new QFrame(this);
+    Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Frame1->setGeometry(twipRect(120, 120, 7695, 495));
+
+    Label1 = new QLabel(Frame1);
+    Label1->setGeometry(twipRect(120, 150, 375, 255));
+    Label1->setAutoFillBackground(true);
+    setBackground(Label1, palette().color(QPalette::Highlight));
+
+    // Created after the bar, so it lies in front; transparent, so the bar shows through.
+    Label2 = new QLabel(QStringLiteral("点击任何位置开始加载"), Frame1);
+    Label2->setGeometry(twipRect(2880, 180, 1935, 255));
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Form_Load();
+}
+
+void Form3::Form_Load()
+{
+    Label1->resize(0, Label1->height());
+}
+
+void Form3::Form_Click()
+{
+    common::guarded([this] { m_editor.showCanvas(); });
+}
+
+void Form3::showProgress(int n)
+{
+    const ProgressLook look = progressLook(n);
+    Label1->resize(int(std::lround(px(look.barWidthTwips))), Label1->height());
+    Label2->setText(look.caption);
+    if (look.barColour)
+        setBackground(Label1, *look.barColour);
+    Frame1->repaint();
+}
+
+void Form3::mousePressEvent(QMouseEvent* event)
+{
+    // Presses on the frame and the labels arrive here too: they take no mouse input.
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+void Form3::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        Form_Click();
+}
+
+} // namespace mapsmith

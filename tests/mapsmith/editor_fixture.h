@@ -1,0 +1,187 @@
+#pragma once
+// Shared pieces of the editor's tests: a small editor data tree, answering
+// modal boxes and dialogs the way a user would, and real mouse input on the
+// editor's stages.
+#include "support/fixtures.h"
+
+#include "canvas/form1.h"
+#include "editor.h"
+#include "palettes/form2.h"
+#include "splash/form3.h"
+
+#include "common/pictures.h"
+#include "common/stage.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace mapsmith_testing {
+
+// Distinct solid colours, so that a picture shows which file it came from.
+inline unsigned backgroundColour(int k) { return 0x102000u + unsigned(k) * 0x030507u; }
+inline unsigned thingColour(int k) { return 0x800020u + unsigned(k) * 0x050301u; }
+
+// An editor data tree: pic/1..backgrounds.jpg, thi/0.gif, thi/-1..-things.gif
+// and both count files. Picture 2 and the empty thing always exist, since the
+// canvas starts with them.
+inline void writeEditorTree(const testing_support::DataTree& tree, int backgrounds, int things)
+{
+    for (int k = 1; k <= std::max(backgrounds, 2); ++k)
+        tree.writePicture(QStringLiteral("pic/%1.jpg").arg(k), 32, 32, backgroundColour(k));
+    tree.writePicture(QStringLiteral("thi/0.gif"), 32, 32, 0xffffff);
+    for (int k = 1; k <= things; ++k)
+        tree.writePicture(QStringLiteral("thi/-%1.gif").arg(k), 32, 32, thingColour(k));
+    tree.write(QStringLiteral("pic/块数量.txt"), QByteArray::number(backgrounds) + "\r\n");
+    tree.write(QStringLiteral("thi/块数量.txt"), QByteArray::number(things) + "\r\n");
+}
+
+// The picture the file holds, decoded the way the editor decodes it.
+inline QImage fileImage(const QString& path)
+{
+    auto picture = common::readPicture(path);
+    return picture ? picture->toImage() : QImage();
+}
+
+inline QImage spriteImage(const common::Sprite* sprite)
+{
+    return sprite->hasPicture() ? sprite->picture().toImage() : QImage();
+}
+
+// Runs while it lives: each modal widget that comes up (a message box, a file
+// dialog) is handed once to the handler, which answers it.
+class ModalDriver {
+public:
+    explicit ModalDriver(std::function<void(QWidget*)> handler)
+        : m_handler(std::move(handler))
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start();
+    }
+
+    int handled() const { return int(m_seen.size()); }
+
+private:
+    void poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        for (const auto& seen : m_seen) {
+            if (seen == modal)
+                return;
+        }
+        m_seen.emplace_back(modal);
+        // Answered from a timer of its own: while this one's handler runs,
+        // Qt does not fire it again, and an answer may open the next modal
+        // widget (a question about replacing a file) inside its own.
+        QTimer::singleShot(0, modal, [this, modal] { m_handler(modal); });
+    }
+
+    std::function<void(QWidget*)> m_handler;
+    std::vector<QPointer<QWidget>> m_seen;
+    QTimer m_timer;
+};
+
+struct SeenBox {
+    QString title;
+    QString text;
+};
+
+// Answers every message box with the given button and records what it said.
+class MessageBoxes {
+public:
+    explicit MessageBoxes(QMessageBox::StandardButton answer = QMessageBox::Ok)
+        : m_driver([this, answer](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box)
+                return;
+            seen.push_back({box->windowTitle(), box->text()});
+            QAbstractButton* button = box->button(answer);
+            if (!button) {
+                ADD_FAILURE() << "message box without the expected button: " << box->text().toStdString();
+                box->reject();
+                return;
+            }
+            buttons.push_back(button->text());
+            button->click();
+        })
+    {
+    }
+
+    std::vector<SeenBox> seen;
+    std::vector<QString> buttons;
+
+private:
+    ModalDriver m_driver;
+};
+
+// Where an item of a stage lies in the stage's viewport.
+inline QPoint viewportPoint(const common::Stage* stage, const QGraphicsItem* item, QPointF inside = {16, 16})
+{
+    return stage->mapFromScene(item->mapToScene(inside));
+}
+
+inline void click(common::Stage* stage, const QGraphicsItem* item)
+{
+    QTest::mouseClick(stage->viewport(), Qt::LeftButton, {}, viewportPoint(stage, item));
+}
+
+// A double-click as the mouse makes it: a click, then the second press
+// reported as a double-click, then its release.
+inline void doubleClick(common::Stage* stage, const QGraphicsItem* item)
+{
+    const QPoint at = viewportPoint(stage, item);
+    QTest::mouseClick(stage->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(stage->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(stage->viewport(), Qt::LeftButton, {}, at);
+}
+
+// An editor on its own data tree, whose ending is recorded instead of ending
+// the test program. Its windows go with it.
+class EditorTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        editor.reset();
+        testing_support::processEvents();
+    }
+
+    // The canvas as the splash's click builds it (tool window included).
+    mapsmith::Form1& openCanvas()
+    {
+        editor->showCanvas();
+        testing_support::processEvents();
+        return editor->canvas();
+    }
+
+    testing_support::DataTree tree;
+    std::unique_ptr<mapsmith::Editor> editor = makeEditor();
+    std::vector<int> endings;
+
+private:
+    std::unique_ptr<mapsmith::Editor> makeEditor()
+    {
+        auto made = std::make_unique<mapsmith::Editor>();
+        made->setProgramEnd([this](int code) { endings.push_back(code); });
+        made->setChooser([](QWidget*, mapsmith::ChooseMode) {
+            ADD_FAILURE() << "a file dialog was not expected";
+            return QString();
+        });
+        return made;
+    }
+};
+
+} // namespace mapsmith_testing
