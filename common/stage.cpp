@@ -46,6 +46,12 @@ void call(const std::function<void()>& handler)
     if (handler)
         guarded(handler);
 }
+
+// Where the pointer was when a button was last released. The scene follows
+// every release with a hover event at that same spot; the pointer has not
+// moved, so no item is told of a move then (a control gets no move from a
+// release).
+std::optional<QPoint> releasedAt;
 } // namespace
 
 void StageItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
@@ -58,6 +64,7 @@ void StageItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 
 void StageItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
+    releasedAt = event->screenPos();
     const bool click = m_clickPending && event->button() == Qt::LeftButton && contains(event->pos());
     m_clickPending = false;
     call(onMouseUp);
@@ -83,11 +90,18 @@ void StageItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
 
 void StageItem::hoverEnterEvent(QGraphicsSceneHoverEvent*)
 {
-    call(onMouseMove);
+    // The scene follows the entry with a hover move at the same spot; that
+    // one reports the move, once.
 }
 
-void StageItem::hoverMoveEvent(QGraphicsSceneHoverEvent*)
+void StageItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
+    if (releasedAt) {
+        const bool moved = *releasedAt != event->screenPos();
+        releasedAt.reset();
+        if (!moved)
+            return;
+    }
     call(onMouseMove);
 }
 

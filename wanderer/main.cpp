@@ -1,17 +1,20 @@
 // wanderer: the tile-map adventure game.
-#include "map/map1.h"
+#include "start/ending.h"
+#include "start/gstart.h"
 #include "world/screens.h"
 
 #include "common/errors.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 
 #include <cstdio>
-#include <cstdlib>
 
 int main(int argc, char* argv[])
 {
+    // The built-in pictures live in the game's static library, whose resource
+    // registration the linker would otherwise drop.
+    Q_INIT_RESOURCE(builtin);
+
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::fprintf(stderr, "wanderer: no display found (set DISPLAY, or run under Xvfb).\n");
@@ -20,6 +23,14 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("wanderer"));
 
-    common::guarded([] { Screen<map1>::get().show(); });
-    return app.exec();
+    // From here on every ending gives the display its old mode back.
+    ending::installSignalEnding();
+
+    // The start menu: loading it switches the display to 800 x 600.
+    common::guarded([] { Screen<GStart>::get().show(); });
+    const int code = QApplication::exec();
+
+    // The last window was closed by the window system.
+    ending::endGame(code);
+    return code;
 }

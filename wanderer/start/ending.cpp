@@ -1,0 +1,125 @@
+#include "start/ending.h"
+
+#include "common/errors.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#ifndef _WIN32
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace ending {
+
+namespace {
+
+Terminator& terminatorSlot()
+{
+    static Terminator terminator;
+    return terminator;
+}
+
+#ifndef _WIN32
+constexpr int TerminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+int s_pipe[2] = {-1, -1};
+volatile std::sig_atomic_t s_pending = 0;
+QSocketNotifier* s_notifier = nullptr;
+
+// Async-signal-safe: only write() and, for an impatient second signal,
+// the default disposition.
+void onTerminationSignal(int signalNumber)
+{
+    const int savedErrno = errno;
+    if (s_pending != 0) {
+        // The loop has not come round to the first one: die the usual way
+        // (the signal is delivered again once this handler returns).
+        std::signal(signalNumber, SIG_DFL);
+        std::raise(signalNumber);
+    } else {
+        s_pending = signalNumber;
+        const unsigned char byte = static_cast<unsigned char>(signalNumber);
+        [[maybe_unused]] const ssize_t written = ::write(s_pipe[1], &byte, 1);
+    }
+    errno = savedErrno;
+}
+
+void onSignalReadable()
+{
+    unsigned char byte = 0;
+    int signalNumber = 0;
+    while (::read(s_pipe[0], &byte, 1) == 1)
+        signalNumber = byte;
+    if (signalNumber == 0)
+        return;
+    endGame(128 + signalNumber);
+    // Only a test's terminator returns: ready for the next signal.
+    s_pending = 0;
+}
+#endif
+
+} // namespace
+
+void endGame(int code)
+{
+    common::runExitHooks();
+    const Terminator& terminator = terminatorSlot();
+    if (terminator)
+        terminator(code);
+    else
+        common::endProgram(code);
+}
+
+Terminator setTerminator(Terminator terminator)
+{
+    Terminator previous = std::move(terminatorSlot());
+    terminatorSlot() = std::move(terminator);
+    return previous;
+}
+
+#ifndef _WIN32
+void installSignalEnding()
+{
+    if (s_notifier || !QCoreApplication::instance())
+        return;
+    if (::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        s_pipe[0] = s_pipe[1] = -1;
+        return;
+    }
+    s_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(s_notifier, &QSocketNotifier::activated, s_notifier, [] { onSignalReadable(); });
+
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : TerminationSignals)
+        sigaddset(&action.sa_mask, signalNumber);
+    action.sa_flags = SA_RESTART;
+    for (int signalNumber : TerminationSignals)
+        ::sigaction(signalNumber, &action, nullptr);
+}
+
+void removeSignalEnding()
+{
+    if (!s_notifier)
+        return;
+    for (int signalNumber : TerminationSignals)
+        std::signal(signalNumber, SIG_DFL);
+    delete s_notifier;
+    s_notifier = nullptr;
+    ::close(s_pipe[0]);
+    ::close(s_pipe[1]);
+    s_pipe[0] = s_pipe[1] = -1;
+    s_pending = 0;
+}
+#else
+// A Windows GUI program receives no such signals; closing its window is the
+// ending the window system offers, handled like everywhere else.
+void installSignalEnding() {}
+void removeSignalEnding() {}
+#endif
+
+} // namespace ending

@@ -1,0 +1,192 @@
+#include "start/gstart.h"
+
+#include "start/ending.h"
+
+#include "story/story.h"
+#include "world/gamestate.h"
+#include "world/gsub.h"
+#include "world/screens.h"
+
+#include "common/errors.h"
+#include "common/paths.h"
+
+#include <QPixmap>
+
+using common::px;
+
+namespace {
+
+constexpr int FormWidthTwips = 12000;
+constexpr int FormHeightTwips = 9000;
+constexpr float GameWidth = 800;
+constexpr float GameHeight = 600;
+
+struct Box {
+    int left, top, width, height; // twips
+};
+constexpr Box StartBox{7680, 2040, 2535, 1020};
+constexpr Box LoadBox{7680, 3240, 2535, 1020};
+constexpr Box ExitBox{7920, 5520, 2535, 1020};
+constexpr Box HoverResetBox{7200, 1680, 3855, 5415};
+
+void place(common::StageItem* item, const Box& box)
+{
+    item->setPos(px(box.left), px(box.top));
+    item->setBox({px(box.width), px(box.height)});
+}
+
+common::Sprite* makeButton(const Box& box, const QString& builtinPicture)
+{
+    auto* button = new common::Sprite;
+    button->setStretch(true);
+    place(button, box);
+    button->setPicture(QPixmap(builtinPicture));
+    return button;
+}
+
+QString buttonPicture(const char16_t* name)
+{
+    return common::dataPath(QStringLiteral("\\bases\\Runtime\\Gstart\\") + QString::fromUtf16(name));
+}
+
+// The display keeps the game's mode until the game ends, however it ends:
+// the exit hooks run on EXIT, on the last window closed by the window system,
+// after the report of an unhandled failure and on a termination signal.
+bool s_restoreHookAdded = false;
+
+void restoreDisplayAtEnd()
+{
+    s_restoreHookAdded = false; // the hook list has let go of this hook
+    if (!data::DisplayModeSet)
+        return; // never switched, or EXIT gave the size back already
+    data::DisplayModeSet = false;
+    displaymode::ModeRecord record{};
+    displaymode::changeResolution(record, data::SavedScreenWidth, data::SavedScreenHeight, displaymode::backend());
+}
+
+} // namespace
+
+// Registers the built-in pictures. They are compiled into the game's static
+// library, and the linker keeps their registration only in a program that
+// refers to it: this reference keeps it in every program that has the start
+// menu (and registering twice does no harm).
+static void registerBuiltinPictures()
+{
+    Q_INIT_RESOURCE(builtin);
+}
+
+GStart::GStart()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+{
+    registerBuiltinPictures();
+    setWindowTitle(QStringLiteral("Form2"));
+    buildWidgets();
+    connectHandlers();
+
+    // 1. The size of the display it is about to switch to, at the top-left
+    //    corner, so that it fills the display once shown.
+    setFixedSize(int(px(FormWidthTwips)), int(px(FormHeightTwips)));
+    move(0, 0);
+
+    // 2. The size the display has before the game touches it. Only the first
+    //    load of a run records it: later loads (coming back from the map
+    //    screen) find the display already switched, and EXIT has to give
+    //    back the size from before the game started.
+    if (!data::DisplayModeSet) {
+        const QSize size = displaymode::backend().primarySize();
+        data::SavedScreenWidth = float(size.width());
+        data::SavedScreenHeight = float(size.height());
+        data::DisplayModeSet = true;
+        if (!s_restoreHookAdded) {
+            s_restoreHookAdded = true;
+            common::addExitHook(restoreDisplayAtEnd);
+        }
+    }
+
+    // 3. The game's display mode.
+    float width = GameWidth;
+    float height = GameHeight;
+    ChangeRes(width, height);
+}
+
+GStart::~GStart() = default;
+
+void GStart::ChangeRes(float& width, float& height)
+{
+    displaymode::changeResolution(m_modeRecord, width, height, displaymode::backend());
+}
+
+void GStart::buildWidgets()
+{
+    const QSize size(int(px(FormWidthTwips)), int(px(FormHeightTwips)));
+    stage = new common::Stage(size, this);
+    stage->setBackgroundPicture(QPixmap(QStringLiteral(":/builtin/start_bg.jpg")));
+
+    // From back to front: the area, START, LOAD, EXIT.
+    Label1 = new common::TextItem;
+    place(Label1, HoverResetBox);
+    stage->add(Label1);
+
+    Image1 = stage->add(makeButton(StartBox, QStringLiteral(":/builtin/start_btn_start.gif")));
+    Image2 = stage->add(makeButton(LoadBox, QStringLiteral(":/builtin/start_btn_load.gif")));
+    Image3 = stage->add(makeButton(ExitBox, QStringLiteral(":/builtin/start_btn_exit.gif")));
+}
+
+void GStart::connectHandlers()
+{
+    Image1->onMouseMove = [this] { Image1_MouseMove(); };
+    Image2->onMouseMove = [this] { Image2_MouseMove(); };
+    Image3->onMouseMove = [this] { Image3_MouseMove(); };
+    Label1->onMouseMove = [this] { Label1_MouseMove(); };
+    Image1->onClick = [this] { Image1_Click(); };
+    Image2->onClick = [this] { Image2_Click(); };
+    Image3->onClick = [this] { Image3_Click(); };
+}
+
+// A move over a button shows its highlighted picture; a move over the area
+// around the buttons shows all three normal pictures again. Every move reads
+// the files anew.
+void GStart::Image1_MouseMove()
+{
+    Image1->loadPictureOrFail(buttonPicture(u"START Press.gif"));
+}
+
+void GStart::Image2_MouseMove()
+{
+    Image2->loadPictureOrFail(buttonPicture(u"LOAD Press.gif"));
+}
+
+void GStart::Image3_MouseMove()
+{
+    Image3->loadPictureOrFail(buttonPicture(u"EXIT Press.gif"));
+}
+
+void GStart::Label1_MouseMove()
+{
+    Image1->loadPictureOrFail(buttonPicture(u"START Pure.gif"));
+    Image2->loadPictureOrFail(buttonPicture(u"LOAD Pure.gif"));
+    Image3->loadPictureOrFail(buttonPicture(u"EXIT Pure.gif"));
+}
+
+// START: on to the story; this screen goes, the display stays as it is.
+void GStart::Image1_Click()
+{
+    Screen<story>::get().show();
+    Screen<GStart>::unload();
+}
+
+// LOAD: the bag file into the bag screen, which stays hidden. A bag file the
+// game cannot use is reported to the player and the menu stays.
+void GStart::Image2_Click()
+{
+    GSub::LoadBagForPlayer();
+}
+
+// EXIT: the display size from before the game, then the end.
+void GStart::Image3_Click()
+{
+    ChangeRes(data::SavedScreenWidth, data::SavedScreenHeight);
+    data::DisplayModeSet = false; // given back: nothing left for the exit hooks
+    hide();
+    ending::endGame(0);
+}

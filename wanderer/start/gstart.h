@@ -1,0 +1,42 @@
+#pragma once
+// The start menu: START, LOAD and EXIT over the title picture. Loading the
+// screen switches the display to the game's 800 x 600 mode; EXIT gives the
+// display its old size back and ends the game.
+#include "start/displaymode.h"
+
+#include "common/stage.h"
+
+#include <QWidget>
+
+class GStart : public QWidget {
+public:
+    GStart(); // the load step: window, buttons, display size and mode
+    ~GStart() override;
+
+    // Switches the display to width x height pixels (neither is changed).
+    // The record keeps what the platform wrote into it from call to call.
+    void ChangeRes(float& width, float& height);
+    const displaymode::ModeRecord& modeRecord() const { return m_modeRecord; }
+
+    // Widgets, from back to front.
+    common::Stage* stage = nullptr;
+    common::TextItem* Label1 = nullptr; // the hover-reset area around the buttons
+    common::Sprite* Image1 = nullptr;   // START
+    common::Sprite* Image2 = nullptr;   // LOAD
+    common::Sprite* Image3 = nullptr;   // EXIT
+
+    // Handlers.
+    void Image1_MouseMove();
+    void Image2_MouseMove();
+    void Image3_MouseMove();
+    void Label1_MouseMove();
+    void Image1_Click();
+    void Image2_Click();
+    void Image3_Click();
+
+private:
+    void buildWidgets();
+    void connectHandlers();
+
+    displaymode::ModeRecord m_modeRecord{};
+};
