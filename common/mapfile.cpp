@@ -55,7 +55,10 @@ bool writeMapFile(const QString& path, const MapIds& ids, QString* reason)
 {
     QSaveFile file(path);
     const QByteArray bytes = mapFileBytes(ids);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // The explicit flush matters: a write that fails while commit() empties
+    // the buffer (a full disk) is not seen by commit(), which would then put
+    // a short or empty file in place of the old map.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         if (reason)
             *reason = file.errorString();
         file.cancelWriting();

@@ -173,8 +173,14 @@ void Sprite::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 
 TextItem::TextItem(QGraphicsItem* parent)
     : StageItem(parent)
-    , m_font(defaultLabelFont())
 {
+}
+
+const QFont& TextItem::font() const
+{
+    if (!m_font)
+        m_font = defaultLabelFont();
+    return *m_font;
 }
 
 void TextItem::setText(const QString& text)
@@ -218,7 +224,7 @@ void TextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
         painter->fillRect(rect, *m_background);
     if (m_text.isEmpty())
         return;
-    painter->setFont(m_font);
+    painter->setFont(font());
     painter->setPen(m_color);
     painter->drawText(rect, int(m_alignment) | Qt::TextWordWrap, m_text);
 }

@@ -103,7 +103,8 @@ public:
     void setText(const QString& text);
     const QString& text() const { return m_text; }
     void setFont(const QFont& font);
-    const QFont& font() const { return m_font; }
+    // Until a font is set, the default label font.
+    const QFont& font() const;
     void setColor(const QColor& color);
     QColor color() const { return m_color; }
     // No background colour: transparent.
@@ -115,7 +116,9 @@ public:
 
 private:
     QString m_text;
-    QFont m_font;
+    // Made on first use: the default font needs the font database, which a
+    // screen whose labels show no text (the start menu) need not wait for.
+    mutable std::optional<QFont> m_font;
     QColor m_color = Qt::black;
     std::optional<QColor> m_background;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;

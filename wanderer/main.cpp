@@ -11,10 +11,6 @@
 
 int main(int argc, char* argv[])
 {
-    // The built-in pictures live in the game's static library, whose resource
-    // registration the linker would otherwise drop.
-    Q_INIT_RESOURCE(builtin);
-
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::fprintf(stderr, "wanderer: no display found (set DISPLAY, or run under Xvfb).\n");

@@ -38,12 +38,6 @@ void map1::connectHandlers()
     Label3->onClick = [this] { Label3_Click(); };
     Label1->onMouseMove = [this] { Label1_MouseMove(); };
     Image2->onClick = [this] { Image2_Click(); };
-
-    // The sword token lies on the grid, but the thing pictures built after it
-    // would cover it and take its clicks: it goes above them, and the figure
-    // (which walks over it) above it again.
-    stage->bringToFront(Image2);
-    stage->bringToFront(Image1);
 }
 
 void map1::Image3_MouseDown()

@@ -52,6 +52,9 @@ map1::map1()
     WalkFrame = 1;
     WalkDir = QStringLiteral("u");
     Image1->loadPictureOrFail(common::dataPath(u"\\bases\\man\\u3.gif"));
+    // The sword token lies on the grid above the thing pictures (which would
+    // otherwise cover it and take its clicks); the figure walks over it.
+    stage->bringToFront(Image2);
     stage->bringToFront(Image1);
 
     walk1 = new common::Timer(30, [this] { walk1_Timer(); }, this);

@@ -10,6 +10,7 @@
 #include "common/errors.h"
 #include "common/paths.h"
 
+#include <QImage>
 #include <QPixmap>
 
 using common::px;
@@ -66,19 +67,9 @@ void restoreDisplayAtEnd()
 
 } // namespace
 
-// Registers the built-in pictures. They are compiled into the game's static
-// library, and the linker keeps their registration only in a program that
-// refers to it: this reference keeps it in every program that has the start
-// menu (and registering twice does no harm).
-static void registerBuiltinPictures()
-{
-    Q_INIT_RESOURCE(builtin);
-}
-
 GStart::GStart()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
-    registerBuiltinPictures();
     setWindowTitle(QStringLiteral("Form2"));
     buildWidgets();
     connectHandlers();
@@ -120,7 +111,9 @@ void GStart::buildWidgets()
 {
     const QSize size(int(px(FormWidthTwips)), int(px(FormHeightTwips)));
     stage = new common::Stage(size, this);
-    stage->setBackgroundPicture(QPixmap(QStringLiteral(":/builtin/start_bg.jpg")));
+    // Decoded here rather than through QPixmap(path), whose cache would keep
+    // the 800 x 600 picture (1.9 MB) for the rest of the run.
+    stage->setBackgroundPicture(QPixmap::fromImage(QImage(QStringLiteral(":/builtin/start_bg.jpg"))));
 
     // From back to front: the area, START, LOAD, EXIT.
     Label1 = new common::TextItem;

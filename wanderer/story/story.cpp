@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPixmap>
 
 #include <algorithm>
@@ -70,7 +71,9 @@ void story::buildWidgets()
 {
     const QSize size(int(px(FormWidthTwips)), int(px(FormHeightTwips)));
     stage = new common::Stage(size, this);
-    stage->setBackgroundPicture(QPixmap(QStringLiteral(":/builtin/story_bg.jpg")));
+    // Decoded here rather than through QPixmap(path), whose cache would keep
+    // the 800 x 600 picture (1.9 MB) for the rest of the run.
+    stage->setBackgroundPicture(QPixmap::fromImage(QImage(QStringLiteral(":/builtin/story_bg.jpg"))));
 
     Label1 = new common::TextItem;
     place(Label1, LineBox);
