@@ -65,6 +65,16 @@ QStringList mapPictureFiles(const QString& tree)
     return files;
 }
 
+QStringList canvasPictureFiles(const QString& editorTree)
+{
+    QStringList files;
+    for (int k = 0; k < common::MapCellCount; ++k) {
+        files << editorTree + QStringLiteral("/pic/2.jpg");
+        files << editorTree + QStringLiteral("/thi/0.gif");
+    }
+    return files;
+}
+
 int runBenchmarks(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -25,6 +25,10 @@ private:
 // The picture files the map screen reads for map 44 of a tree, in load order.
 QStringList mapPictureFiles(const QString& tree);
 
+// The picture files the editor's canvas build reads, in load order: for each
+// of the 450 cells the background picture 2 and the empty thing picture.
+QStringList canvasPictureFiles(const QString& editorTree);
+
 // Runs benchmarks inside a QApplication (offscreen unless told otherwise).
 int runBenchmarks(int argc, char** argv);
 

@@ -11,6 +11,7 @@
 #include "common/stage.h"
 
 #include <QCoreApplication>
+#include <QPixmap>
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,23 @@ void construct(benchmark::State& state, const QString& tree)
     for (auto _ : state) {
         map1& screen = Screen<map1>::get();
         benchmark::DoNotOptimize(&screen);
+        state.PauseTiming();
+        Screen<map1>::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+
+// Construction, then the first frame: the window shown and all of it
+// painted (offscreen, into a pixmap), as when the story opens the map.
+void constructAndPaint(benchmark::State& state, const QString& tree)
+{
+    common::setProgramFolder(tree);
+    for (auto _ : state) {
+        map1& screen = Screen<map1>::get();
+        screen.show();
+        const QPixmap frame = screen.grab();
+        benchmark::DoNotOptimize(frame.cacheKey());
         state.PauseTiming();
         Screen<map1>::unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -50,6 +68,11 @@ void BM_ConstructDistinctMap(benchmark::State& state)
     construct(state, tree.root());
 }
 
+void BM_ConstructAndPaintShippedMap(benchmark::State& state)
+{
+    constructAndPaint(state, bench::shippedGameTree());
+}
+
 void BM_LoadMapShipped(benchmark::State& state)
 {
     loadMapOnly(state, bench::shippedGameTree());
@@ -65,6 +88,7 @@ void BM_LoadMapDistinct(benchmark::State& state)
 
 BENCHMARK(BM_ConstructShippedMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConstructDistinctMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConstructAndPaintShippedMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMapShipped)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMapDistinct)->Unit(benchmark::kMillisecond);
 

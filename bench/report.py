@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""Turns the raw results of bench/run.sh into the table of bench/README.md.
+
+Usage: report.py <results dir> <README.md>
+
+The table replaces whatever stands between the "results begin" and
+"results end" markers of the README.
+"""
+import json
+import os
+import statistics
+import sys
+
+BEGIN = "<!-- results begin -->"
+END = "<!-- results end -->"
+
+
+def load_medians(path):
+    """Median aggregates of a Google Benchmark JSON file, by benchmark name."""
+    if not os.path.exists(path):
+        return {}
+    with open(path) as f:
+        data = json.load(f)
+    out = {}
+    for b in data.get("benchmarks", []):
+        if b.get("aggregate_name") != "median":
+            continue
+        name = b["run_name"].split("/")[0]
+        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
+        out[name] = {
+            "real_ms": b["real_time"] * scale,
+            "cpu_ms": b["cpu_time"] * scale,
+            "bytes_per_second": b.get("bytes_per_second"),
+            "cpu_percent": b.get("cpu_percent"),
+        }
+    return out
+
+
+def read_pairs(path):
+    values = {}
+    if not os.path.exists(path):
+        return values
+    with open(path) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) >= 2:
+                values[parts[0]] = parts[1]
+    return values
+
+
+def main():
+    results, readme = sys.argv[1], sys.argv[2]
+    b = {}
+    for name in ("decode_floor_bench", "map_screen_bench", "field_reader_bench",
+                 "canvas_build_bench", "walk_bench"):
+        b.update(load_medians(os.path.join(results, name + ".json")))
+
+    startup = {"wanderer": [], "minimal_window": []}
+    with open(os.path.join(results, "startup.txt")) as f:
+        for line in f:
+            name, ms, kib = line.split()
+            startup[name].append((float(ms), int(kib)))
+
+    sessions = {"game": [], "minimal": []}
+    for subject in sessions:
+        for i in (1, 2, 3):
+            values = read_pairs(os.path.join(results, f"session-{subject}-{i}.txt"))
+            if values:
+                sessions[subject].append(values)
+
+    machine = open(os.path.join(results, "machine.txt")).read().strip().splitlines()
+
+    rows = []
+
+    def ms(x):
+        return f"{x:.1f} ms"
+
+    def ratio(a, ref):
+        return f"{a / ref:.2f}" if ref else "—"
+
+    def bench_row(label, name, ref_name=None, target=""):
+        if name not in b:
+            return
+        r = b[name]
+        ref = b.get(ref_name) if ref_name else None
+        rows.append((label, ms(r["real_ms"]), ms(r["cpu_ms"]),
+                     f"{ms(ref['real_ms'])} / {ms(ref['cpu_ms'])}" if ref else "—",
+                     f"{ratio(r['real_ms'], ref['real_ms'])} / {ratio(r['cpu_ms'], ref['cpu_ms'])}" if ref else "—",
+                     target))
+
+    rows.append(("**Pictures of map 44 (900 files), map screen**", "", "", "", "", ""))
+    bench_row("Floor: libjpeg-turbo + giflib, one read per file, shipped map", "BM_FloorShippedMap",
+              "BM_FloorShippedMap")
+    bench_row("… the same through the libraries' stdio readers", "BM_FloorStdioShippedMap", "BM_FloorShippedMap")
+    bench_row("Floor: libjpeg-turbo + giflib, 900 distinct ids", "BM_FloorDistinctMap", "BM_FloorDistinctMap")
+    bench_row("QImageReader(path), shipped map", "BM_QtReaderShippedMap", "BM_FloorShippedMap")
+    bench_row("QPixmap(path) (cache cleared), shipped map", "BM_PixmapFromPathShippedMap", "BM_FloorShippedMap")
+    bench_row("common::readPicture, shipped map", "BM_ReadPictureShippedMap", "BM_FloorShippedMap")
+    bench_row("common::readPicture, 900 distinct ids", "BM_ReadPictureDistinctMap", "BM_FloorDistinctMap")
+    bench_row("LoadMap, shipped map", "BM_LoadMapShipped", "BM_FloorShippedMap")
+    bench_row("LoadMap, 900 distinct ids", "BM_LoadMapDistinct", "BM_FloorDistinctMap")
+    bench_row("Map screen construction, shipped map", "BM_ConstructShippedMap", "BM_FloorShippedMap", "≤ 1.5")
+    bench_row("Map screen construction, 900 distinct ids", "BM_ConstructDistinctMap", "BM_FloorDistinctMap", "≤ 1.5")
+    bench_row("Construction + first frame painted, shipped map", "BM_ConstructAndPaintShippedMap",
+              "BM_FloorShippedMap")
+    rows.append(("**Editor**", "", "", "", "", ""))
+    bench_row("Floor: the canvas's 900 files, libjpeg-turbo + giflib", "BM_FloorCanvas", "BM_FloorCanvas")
+    bench_row("Canvas load: 450 cells, 450 progress repaints, tool window", "BM_CanvasLoad", "BM_FloorCanvas")
+
+    rows.append(("**Field reader, 32 MiB generated map file**", "", "", "", "", ""))
+    if "BM_FieldReader" in b and "BM_MemchrScan" in b:
+        fr = b["BM_FieldReader"]["bytes_per_second"] / 1e6
+        mc = b["BM_MemchrScan"]["bytes_per_second"] / 1e6
+        rows.append(("FieldReader, every field", f"{fr:.0f} MB/s", ms(b["BM_FieldReader"]["cpu_ms"]),
+                     f"memchr scan {mc:.0f} MB/s", f"{mc / fr:.2f} × slower", ""))
+
+    rows.append(("**Whole program, Xvfb 800 × 600**", "", "", "", "", ""))
+    g = startup["wanderer"]
+    m = startup["minimal_window"]
+    if g and m:
+        g_ms = statistics.median(x[0] for x in g)
+        m_ms = statistics.median(x[0] for x in m)
+        g_kib = statistics.median(x[1] for x in g)
+        m_kib = statistics.median(x[1] for x in m)
+        rows.append((f"Start-up, exec to first painted frame of the start menu ({len(g)} runs)",
+                     ms(g_ms), "", f"minimal window {ms(m_ms)}", ratio(g_ms, m_ms), "≤ 1.2"))
+        rows.append(("Peak RSS at start-up", f"{g_kib / 1024:.1f} MiB", "",
+                     f"minimal window {m_kib / 1024:.1f} MiB", ratio(g_kib, m_kib), "≤ 1.3"))
+
+    def session_median(subject, key):
+        values = [float(s[key]) for s in sessions[subject] if key in s]
+        return statistics.median(values) if values else None
+
+    gs = session_median("game", "session-peak-rss-kib")
+    ms_ = session_median("minimal", "session-peak-rss-kib")
+    if gs and ms_:
+        rows.append(("Peak RSS, whole session (menu, story, map, 12 s walk)", f"{gs / 1024:.1f} MiB", "",
+                     f"minimal window {ms_ / 1024:.1f} MiB", ratio(gs, ms_), "≤ 1.3"))
+    gw = session_median("game", "walk-cpu-percent")
+    mw = session_median("minimal", "walk-cpu-percent")
+    moved = all(s.get("moved") == "yes" for s in sessions["game"] + sessions["minimal"])
+    if gw is not None and mw is not None:
+        rows.append((f"Walking, CPU of one core (keys held; {len(sessions['game'])} sessions"
+                     + ("" if moved else "; NOT ALL MOVED") + ")",
+                     f"{gw:.2f} %", "", f"minimal --walk-frames {mw:.2f} %", "—", "< 2 %"))
+    gx = session_median("game", "xvfb-walk-cpu-percent")
+    if gx is not None:
+        rows.append(("… the X server's CPU meanwhile", f"{gx:.2f} %", "", "", "", ""))
+    if "BM_Walk" in b and b["BM_Walk"]["cpu_percent"] is not None:
+        rows.append(("Walking offscreen (walk_bench, no window system)", f"{b['BM_Walk']['cpu_percent']:.2f} %",
+                     "", "", "", ""))
+    if "BM_WalkWithFewerCells" in b and b["BM_WalkWithFewerCells"]["cpu_percent"] is not None:
+        rows.append(("… the same with 600 of the 900 cells taken off the stage",
+                     f"{b['BM_WalkWithFewerCells']['cpu_percent']:.2f} %", "", "", "", ""))
+    gi = session_median("game", "idle-cpu-percent")
+    if gi is not None:
+        rows.append(("Idle on the map screen, CPU (10 s, no input)", f"{gi:.2f} %", "", "", "", "0 %"))
+
+    lines = [BEGIN, "", "Measured on: " + "; ".join(machine) + ".", "",
+             "| Measure | Median (wall) | CPU | Reference (wall / CPU) | Ratio (wall / CPU) | Target |",
+             "|---|---|---|---|---|---|"]
+    for row in rows:
+        lines.append("| " + " | ".join(row) + " |")
+    lines += ["", END]
+    table = "\n".join(lines)
+
+    text = open(readme).read() if os.path.exists(readme) else ""
+    if BEGIN in text and END in text:
+        before = text.split(BEGIN)[0]
+        after = text.split(END, 1)[1]
+        text = before + table + after
+    else:
+        text = text + "\n" + table + "\n"
+    with open(readme, "w") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    main()

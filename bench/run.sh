@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark, then writes the results table into
+# bench/README.md (between its "results" markers) with the machine it ran on.
+#
+# Usage: bench/run.sh [build dir]   (default: build-bench beside the sources)
+#
+# Measure on a quiet machine: the script says what the load average was
+# before and after, and nothing it measures runs under nice. Takes about
+# ten minutes.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+build=${1:-$root/build-bench}
+out=$build/bench-results
+reps=5
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DWITH_ARTGEN=OFF -DWITH_TESTS=OFF
+fi
+targets=(decode_floor_bench map_screen_bench field_reader_bench walk_bench minimal_window first_frame wanderer)
+[ -f "$here/canvas_build_bench.cpp" ] && targets+=(canvas_build_bench)
+cmake --build "$build" -j2 --target "${targets[@]}"
+
+rm -rf "$out"
+mkdir -p "$out"
+{
+    echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')"
+    echo "cpu: $(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo), $(nproc) cores"
+    echo "memory: $(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo)"
+    echo "system: $(. /etc/os-release && echo "$PRETTY_NAME"), kernel $(uname -r)"
+    echo "qt: $(pkg-config --modversion Qt6Widgets 2>/dev/null || echo unknown)"
+    echo "compiler: $(c++ --version | head -n1)"
+    echo "load-before: $(cut -d' ' -f1-3 /proc/loadavg)"
+} >"$out/machine.txt"
+
+load=$(cut -d' ' -f1 /proc/loadavg)
+if awk -v l="$load" 'BEGIN { exit !(l > 3) }'; then
+    echo "warning: load average $load; the figures will be noisy" >&2
+fi
+
+run_bench() {
+    local name=$1
+    shift
+    echo "== $name" >&2
+    "$build/bench/$name" --benchmark_repetitions=$reps --benchmark_report_aggregates_only=true \
+        --benchmark_out="$out/$name.json" --benchmark_out_format=json "$@" >&2
+}
+run_bench decode_floor_bench
+run_bench map_screen_bench
+run_bench field_reader_bench
+[ -x "$build/bench/canvas_build_bench" ] && run_bench canvas_build_bench
+run_bench walk_bench
+
+echo "== start-up" >&2
+"$here/startup.sh" "$build" 10 >"$out/startup.txt"
+
+echo "== sessions" >&2
+for i in 1 2 3; do
+    "$here/session.sh" "$build" 3 10 game >"$out/session-game-$i.txt"
+    "$here/session.sh" "$build" 3 10 minimal >"$out/session-minimal-$i.txt"
+done
+
+echo "load-after: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$out/machine.txt"
+python3 "$here/report.py" "$out" "$here/README.md"
+echo "results in $out; table written to $here/README.md" >&2

@@ -1,0 +1,141 @@
+// The map screen while the figure walks and while it stands, offscreen: each
+// iteration runs the event loop for one second of real time, with one of the
+// keys D, S, A, W held (in turn, so the figure goes round rather than into a
+// wall) or with no key at all. The CPU the process used in that second is the
+// cost of walking or idling without any window system (the real window
+// system's share is measured by session.sh under Xvfb).
+//
+// BM_WalkWithFewerCells walks the same way with the cells of rows 7 to 18
+// taken off the stage (the walk stays in rows 1 to 6): what is left of the
+// cost is what does not grow with the number of items.
+#include "bench_support.h"
+
+#include "map/map1.h"
+#include "world/screens.h"
+
+#include "common/paths.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QGraphicsScene>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+#include <vector>
+
+namespace {
+
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double wallSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void key(QWidget& window, QEvent::Type type, Qt::Key code, const QString& text)
+{
+    QKeyEvent event(type, code, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&window, &event);
+}
+
+map1& shownMapScreen()
+{
+    common::setProgramFolder(bench::shippedGameTree());
+    map1& screen = Screen<map1>::get();
+    screen.show();
+    runFor(200); // shown and painted once
+    return screen;
+}
+
+void closeMapScreen()
+{
+    Screen<map1>::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void walk(benchmark::State& state, map1& screen)
+{
+    const Qt::Key codes[] = {Qt::Key_D, Qt::Key_S, Qt::Key_A, Qt::Key_W};
+    const char* texts[] = {"d", "s", "a", "w"};
+    int turn = 0;
+    double cpu = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        const double cpu0 = processCpuSeconds();
+        const double wall0 = wallSeconds();
+        key(screen, QEvent::KeyPress, codes[turn], QString::fromLatin1(texts[turn]));
+        runFor(1000);
+        key(screen, QEvent::KeyRelease, codes[turn], QString::fromLatin1(texts[turn]));
+        cpu += processCpuSeconds() - cpu0;
+        wall += wallSeconds() - wall0;
+        turn = (turn + 1) % 4;
+    }
+    state.counters["cpu_percent"] = 100.0 * cpu / wall;
+}
+
+void BM_Walk(benchmark::State& state)
+{
+    walk(state, shownMapScreen());
+    closeMapScreen();
+}
+
+void BM_WalkWithFewerCells(benchmark::State& state)
+{
+    map1& screen = shownMapScreen();
+    std::vector<std::unique_ptr<QGraphicsItem>> removed;
+    for (int j = 6 * 25; j < int(screen.ImageI.size()); ++j) {
+        for (QGraphicsItem* item : {static_cast<QGraphicsItem*>(screen.ImageI[j]),
+                                    static_cast<QGraphicsItem*>(screen.ImageII[j])}) {
+            screen.stage->scene()->removeItem(item);
+            removed.emplace_back(item);
+        }
+    }
+    runFor(200);
+    walk(state, screen);
+    closeMapScreen();
+}
+
+void BM_Idle(benchmark::State& state)
+{
+    shownMapScreen();
+    double cpu = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        const double cpu0 = processCpuSeconds();
+        const double wall0 = wallSeconds();
+        runFor(1000);
+        cpu += processCpuSeconds() - cpu0;
+        wall += wallSeconds() - wall0;
+    }
+    state.counters["cpu_percent"] = 100.0 * cpu / wall;
+    closeMapScreen();
+}
+
+} // namespace
+
+BENCHMARK(BM_Walk)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK(BM_WalkWithFewerCells)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK(BM_Idle)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks(argc, argv);
+}

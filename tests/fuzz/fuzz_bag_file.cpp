@@ -1,0 +1,78 @@
+// LoadBag's reading on any "bag.txt", with the shipped item catalog and item
+// pictures (data/wanderer). The input may carry a second part after a
+// "=====" line: then that is the item catalog, and the catalog is not loaded
+// beforehand, the way LOAD before the first map screen finds it.
+// LoadBag handles no failure: it returns or throws common::GameError; every
+// bag cell's Tag stays either empty or an id of the catalog.
+#include "bag/gbag.h"
+#include "world/gamestate.h"
+#include "world/gsub.h"
+#include "world/screens.h"
+
+#include "common/errors.h"
+#include "common/stage.h"
+
+#include "fuzz_support.h"
+
+#include <cstdlib>
+
+namespace fuzz_bag_file {
+
+namespace {
+QByteArray shippedCatalog;
+}
+
+void init()
+{
+    fuzz_support::makeApplication();
+    fuzz_support::copyShippedTree("wanderer");
+    fuzz_support::useProgramFolder();
+    QFile catalog(fuzz_support::pathIn(QStringLiteral("bases/props/propsinfo.txt")));
+    if (catalog.open(QIODevice::ReadOnly))
+        shippedCatalog = catalog.readAll();
+}
+
+int run(const std::uint8_t* data, std::size_t size)
+{
+    const auto [bag, catalog] = fuzz_support::splitTwo(fuzz_support::bytes(data, size));
+    fuzz_support::writeFile(QStringLiteral("\\data\\savegames\\bag.txt"), bag);
+    const bool ownCatalog = !catalog.isEmpty();
+    fuzz_support::writeFile(QStringLiteral("\\bases\\props\\propsinfo.txt"), ownCatalog ? catalog : shippedCatalog);
+
+    resetSharedState();
+    try {
+        if (!ownCatalog)
+            GSub::LoadItemCatalog();
+        GSub::LoadBag();
+    } catch (const common::GameError& error) {
+        if (error.number() <= 0 || error.description().isEmpty())
+            FUZZ_FAIL();
+    }
+
+    if (Screen<GBag>::exists()) {
+        for (const common::Sprite* cell : Screen<GBag>::get().Image1) {
+            if (cell->Tag.isEmpty())
+                continue;
+            bool ok = false;
+            const int id = cell->Tag.toInt(&ok);
+            if (!ok || id < 0 || QString::number(id) != cell->Tag)
+                FUZZ_FAIL();
+        }
+    }
+    return 0;
+}
+
+} // namespace fuzz_bag_file
+
+#ifndef FUZZ_REPLAY_ONLY
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz_bag_file::init();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return fuzz_bag_file::run(data, size);
+}
+#endif

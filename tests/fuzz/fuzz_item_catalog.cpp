@@ -1,0 +1,51 @@
+// GSub::LoadItemCatalog on any "propsinfo.txt". It handles no failure: it
+// either returns or throws common::GameError, and in both cases the catalog
+// and its highest index agree (the bag screen and LoadBag index by them).
+#include "world/gamestate.h"
+#include "world/gsub.h"
+
+#include "common/errors.h"
+
+#include "fuzz_support.h"
+
+#include <cstdlib>
+
+namespace fuzz_item_catalog {
+
+void init()
+{
+    fuzz_support::useProgramFolder();
+}
+
+int run(const std::uint8_t* data, std::size_t size)
+{
+    fuzz_support::writeFile(QStringLiteral("\\bases\\props\\propsinfo.txt"), fuzz_support::bytes(data, size));
+    resetSharedState();
+    try {
+        GSub::LoadItemCatalog();
+    } catch (const common::GameError& error) {
+        if (error.number() <= 0 || error.description().isEmpty())
+            FUZZ_FAIL();
+    }
+    const bool agrees = game::ItemCatalog.empty()
+                            ? game::ItemMaxIndex == 0
+                            : game::ItemCatalog.size() == std::size_t(game::ItemMaxIndex) + 1;
+    if (!agrees)
+        FUZZ_FAIL();
+    return 0;
+}
+
+} // namespace fuzz_item_catalog
+
+#ifndef FUZZ_REPLAY_ONLY
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz_item_catalog::init();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return fuzz_item_catalog::run(data, size);
+}
+#endif

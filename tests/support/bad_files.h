@@ -1,0 +1,166 @@
+#pragma once
+// Damaged data files for the bad-data tests: one good file of a data tree
+// replaced by a missing one, an empty one, a cut one, binary garbage, a
+// folder, an unreadable one or a very large one.
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <sys/fsuid.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+
+namespace testing_support {
+
+enum class Damage { Missing, Empty, Truncated, Garbage, Directory, Unreadable, Huge };
+
+inline constexpr std::array<Damage, 7> AllDamages{Damage::Missing,   Damage::Empty,      Damage::Truncated,
+                                                   Damage::Garbage,   Damage::Directory,  Damage::Unreadable,
+                                                   Damage::Huge};
+
+inline const char* damageName(Damage damage)
+{
+    switch (damage) {
+    case Damage::Missing: return "Missing";
+    case Damage::Empty: return "Empty";
+    case Damage::Truncated: return "Truncated";
+    case Damage::Garbage: return "Garbage";
+    case Damage::Directory: return "Directory";
+    case Damage::Unreadable: return "Unreadable";
+    case Damage::Huge: return "Huge";
+    }
+    return "?";
+}
+
+// Copies a shipped tree (data/<name>) into folder with plain reads and
+// writes: QFile::copy syncs every file to the disk, which makes a hundred
+// cases of a hundred files each take minutes on a busy disk.
+inline void copyTreeQuickly(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(source);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile in(source);
+        QFile out(target);
+        if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(in.readAll());
+    }
+}
+
+// The very large file: its good content followed by zero bytes up to 2 GiB,
+// made sparse so that it costs no disk space.
+inline constexpr qint64 HugeFileBytes = qint64(2) << 30;
+
+// Bytes that are no text and no picture, the same for the same seed.
+inline QByteArray garbageBytes(qsizetype size, std::uint32_t seed)
+{
+    QByteArray bytes(size, '\0');
+    std::uint32_t state = seed * 2654435761u + 1;
+    for (qsizetype i = 0; i < size; ++i) {
+        state = state * 1664525u + 1013904223u;
+        bytes[i] = char(state >> 24);
+    }
+    return bytes;
+}
+
+// Replaces the (existing, good) file at path by the damage. False when the
+// damage cannot be made here, with the reason.
+inline bool applyDamage(const QString& path, Damage damage, QString* reason)
+{
+    QByteArray good;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *reason = QStringLiteral("the good file is not there: ") + path;
+            return false;
+        }
+        good = file.readAll();
+    }
+    auto rewrite = [&](const QByteArray& bytes) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        return file.write(bytes) == bytes.size();
+    };
+    switch (damage) {
+    case Damage::Missing:
+        return QFile::remove(path);
+    case Damage::Empty:
+        return rewrite(QByteArray());
+    case Damage::Truncated:
+        return rewrite(good.left(good.size() / 2));
+    case Damage::Garbage:
+        return rewrite(garbageBytes(std::max<qsizetype>(good.size(), 256), std::uint32_t(qHash(path))));
+    case Damage::Directory:
+        return QFile::remove(path) && QDir().mkpath(path);
+    case Damage::Unreadable:
+        return QFile::setPermissions(path, QFileDevice::Permissions());
+    case Damage::Huge: {
+        QFile file(path);
+        return file.resize(HugeFileBytes);
+    }
+    }
+    return false;
+}
+
+// While it lives, file access of this thread honours permission bits even
+// when the tests run as root: the file-system user becomes an unprivileged
+// one (which also drops the capabilities that let root read anything). The
+// tree must be readable by others for everything else to stay readable.
+class UnprivilegedFileAccess {
+public:
+    UnprivilegedFileAccess()
+    {
+        if (::geteuid() == 0) {
+            m_changed = true;
+            ::setfsgid(65534);
+            ::setfsuid(65534);
+        }
+    }
+    ~UnprivilegedFileAccess()
+    {
+        if (m_changed) {
+            ::setfsuid(0);
+            ::setfsgid(0);
+        }
+    }
+    UnprivilegedFileAccess(const UnprivilegedFileAccess&) = delete;
+    UnprivilegedFileAccess& operator=(const UnprivilegedFileAccess&) = delete;
+
+private:
+    bool m_changed = false;
+};
+
+// Makes every folder of the tree enterable and every file readable by
+// others, so that only the damaged file is unreadable to the unprivileged
+// file-system user.
+inline void openTreeToOthers(const QString& root)
+{
+    QFile::setPermissions(root, QFile::permissions(root) | QFileDevice::ReadOther | QFileDevice::ExeOther
+                                    | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        QFileDevice::Permissions permissions = QFile::permissions(entry) | QFileDevice::ReadOther;
+        if (QFileInfo(entry).isDir())
+            permissions |= QFileDevice::ExeOther;
+        QFile::setPermissions(entry, permissions);
+    }
+}
+
+// True when, under UnprivilegedFileAccess, the file really cannot be read.
+inline bool unreadableHere(const QString& path)
+{
+    UnprivilegedFileAccess access;
+    QFile file(path);
+    return !file.open(QIODevice::ReadOnly);
+}
+
+} // namespace testing_support
