@@ -3,6 +3,7 @@
 // after each cell, then shows the tool window (both palettes) and hides the
 // splash. Offscreen.
 #include "bench_support.h"
+#include "floor.h"
 
 #include "canvas/form1.h"
 #include "editor.h"
@@ -22,6 +23,12 @@ void settle()
 {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The canvas's 900 picture files, straight through the decoders.
+void BM_FloorCanvas(benchmark::State& state)
+{
+    bench::decodeFloor(state, bench::canvasPictureFiles(bench::shippedEditorTree()));
 }
 
 void BM_CanvasLoad(benchmark::State& state)
@@ -48,6 +55,7 @@ void BM_CanvasLoad(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(BM_FloorCanvas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasLoad)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -1,6 +1,9 @@
 // Opening the map screen: LoadMap alone, and the whole construction
-// (catalog, 900 cells, map 44, tables, figure), offscreen.
+// (catalog, 900 cells, map 44, tables, figure), offscreen. The floor for the
+// same files runs in the same program, so that run with random interleaving
+// (as bench/run.sh does) both are timed under the same conditions.
 #include "bench_support.h"
+#include "floor.h"
 
 #include "map/map1.h"
 #include "world/gamestate.h"
@@ -57,6 +60,23 @@ void loadMapOnly(benchmark::State& state, const QString& tree)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// One copy of the tree for every benchmark here.
+QString distinctTree()
+{
+    static bench::DistinctPictureTree tree;
+    return tree.root();
+}
+
+void BM_FloorShippedMap(benchmark::State& state)
+{
+    bench::decodeFloor(state, bench::mapPictureFiles(bench::shippedGameTree()));
+}
+
+void BM_FloorDistinctMap(benchmark::State& state)
+{
+    bench::decodeFloor(state, bench::mapPictureFiles(distinctTree()));
+}
+
 void BM_ConstructShippedMap(benchmark::State& state)
 {
     construct(state, bench::shippedGameTree());
@@ -64,8 +84,7 @@ void BM_ConstructShippedMap(benchmark::State& state)
 
 void BM_ConstructDistinctMap(benchmark::State& state)
 {
-    static bench::DistinctPictureTree tree;
-    construct(state, tree.root());
+    construct(state, distinctTree());
 }
 
 void BM_ConstructAndPaintShippedMap(benchmark::State& state)
@@ -80,12 +99,13 @@ void BM_LoadMapShipped(benchmark::State& state)
 
 void BM_LoadMapDistinct(benchmark::State& state)
 {
-    static bench::DistinctPictureTree tree;
-    loadMapOnly(state, tree.root());
+    loadMapOnly(state, distinctTree());
 }
 
 } // namespace
 
+BENCHMARK(BM_FloorShippedMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorDistinctMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConstructShippedMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConstructDistinctMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConstructAndPaintShippedMap)->Unit(benchmark::kMillisecond);

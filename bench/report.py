@@ -50,10 +50,13 @@ def read_pairs(path):
 
 def main():
     results, readme = sys.argv[1], sys.argv[2]
+    # Benchmarks by "program:name"; a ratio is only ever taken between two
+    # benchmarks of the same program, timed interleaved in the same run.
     b = {}
-    for name in ("decode_floor_bench", "map_screen_bench", "field_reader_bench",
-                 "canvas_build_bench", "walk_bench"):
-        b.update(load_medians(os.path.join(results, name + ".json")))
+    for program in ("decode_floor_bench", "map_screen_bench", "field_reader_bench",
+                    "canvas_build_bench", "walk_bench"):
+        for name, values in load_medians(os.path.join(results, program + ".json")).items():
+            b[program + ":" + name] = values
 
     startup = {"wanderer": [], "minimal_window": []}
     with open(os.path.join(results, "startup.txt")) as f:
@@ -78,7 +81,9 @@ def main():
     def ratio(a, ref):
         return f"{a / ref:.2f}" if ref else "—"
 
-    def bench_row(label, name, ref_name=None, target=""):
+    def bench_row(label, program, name, ref_name=None, target=""):
+        name = program + ":" + name
+        ref_name = program + ":" + ref_name if ref_name else None
         if name not in b:
             return
         r = b[name]
@@ -88,30 +93,38 @@ def main():
                      f"{ratio(r['real_ms'], ref['real_ms'])} / {ratio(r['cpu_ms'], ref['cpu_ms'])}" if ref else "—",
                      target))
 
-    rows.append(("**Pictures of map 44 (900 files), map screen**", "", "", "", "", ""))
-    bench_row("Floor: libjpeg-turbo + giflib, one read per file, shipped map", "BM_FloorShippedMap",
+    rows.append(("**Pictures of map 44 (900 files), one program: decode_floor_bench**", "", "", "", "", ""))
+    d = "decode_floor_bench"
+    bench_row("Floor: libjpeg-turbo + giflib, one read per file, shipped map", d, "BM_FloorShippedMap",
               "BM_FloorShippedMap")
-    bench_row("… the same through the libraries' stdio readers", "BM_FloorStdioShippedMap", "BM_FloorShippedMap")
-    bench_row("Floor: libjpeg-turbo + giflib, 900 distinct ids", "BM_FloorDistinctMap", "BM_FloorDistinctMap")
-    bench_row("QImageReader(path), shipped map", "BM_QtReaderShippedMap", "BM_FloorShippedMap")
-    bench_row("QPixmap(path) (cache cleared), shipped map", "BM_PixmapFromPathShippedMap", "BM_FloorShippedMap")
-    bench_row("common::readPicture, shipped map", "BM_ReadPictureShippedMap", "BM_FloorShippedMap")
-    bench_row("common::readPicture, 900 distinct ids", "BM_ReadPictureDistinctMap", "BM_FloorDistinctMap")
-    bench_row("LoadMap, shipped map", "BM_LoadMapShipped", "BM_FloorShippedMap")
-    bench_row("LoadMap, 900 distinct ids", "BM_LoadMapDistinct", "BM_FloorDistinctMap")
-    bench_row("Map screen construction, shipped map", "BM_ConstructShippedMap", "BM_FloorShippedMap", "≤ 1.5")
-    bench_row("Map screen construction, 900 distinct ids", "BM_ConstructDistinctMap", "BM_FloorDistinctMap", "≤ 1.5")
-    bench_row("Construction + first frame painted, shipped map", "BM_ConstructAndPaintShippedMap",
+    bench_row("… the same through the libraries' stdio readers", d, "BM_FloorStdioShippedMap", "BM_FloorShippedMap")
+    bench_row("Floor, 900 distinct ids", d, "BM_FloorDistinctMap", "BM_FloorDistinctMap")
+    bench_row("QImageReader(path), shipped map", d, "BM_QtReaderShippedMap", "BM_FloorShippedMap")
+    bench_row("QPixmap(path) (cache cleared), shipped map", d, "BM_PixmapFromPathShippedMap", "BM_FloorShippedMap")
+    bench_row("common::readPicture, shipped map", d, "BM_ReadPictureShippedMap", "BM_FloorShippedMap")
+    bench_row("common::readPicture, 900 distinct ids", d, "BM_ReadPictureDistinctMap", "BM_FloorDistinctMap")
+    rows.append(("**Opening the map screen, one program: map_screen_bench**", "", "", "", "", ""))
+    m = "map_screen_bench"
+    bench_row("Floor, shipped map", m, "BM_FloorShippedMap", "BM_FloorShippedMap")
+    bench_row("Floor, 900 distinct ids", m, "BM_FloorDistinctMap", "BM_FloorDistinctMap")
+    bench_row("LoadMap, shipped map", m, "BM_LoadMapShipped", "BM_FloorShippedMap")
+    bench_row("LoadMap, 900 distinct ids", m, "BM_LoadMapDistinct", "BM_FloorDistinctMap")
+    bench_row("Map screen construction, shipped map", m, "BM_ConstructShippedMap", "BM_FloorShippedMap", "≤ 1.5")
+    bench_row("Map screen construction, 900 distinct ids", m, "BM_ConstructDistinctMap", "BM_FloorDistinctMap",
+              "≤ 1.5")
+    bench_row("Construction + first frame painted, shipped map", m, "BM_ConstructAndPaintShippedMap",
               "BM_FloorShippedMap")
-    rows.append(("**Editor**", "", "", "", "", ""))
-    bench_row("Floor: the canvas's 900 files, libjpeg-turbo + giflib", "BM_FloorCanvas", "BM_FloorCanvas")
-    bench_row("Canvas load: 450 cells, 450 progress repaints, tool window", "BM_CanvasLoad", "BM_FloorCanvas")
+    rows.append(("**Editor, one program: canvas_build_bench**", "", "", "", "", ""))
+    c = "canvas_build_bench"
+    bench_row("Floor: the canvas's 900 files", c, "BM_FloorCanvas", "BM_FloorCanvas")
+    bench_row("Canvas load: 450 cells, 450 progress repaints, tool window", c, "BM_CanvasLoad", "BM_FloorCanvas")
 
     rows.append(("**Field reader, 32 MiB generated map file**", "", "", "", "", ""))
-    if "BM_FieldReader" in b and "BM_MemchrScan" in b:
-        fr = b["BM_FieldReader"]["bytes_per_second"] / 1e6
-        mc = b["BM_MemchrScan"]["bytes_per_second"] / 1e6
-        rows.append(("FieldReader, every field", f"{fr:.0f} MB/s", ms(b["BM_FieldReader"]["cpu_ms"]),
+    f = "field_reader_bench:"
+    if f + "BM_FieldReader" in b and f + "BM_MemchrScan" in b:
+        fr = b[f + "BM_FieldReader"]["bytes_per_second"] / 1e6
+        mc = b[f + "BM_MemchrScan"]["bytes_per_second"] / 1e6
+        rows.append(("FieldReader, every field", f"{fr:.0f} MB/s", ms(b[f + "BM_FieldReader"]["cpu_ms"]),
                      f"memchr scan {mc:.0f} MB/s", f"{mc / fr:.2f} × slower", ""))
 
     rows.append(("**Whole program, Xvfb 800 × 600**", "", "", "", "", ""))
@@ -146,12 +159,13 @@ def main():
     gx = session_median("game", "xvfb-walk-cpu-percent")
     if gx is not None:
         rows.append(("… the X server's CPU meanwhile", f"{gx:.2f} %", "", "", "", ""))
-    if "BM_Walk" in b and b["BM_Walk"]["cpu_percent"] is not None:
-        rows.append(("Walking offscreen (walk_bench, no window system)", f"{b['BM_Walk']['cpu_percent']:.2f} %",
-                     "", "", "", ""))
-    if "BM_WalkWithFewerCells" in b and b["BM_WalkWithFewerCells"]["cpu_percent"] is not None:
+    w = "walk_bench:"
+    if w + "BM_Walk" in b and b[w + "BM_Walk"]["cpu_percent"] is not None:
+        rows.append(("Walking offscreen (walk_bench, no window system)",
+                     f"{b[w + 'BM_Walk']['cpu_percent']:.2f} %", "", "", "", ""))
+    if w + "BM_WalkWithFewerCells" in b and b[w + "BM_WalkWithFewerCells"]["cpu_percent"] is not None:
         rows.append(("… the same with 600 of the 900 cells taken off the stage",
-                     f"{b['BM_WalkWithFewerCells']['cpu_percent']:.2f} %", "", "", "", ""))
+                     f"{b[w + 'BM_WalkWithFewerCells']['cpu_percent']:.2f} %", "", "", "", ""))
     gi = session_median("game", "idle-cpu-percent")
     if gi is not None:
         rows.append(("Idle on the map screen, CPU (10 s, no input)", f"{gi:.2f} %", "", "", "", "0 %"))

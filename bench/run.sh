@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build=${1:-$root/build-bench}
 out=$build/bench-results
-reps=5
+reps=8
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DWITH_ARTGEN=OFF -DWITH_TESTS=OFF
@@ -42,14 +42,15 @@ run_bench() {
     local name=$1
     shift
     echo "== $name" >&2
-    "$build/bench/$name" --benchmark_repetitions=$reps --benchmark_report_aggregates_only=true \
+    "$build/bench/$name" --benchmark_repetitions=$reps --benchmark_enable_random_interleaving=true \
+        --benchmark_report_aggregates_only=true \
         --benchmark_out="$out/$name.json" --benchmark_out_format=json "$@" >&2
 }
 run_bench decode_floor_bench
 run_bench map_screen_bench
 run_bench field_reader_bench
 [ -x "$build/bench/canvas_build_bench" ] && run_bench canvas_build_bench
-run_bench walk_bench
+run_bench walk_bench --benchmark_repetitions=5
 
 echo "== start-up" >&2
 "$here/startup.sh" "$build" 10 >"$out/startup.txt"

@@ -280,12 +280,22 @@ bool Stage::inFront(const QGraphicsItem* a, const QGraphicsItem* b)
 
 void Stage::setBackgroundPicture(const QPixmap& picture)
 {
+    m_pendingBackground = {};
     m_background = picture;
+    viewport()->update();
+}
+
+void Stage::setBackgroundPicture(std::future<QImage> picture)
+{
+    m_pendingBackground = std::move(picture);
+    m_background = QPixmap();
     viewport()->update();
 }
 
 void Stage::drawBackground(QPainter* painter, const QRectF& rect)
 {
+    if (m_pendingBackground.valid())
+        m_background = QPixmap::fromImage(m_pendingBackground.get());
     if (m_background.isNull()) {
         QGraphicsView::drawBackground(painter, rect);
         return;

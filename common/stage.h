@@ -11,10 +11,12 @@
 #include <QFont>
 #include <QGraphicsItem>
 #include <QGraphicsView>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
 #include <functional>
+#include <future>
 #include <optional>
 
 class QGraphicsScene;
@@ -153,6 +155,10 @@ public:
     static bool inFront(const QGraphicsItem* a, const QGraphicsItem* b);
 
     void setBackgroundPicture(const QPixmap& picture);
+    // The same for a picture still being decoded on another thread: the first
+    // paint waits for it. The decoding then overlaps the making and mapping
+    // of the window instead of coming before it.
+    void setBackgroundPicture(std::future<QImage> picture);
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
@@ -163,6 +169,7 @@ private:
 
     QGraphicsScene* m_scene;
     QPixmap m_background;
+    std::future<QImage> m_pendingBackground;
     qreal m_front = 0;
     qreal m_back = 0;
     qreal m_overlay = 0;

@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <future>
+
 using common::px;
 
 namespace {
@@ -111,9 +113,12 @@ void GStart::buildWidgets()
 {
     const QSize size(int(px(FormWidthTwips)), int(px(FormHeightTwips)));
     stage = new common::Stage(size, this);
-    // Decoded here rather than through QPixmap(path), whose cache would keep
-    // the 800 x 600 picture (1.9 MB) for the rest of the run.
-    stage->setBackgroundPicture(QPixmap::fromImage(QImage(QStringLiteral(":/builtin/start_bg.jpg"))));
+    // Decoded on another thread while the window is made and mapped (at
+    // start-up the largest piece of the menu's own work), and not through
+    // QPixmap(path), whose cache would keep the 800 x 600 picture (1.9 MB)
+    // for the rest of the run.
+    stage->setBackgroundPicture(std::async(std::launch::async | std::launch::deferred,
+                                           [] { return QImage(QStringLiteral(":/builtin/start_bg.jpg")); }));
 
     // From back to front: the area, START, LOAD, EXIT.
     Label1 = new common::TextItem;
