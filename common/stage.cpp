@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -292,8 +293,44 @@ void Stage::setBackgroundPicture(std::future<QImage> picture)
     viewport()->update();
 }
 
+// Changes far apart on the stage reach the view as one paint: the walking
+// figure near the top and the coordinate line at the bottom change in the same
+// tick. The view looks at every item inside the bounding rectangle of what
+// changed, which then is most of the map's 900 cells, 40 times a second.
+// Painting each part on its own looks only at the items near it.
+void Stage::paintEvent(QPaintEvent* event)
+{
+    // Regions of many pieces come from exposure, not from a few moving items.
+    constexpr int MaxSeparateParts = 8;
+    const QRegion& region = event->region();
+    if (region.rectCount() < 2 || region.rectCount() > MaxSeparateParts) {
+        QGraphicsView::paintEvent(event);
+        return;
+    }
+    qint64 changedArea = 0;
+    for (const QRect& part : region)
+        changedArea += qint64(part.width()) * part.height();
+    const QRect bounds = region.boundingRect();
+    if (qint64(bounds.width()) * bounds.height() < 4 * changedArea) {
+        QGraphicsView::paintEvent(event);
+        return;
+    }
+    for (const QRect& part : region) {
+        m_partClip = part;
+        QPaintEvent partEvent(part);
+        QGraphicsView::paintEvent(&partEvent);
+    }
+    m_partClip.reset();
+}
+
 void Stage::drawBackground(QPainter* painter, const QRectF& rect)
 {
+    // An item reaching into two parts is drawn in both passes; without the
+    // clip the later pass would draw it over what lies in front of it in the
+    // earlier part. The view keeps the painter's state from here through the
+    // items (DontSavePainterState), so the clip holds for the whole pass.
+    if (m_partClip)
+        painter->setClipRect(*m_partClip);
     if (m_pendingBackground.valid())
         m_background = QPixmap::fromImage(m_pendingBackground.get());
     if (m_background.isNull()) {

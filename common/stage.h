@@ -161,6 +161,7 @@ public:
     void setBackgroundPicture(std::future<QImage> picture);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
 
 private:
@@ -170,6 +171,9 @@ private:
     QGraphicsScene* m_scene;
     QPixmap m_background;
     std::future<QImage> m_pendingBackground;
+    // While one part of a split paint is drawn: the part, to which that
+    // pass's painting is clipped.
+    std::optional<QRect> m_partClip;
     qreal m_front = 0;
     qreal m_back = 0;
     qreal m_overlay = 0;
