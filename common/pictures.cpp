@@ -69,6 +69,11 @@ FileRead readWholeFile(const QString& path, QByteArray* bytes)
 #endif
 }
 
+QByteArray suffixOf(const QString& path)
+{
+    return QFileInfo(path).suffix().toLower().toLatin1();
+}
+
 std::optional<QImage> decodeWith(QBuffer& buffer, const QByteArray& format)
 {
     QImageReader reader(&buffer, format);
@@ -82,44 +87,76 @@ std::optional<QImage> decodeWith(QBuffer& buffer, const QByteArray& format)
     return image;
 }
 
-std::optional<QImage> decode(const QString& path, bool* exists)
+std::optional<QImage> decodeBytes(const QString& path, QByteArray& bytes)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // The file name's suffix picks the decoder first, as it would for the
+    // file itself; when that decoder cannot read the bytes, their contents
+    // choose one (a PNG saved under a .gif name is still a picture).
+    if (auto image = decodeWith(buffer, suffixOf(path)))
+        return image;
+    buffer.seek(0);
+    return decodeWith(buffer, QByteArray());
+}
+
+// Reads and decodes one file; with reads, bytes already decoded in that run
+// give the picture decoded then.
+std::optional<QPixmap> readOne(const QString& path, bool* exists, QHash<QByteArray, QPixmap>* decoded)
 {
     QByteArray bytes;
     const FileRead read = readWholeFile(path, &bytes);
     *exists = read != FileRead::NotFound;
     if (read != FileRead::Read)
         return std::nullopt;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    // The file name's suffix picks the decoder first, as it would for the
-    // file itself; when that decoder cannot read the bytes, their contents
-    // choose one (a PNG saved under a .gif name is still a picture).
-    if (auto image = decodeWith(buffer, QFileInfo(path).suffix().toLower().toLatin1()))
-        return image;
-    buffer.seek(0);
-    return decodeWith(buffer, QByteArray());
+    QByteArray key;
+    if (decoded) {
+        key = suffixOf(path) + '\0' + bytes;
+        if (auto found = decoded->constFind(key); found != decoded->constEnd())
+            return *found;
+    }
+    auto image = decodeBytes(path, bytes);
+    if (!image)
+        return std::nullopt;
+    QPixmap picture = QPixmap::fromImage(std::move(*image));
+    if (decoded)
+        decoded->insert(key, picture);
+    return picture;
+}
+
+QPixmap readOneOrFail(const QString& path, QHash<QByteArray, QPixmap>* decoded)
+{
+    bool exists = false;
+    auto picture = readOne(path, &exists, decoded);
+    if (!picture) {
+        if (!exists || !QFileInfo(path).isFile())
+            throw GameError::fileNotFound(path);
+        throw GameError::invalidPicture(path);
+    }
+    return *picture;
 }
 } // namespace
 
 std::optional<QPixmap> readPicture(const QString& path)
 {
     bool exists = false;
-    auto image = decode(path, &exists);
-    if (!image)
-        return std::nullopt;
-    return QPixmap::fromImage(std::move(*image));
+    return readOne(path, &exists, nullptr);
 }
 
 QPixmap readPictureOrFail(const QString& path)
 {
+    return readOneOrFail(path, nullptr);
+}
+
+std::optional<QPixmap> PictureReads::read(const QString& path)
+{
     bool exists = false;
-    auto image = decode(path, &exists);
-    if (!image) {
-        if (!exists || !QFileInfo(path).isFile())
-            throw GameError::fileNotFound(path);
-        throw GameError::invalidPicture(path);
-    }
-    return QPixmap::fromImage(std::move(*image));
+    return readOne(path, &exists, &m_decoded);
+}
+
+QPixmap PictureReads::readOrFail(const QString& path)
+{
+    return readOneOrFail(path, &m_decoded);
 }
 
 } // namespace common

@@ -1,6 +1,8 @@
 #pragma once
 // Pictures are read and decoded from their files every time they are needed;
 // nothing is cached between loads.
+#include <QByteArray>
+#include <QHash>
 #include <QPixmap>
 #include <QString>
 #include <optional>
@@ -13,5 +15,22 @@ std::optional<QPixmap> readPicture(const QString& path);
 // The same for callers that let failures pass: throws GameError
 // (file not found, or invalid picture).
 QPixmap readPictureOrFail(const QString& path);
+
+// Picture reads that belong together: the cells of one map load or of one
+// canvas build. Every file is still opened and read each time; when its bytes
+// equal those of a file already decoded in the same run, the run hands out
+// that picture again instead of decoding the same bytes once more and keeping
+// another copy of the pixels (a map names a few dozen pictures in its 900
+// cells). Nothing outlives the object: the next load decodes everything
+// afresh, so a file changed in between shows its new picture.
+class PictureReads {
+public:
+    std::optional<QPixmap> read(const QString& path);
+    QPixmap readOrFail(const QString& path);
+
+private:
+    // Keyed by the file name's suffix (it picks the decoder), a NUL, the bytes.
+    QHash<QByteArray, QPixmap> m_decoded;
+};
 
 } // namespace common

@@ -125,6 +125,20 @@ void Sprite::loadPictureOrFail(const QString& path)
     setPicture(readPictureOrFail(path));
 }
 
+bool Sprite::loadPicture(const QString& path, PictureReads& reads)
+{
+    auto picture = reads.read(path);
+    if (!picture)
+        return false;
+    setPicture(*picture);
+    return true;
+}
+
+void Sprite::loadPictureOrFail(const QString& path, PictureReads& reads)
+{
+    setPicture(reads.readOrFail(path));
+}
+
 void Sprite::setPicture(const QPixmap& picture)
 {
     m_picture = picture;

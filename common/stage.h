@@ -23,6 +23,8 @@ class QGraphicsScene;
 
 namespace common {
 
+class PictureReads;
+
 // Layout values are in twips, 15 to the pixel on the game's 800 x 600 display.
 constexpr double TwipsPerPixel = 15.0;
 constexpr double px(double twips) { return twips / TwipsPerPixel; }
@@ -78,6 +80,9 @@ public:
     bool loadPicture(const QString& path);
     // The same, letting the failure pass (file not found, invalid picture).
     void loadPictureOrFail(const QString& path);
+    // Both as part of a run of reads (one load of many cells).
+    bool loadPicture(const QString& path, PictureReads& reads);
+    void loadPictureOrFail(const QString& path, PictureReads& reads);
     void setPicture(const QPixmap& picture);
     void clearPicture();
     const QPixmap& picture() const { return m_picture; }

@@ -7,6 +7,7 @@
 
 #include "common/mapfile.h"
 #include "common/paths.h"
+#include "common/pictures.h"
 
 #include <QCloseEvent>
 #include <QGraphicsLineItem>
@@ -53,6 +54,7 @@ void Form1::buildGrid()
 {
     const QString backgroundPath = common::dataPath(u"\\pic\\2.jpg");
     const QString thingPath = common::dataPath(u"\\thi\\0.gif");
+    common::PictureReads reads;
     Image1.reserve(common::MapCellCount);
     Image2.reserve(common::MapCellCount);
     for (int i = 0; i < common::MapCellCount; ++i) {
@@ -72,7 +74,7 @@ void Form1::buildGrid()
         background->setPos(place);
         background->setVisible(true);
         background->setStretch(false);
-        background->loadPictureOrFail(backgroundPath);
+        background->loadPictureOrFail(backgroundPath, reads);
         background->Tag = QStringLiteral("2");
         background->setToolTip(index);
         background->onClick = [this, i] { Image1_Click(i); };
@@ -81,7 +83,7 @@ void Form1::buildGrid()
         thing->setVisible(true);
         thing->setStretch(false);
         thing->Tag = QStringLiteral("0");
-        thing->loadPictureOrFail(thingPath);
+        thing->loadPictureOrFail(thingPath, reads);
         thing->setToolTip(index);
         thing->onClick = [this, i] { Image2_Click(i); };
 

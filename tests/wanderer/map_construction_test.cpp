@@ -279,6 +279,27 @@ TEST_F(MapConstruction, ClosingAndOpeningAgainBuildsEverythingAnew)
     EXPECT_EQ(second.Label2->text(), QStringLiteral("Label2"));
 }
 
+TEST_F(MapConstruction, EveryOpeningReadsThePicturesAgain)
+{
+    map1* first = &Screen<map1>::get();
+    // Cells naming the same picture share one decoded copy of it.
+    EXPECT_EQ(first->ImageI[0]->picture().cacheKey(), first->ImageI[448]->picture().cacheKey());
+    EXPECT_EQ(first->ImageII[0]->picture().cacheKey(), first->ImageII[448]->picture().cacheKey());
+    EXPECT_NE(first->ImageI[0]->picture().cacheKey(), first->ImageI[24]->picture().cacheKey());
+    Screen<map1>::unload();
+    testing_support::processEvents();
+
+    // The same names, other pictures behind them.
+    tree->writePicture("bases/pic/1.jpg", 30, 27, 0x993333);
+    tree->writePicture("bases/thi/0.gif", 31, 26, 0x333399);
+    map1& second = Screen<map1>::get();
+    for (int j : {0, 1, 448}) {
+        EXPECT_EQ(second.ImageI[j]->picture().size(), QSize(30, 27)) << j;
+        EXPECT_EQ(second.ImageII[j]->picture().size(), QSize(31, 26)) << j;
+    }
+    EXPECT_EQ(second.ImageI[24]->picture().size(), QSize(32, 31));
+}
+
 TEST_F(MapConstruction, MissingMapAndTablesDoNotStopConstruction)
 {
     tree->remove("data/maps/44.txt");
