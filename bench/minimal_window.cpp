@@ -5,7 +5,13 @@
 // a key is held, a 32 x 38 square changes its colour every 30 ms and moves
 // 6.4 pixels every 45 ms, the same timers and the same size of change as the
 // game's walking figure, drawn with nothing but QPainter::fillRect.
+//
+// With --text it also draws two lines of Chinese text in the installed CJK
+// font, at the story's two sizes: the reference for memory of a program that
+// has to show Chinese at all (fontconfig, the font database, shaping, the
+// pages of the font file), which the bare window does not pay.
 #include <QApplication>
+#include <QFont>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -16,7 +22,8 @@ namespace {
 
 class Window : public QWidget {
 public:
-    explicit Window(bool walkFrames)
+    Window(bool walkFrames, bool text)
+        : m_text(text)
     {
         if (!walkFrames)
             return;
@@ -43,6 +50,16 @@ protected:
         painter.fillRect(event->rect(), QColor(40, 60, 40));
         if (m_walking)
             painter.fillRect(square(), QColor(200, 60 + 60 * m_colour, 60));
+        if (m_text) {
+            QFont font(QStringLiteral("WenQuanYi Zen Hei"));
+            font.setPixelSize(19);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            painter.drawText(QRect(40, 300, 720, 30), QStringLiteral("山谷里起了风，旅人收起地图，沿着河岸向北走去。"));
+            font.setPixelSize(35);
+            painter.setFont(font);
+            painter.drawText(QRect(40, 360, 720, 50), QStringLiteral("点击这里出发"));
+        }
     }
 
     void keyPressEvent(QKeyEvent* event) override
@@ -65,6 +82,7 @@ private:
     QRect square() const { return QRect(int(m_x), 100, 32, 38); }
 
     bool m_walking = false;
+    bool m_text = false;
     QTimer m_frame;
     QTimer m_move;
     double m_x = 0;
@@ -76,7 +94,8 @@ private:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Window window(app.arguments().contains(QStringLiteral("--walk-frames")));
+    Window window(app.arguments().contains(QStringLiteral("--walk-frames")),
+                  app.arguments().contains(QStringLiteral("--text")));
     window.setWindowFlag(Qt::FramelessWindowHint);
     window.resize(800, 600);
     window.show();

@@ -64,7 +64,7 @@ def main():
             name, ms, kib = line.split()
             startup[name].append((float(ms), int(kib)))
 
-    sessions = {"game": [], "minimal": []}
+    sessions = {"game": [], "minimal": [], "minimal-text": []}
     for subject in sessions:
         for i in (1, 2, 3):
             values = read_pairs(os.path.join(results, f"session-{subject}-{i}.txt"))
@@ -149,9 +149,14 @@ def main():
     if gs and ms_:
         rows.append(("Peak RSS, whole session (menu, story, map, 12 s walk)", f"{gs / 1024:.1f} MiB", "",
                      f"minimal window {ms_ / 1024:.1f} MiB", ratio(gs, ms_), "≤ 1.3"))
+    ts = session_median("minimal-text", "session-peak-rss-kib")
+    if gs and ts:
+        rows.append(("… the same against a minimal window that also draws two lines of Chinese",
+                     f"{gs / 1024:.1f} MiB", "", f"minimal window + text {ts / 1024:.1f} MiB",
+                     ratio(gs, ts), ""))
     gw = session_median("game", "walk-cpu-percent")
     mw = session_median("minimal", "walk-cpu-percent")
-    moved = all(s.get("moved") == "yes" for s in sessions["game"] + sessions["minimal"])
+    moved = all(s.get("moved") == "yes" for s in sessions["game"] + sessions["minimal"] + sessions["minimal-text"])
     if gw is not None and mw is not None:
         rows.append((f"Walking, CPU of one core (keys held; {len(sessions['game'])} sessions"
                      + ("" if moved else "; NOT ALL MOVED") + ")",

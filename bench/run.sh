@@ -59,6 +59,7 @@ echo "== sessions" >&2
 for i in 1 2 3; do
     "$here/session.sh" "$build" 3 10 game >"$out/session-game-$i.txt"
     "$here/session.sh" "$build" 3 10 minimal >"$out/session-minimal-$i.txt"
+    "$here/session.sh" "$build" 3 1 minimal-text >"$out/session-minimal-text-$i.txt"
 done
 
 echo "load-after: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$out/machine.txt"

@@ -14,7 +14,10 @@
 # instead, minimal_window --walk-frames, which draws the same timers' worth of
 # frames with nothing but fillRect (no menu, story or map to get through).
 #
-# Usage: session.sh <build dir> [seconds per key] [idle seconds] [game|minimal]
+# "minimal-text" runs minimal_window --walk-frames --text: the same, plus two
+# lines of Chinese text, the reference for the memory of showing Chinese.
+#
+# Usage: session.sh <build dir> [seconds per key] [idle seconds] [game|minimal|minimal-text]
 # Prints: walk-cpu-percent, idle-cpu-percent, xvfb-walk-cpu-percent,
 #         session-peak-rss-kib, moved (yes/no).
 set -euo pipefail
@@ -42,6 +45,8 @@ start_xvfb
 
 if [ "$subject" = minimal ]; then
     /usr/bin/time -v -o "$work/rss" "$build/bench/minimal_window" --walk-frames 2>"$work/game.log" &
+elif [ "$subject" = minimal-text ]; then
+    /usr/bin/time -v -o "$work/rss" "$build/bench/minimal_window" --walk-frames --text 2>"$work/game.log" &
 else
     /usr/bin/time -v -o "$work/rss" "$game" 2>"$work/game.log" &
 fi
@@ -74,7 +79,7 @@ hz=$(getconf CLK_TCK)
 
 start=$(next_window none)
 sleep 0.5
-if [ "$subject" = minimal ]; then
+if [ "$subject" != game ]; then
     story=-
     map=$start
     xdotool mousemove 790 590
