@@ -36,6 +36,21 @@ void copyTree(const QString& from, const QString& to)
 }
 } // namespace
 
+namespace {
+// A copy whose bytes differ from every other copy: a few bytes after the end
+// of the picture, which the decoders never read. The programs decode each
+// distinct file content once per load, so copies with equal bytes would not
+// measure 900 decodings.
+void copyWithTail(const QString& from, const QString& to, int k)
+{
+    QFile in(from);
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        qFatal("cannot copy %s", qPrintable(from));
+    out.write(in.readAll() + "copy " + QByteArray::number(k));
+}
+} // namespace
+
 DistinctPictureTree::DistinctPictureTree()
 {
     copyTree(shippedGameTree(), m_dir.path());
@@ -46,8 +61,8 @@ DistinctPictureTree::DistinctPictureTree()
         // Ids above the shipped ones, each a copy of a shipped picture.
         const QString background = QString::number(1000 + k);
         const QString thing = QStringLiteral("-") + QString::number(1000 + k);
-        QFile::copy(pic + QStringLiteral("1.jpg"), pic + background + QStringLiteral(".jpg"));
-        QFile::copy(thi + QStringLiteral("-1.gif"), thi + thing + QStringLiteral(".gif"));
+        copyWithTail(pic + QStringLiteral("1.jpg"), pic + background + QStringLiteral(".jpg"), k);
+        copyWithTail(thi + QStringLiteral("-1.gif"), thi + thing + QStringLiteral(".gif"), k);
         ids.background[k] = background;
         ids.thing[k] = thing;
     }

@@ -66,7 +66,7 @@ def main():
 
     sessions = {"game": [], "minimal": [], "minimal-text": []}
     for subject in sessions:
-        for i in (1, 2, 3):
+        for i in range(1, 10):
             values = read_pairs(os.path.join(results, f"session-{subject}-{i}.txt"))
             if values:
                 sessions[subject].append(values)

@@ -56,7 +56,7 @@ echo "== start-up" >&2
 "$here/startup.sh" "$build" 10 >"$out/startup.txt"
 
 echo "== sessions" >&2
-for i in 1 2 3; do
+for i in 1 2 3 4 5; do
     "$here/session.sh" "$build" 3 10 game >"$out/session-game-$i.txt"
     "$here/session.sh" "$build" 3 10 minimal >"$out/session-minimal-$i.txt"
     "$here/session.sh" "$build" 3 1 minimal-text >"$out/session-minimal-text-$i.txt"
