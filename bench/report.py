@@ -157,10 +157,19 @@ def main():
     gw = session_median("game", "walk-cpu-percent")
     mw = session_median("minimal", "walk-cpu-percent")
     moved = all(s.get("moved") == "yes" for s in sessions["game"] + sessions["minimal"] + sessions["minimal-text"])
+    def spread(subject, key):
+        values = [float(s[key]) for s in sessions[subject] if key in s]
+        return f"{min(values):.2f} to {max(values):.2f} %" if values else ""
+
     if gw is not None and mw is not None:
         rows.append((f"Walking, CPU of one core (keys held; {len(sessions['game'])} sessions"
                      + ("" if moved else "; NOT ALL MOVED") + ")",
-                     f"{gw:.2f} %", "", f"minimal --walk-frames {mw:.2f} %", "—", "< 2 %"))
+                     f"{gw:.2f} %", spread("game", "walk-cpu-percent"),
+                     f"minimal --walk-frames {mw:.2f} % ({spread('minimal', 'walk-cpu-percent')})", "—", "< 2 %"))
+    tw = session_median("minimal-text", "walk-cpu-percent")
+    if tw is not None:
+        rows.append(("… the reference that also shows two lines of Chinese, same frames", f"{tw:.2f} %",
+                     spread("minimal-text", "walk-cpu-percent"), "", "", ""))
     gx = session_median("game", "xvfb-walk-cpu-percent")
     if gx is not None:
         rows.append(("… the X server's CPU meanwhile", f"{gx:.2f} %", "", "", "", ""))
