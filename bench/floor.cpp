@@ -80,18 +80,24 @@ int readFromMemory(GifFileType* gif, GifByteType* out, int wanted)
     return int(n);
 }
 
+// Decodes every frame of an opened GIF and closes it; its width, or 0.
+int slurpAndClose(GifFileType* gif)
+{
+    if (!gif)
+        return 0;
+    const int ok = DGifSlurp(gif);
+    const int width = gif->SWidth;
+    int error = 0;
+    DGifCloseFile(gif, &error);
+    return ok == GIF_OK ? width : 0;
+}
+
 int decodeGifFromMemory(const QByteArray& path)
 {
     const std::vector<unsigned char> bytes = readFile(path.constData());
     MemorySource source{&bytes, 0};
     int error = 0;
-    GifFileType* gif = DGifOpen(&source, readFromMemory, &error);
-    if (!gif)
-        return 0;
-    const int ok = DGifSlurp(gif);
-    const int width = gif->SWidth;
-    DGifCloseFile(gif, &error);
-    return ok == GIF_OK ? width : 0;
+    return slurpAndClose(DGifOpen(&source, readFromMemory, &error));
 }
 
 std::vector<unsigned char> decodeJpeg(const QByteArray& path)
@@ -113,13 +119,7 @@ std::vector<unsigned char> decodeJpeg(const QByteArray& path)
 int decodeGif(const QByteArray& path)
 {
     int error = 0;
-    GifFileType* gif = DGifOpenFileName(path.constData(), &error);
-    if (!gif)
-        return 0;
-    const int ok = DGifSlurp(gif);
-    const int width = gif->SWidth;
-    DGifCloseFile(gif, &error);
-    return ok == GIF_OK ? width : 0;
+    return slurpAndClose(DGifOpenFileName(path.constData(), &error));
 }
 
 } // namespace
