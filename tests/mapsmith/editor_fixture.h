@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
@@ -48,6 +49,13 @@ inline void writeEditorTree(const testing_support::DataTree& tree, int backgroun
 }
 
 // The picture the file holds, decoded the way the editor decodes it.
+// The file's bytes, or none when it cannot be read.
+inline QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 inline QImage fileImage(const QString& path)
 {
     auto picture = common::readPicture(path);

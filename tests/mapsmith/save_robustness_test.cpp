@@ -25,12 +25,6 @@ using namespace mapsmith_testing;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class SaveIntoFullDisk : public EditorTest {
 protected:
     void SetUp() override

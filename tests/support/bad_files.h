@@ -9,11 +9,16 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -161,6 +166,40 @@ inline bool unreadableHere(const QString& path)
     UnprivilegedFileAccess access;
     QFile file(path);
     return !file.open(QIODevice::ReadOnly);
+}
+
+// One case of a bad-data matrix: a row (one data file, with the outcome
+// expected for each damage) and one damage of it.
+template <class Row>
+struct DamageCase {
+    const Row* row;
+    std::size_t damageIndex;
+    Damage damage() const { return AllDamages[damageIndex]; }
+    auto outcome() const { return row->outcomes[damageIndex]; }
+};
+
+// Every row with every damage.
+template <class Row, std::size_t N>
+std::vector<DamageCase<Row>> allDamageCases(const Row (&rows)[N])
+{
+    std::vector<DamageCase<Row>> cases;
+    for (const Row& row : rows)
+        for (std::size_t d = 0; d < AllDamages.size(); ++d)
+            cases.push_back({&row, d});
+    return cases;
+}
+
+// The name ctest shows for a case (not the bytes of the pointers in it).
+template <class Row>
+void PrintTo(const DamageCase<Row>& c, std::ostream* out)
+{
+    *out << c.row->name << ", " << damageName(c.damage());
+}
+
+template <class Row>
+std::string damageCaseName(const ::testing::TestParamInfo<DamageCase<Row>>& info)
+{
+    return std::string(info.param.row->name) + "_" + damageName(info.param.damage());
 }
 
 } // namespace testing_support

@@ -107,27 +107,7 @@ const Row Rows[] = {
     {"DeletedItem", "\\bases\\props\\0.gif", Style::NoHandling, Reach::BagDelete, PictureNeeded},
 };
 
-struct Case {
-    const Row* row;
-    std::size_t damageIndex;
-    Damage damage() const { return AllDamages[damageIndex]; }
-    Outcome outcome() const { return row->outcomes[damageIndex]; }
-};
-
-// The name ctest shows for a case (not the bytes of the pointers in it).
-void PrintTo(const Case& c, std::ostream* out)
-{
-    *out << c.row->name << ", " << testing_support::damageName(c.damage());
-}
-
-std::vector<Case> allCases()
-{
-    std::vector<Case> cases;
-    for (const Row& row : Rows)
-        for (std::size_t d = 0; d < AllDamages.size(); ++d)
-            cases.push_back({&row, d});
-    return cases;
-}
+using Case = testing_support::DamageCase<Row>;
 
 // Closes whatever comes up modally while it lives: message boxes are
 // answered with their only button (their text is kept), the bag screen is
@@ -311,11 +291,7 @@ TEST_P(BadGameData, EndsAsDesignedAndNeverCrashes)
     }
 }
 
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
-{
-    return std::string(info.param.row->name) + "_" + testing_support::damageName(info.param.damage());
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryFile, BadGameData, ::testing::ValuesIn(allCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryFile, BadGameData, ::testing::ValuesIn(testing_support::allDamageCases(Rows)),
+                         testing_support::damageCaseName<Row>);
 
 } // namespace
