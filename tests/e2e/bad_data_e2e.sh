@@ -15,15 +15,9 @@ game=$1
 editor=$2
 data=$3
 tool=${4:-}
-readonly SKIP=77
 readonly START_SIZE=1024x768
-
-for program in Xvfb xdotool; do
-    if ! command -v "$program" >/dev/null 2>&1; then
-        echo "SKIP: $program is not installed"
-        exit $SKIP
-    fi
-done
+source "$(dirname "$0")/x11_session.sh"
+require_x_tools
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -37,39 +31,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*"
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "--- $log"; cat "$log"; }
-    done
-    exit 1
-}
-
-wait_for() { # tenths of a second, then the command
-    local tenths=$1
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-Xvfb -displayfd 3 -screen 0 ${START_SIZE}x24 +extension RANDR -nolisten tcp \
-    3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 100 grep -q . "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$work/display")
-export QT_QPA_PLATFORM=xcb
+start_xvfb
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-
-screen_size() { "$tool" size 2>/dev/null; }
-if [ -n "$tool" ]; then
-    # Xvfb offers only its own size; the tool adds the game's 800 x 600.
-    "$tool" hold-mode 800 600 >"$work/holder.out" 2>"$work/holder.log" &
-    holder_pid=$!
-    wait_for 100 grep -q ready "$work/holder.out" || fail "the 800 x 600 mode could not be added"
-fi
+[ -n "$tool" ] && hold_game_mode
 
 # A program folder of its own: the program beside a copy of its data tree.
 # install NAME PROGRAM TREE
@@ -83,6 +47,20 @@ install() {
 
 window_named() { # the first visible window with this exact title
     xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1
+}
+
+# Waits for the window titled $1 to show; fails with $2 when it does not.
+wait_for_window() {
+    local title=$1
+    wait_for 150 eval '[ -n "$(window_named "$title")" ]' || fail "$2"
+}
+
+# With the display tool: the display mode is back at START_SIZE.
+expect_display_back() { # who
+    if [ -n "$tool" ]; then
+        [ "$(screen_size)" = "$START_SIZE" ] || fail "$1: the display is $(screen_size) after the failure"
+        echo "ok: the display is back at $START_SIZE"
+    fi
 }
 
 click_at() { # x y on the screen
@@ -136,8 +114,7 @@ case_editor_no_count() {
     program=$(install editor "$editor" mapsmith)
     rm "$work/editor/pic/块数量.txt"
     start_program "$program" editor_count
-    local splash=
-    wait_for 150 eval 'splash=$(window_named Form3); [ -n "$splash" ]' || fail "editor: no splash"
+    wait_for_window Form3 "editor: no splash"
     sleep 0.3
     # Form3 opens at (649, 473); a click anywhere on it starts the build.
     click_at 700 490
@@ -152,8 +129,7 @@ case_editor_bad_picture() {
     program=$(install editor2 "$editor" mapsmith)
     head -c 3000 /dev/urandom >"$work/editor2/pic/2.jpg"
     start_program "$program" editor_picture
-    local splash=
-    wait_for 150 eval 'splash=$(window_named Form3); [ -n "$splash" ]' || fail "editor: no splash"
+    wait_for_window Form3 "editor: no splash"
     sleep 0.3
     click_at 700 490
     answer_box mapsmith || fail "editor: no message box after the failed build"
@@ -167,17 +143,13 @@ case_game_no_story() {
     program=$(install game "$game" wanderer)
     rm "$work/game/story.txt"
     start_program "$program" game_story
-    local menu=
-    wait_for 150 eval 'menu=$(window_named Form2); [ -n "$menu" ]' || fail "game: no start menu"
+    wait_for_window Form2 "game: no start menu"
     sleep 0.5
     click_at 596 170 # START
     answer_box wanderer || fail "game: no message box after START"
     end_program
     expect_fatal game_story "$exit_code" 53 "/story.txt"
-    if [ -n "$tool" ]; then
-        [ "$(screen_size)" = "$START_SIZE" ] || fail "game: the display is $(screen_size) after the failure"
-        echo "ok: the display is back at $START_SIZE"
-    fi
+    expect_display_back game
 }
 
 # --- the game: the map screen with no item catalog (START, SKIP, the prompt)
@@ -186,12 +158,10 @@ case_game_no_catalog() {
     program=$(install game2 "$game" wanderer)
     rm "$work/game2/bases/props/propsinfo.txt"
     start_program "$program" game_catalog
-    local menu=
-    wait_for 150 eval 'menu=$(window_named Form2); [ -n "$menu" ]' || fail "game: no start menu"
+    wait_for_window Form2 "game: no start menu"
     sleep 0.5
     click_at 596 170 # START
-    local story=
-    wait_for 150 eval 'story=$(window_named Form1); [ -n "$story" ]' || fail "game: no story screen"
+    wait_for_window Form1 "game: no story screen"
     sleep 0.5
     click_at 752 40 # SKIP
     sleep 3         # the prompt falls and comes to rest at (193, 320)
@@ -199,10 +169,7 @@ case_game_no_catalog() {
     answer_box wanderer || fail "game: no message box when the map screen opened"
     end_program
     expect_fatal game_catalog "$exit_code" 53 "/bases/props/propsinfo.txt"
-    if [ -n "$tool" ]; then
-        [ "$(screen_size)" = "$START_SIZE" ] || fail "game: the display is $(screen_size) after the failure"
-        echo "ok: the display is back at $START_SIZE"
-    fi
+    expect_display_back game
 }
 
 # --- the game: LOAD with a bag file of garbage: told, and the game goes on
@@ -211,8 +178,7 @@ case_game_bad_bag() {
     program=$(install game3 "$game" wanderer)
     head -c 500 /dev/urandom | tr -d '0-9' >"$work/game3/data/savegames/bag.txt"
     start_program "$program" game_bag
-    local menu=
-    wait_for 150 eval 'menu=$(window_named Form2); [ -n "$menu" ]' || fail "game: no start menu"
+    wait_for_window Form2 "game: no start menu"
     sleep 0.5
     click_at 596 250 # LOAD
     answer_box 读取背包 || fail "game: the bad bag file was not told"

@@ -13,17 +13,11 @@ set -u
 
 game=$1
 tool=$2
-readonly SKIP=77
 readonly START_SIZE=1024x768
 readonly GAME_SIZE=800x600
 readonly EXIT_BUTTON_X=612 EXIT_BUTTON_Y=402 # the centre of EXIT on the start menu
-
-for program in Xvfb xdotool; do
-    if ! command -v "$program" >/dev/null 2>&1; then
-        echo "SKIP: $program is not installed"
-        exit $SKIP
-    fi
-done
+source "$(dirname "$0")/x11_session.sh"
+require_x_tools
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -37,26 +31,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*"
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "--- $log"; cat "$log"; }
-    done
-    exit 1
-}
-
-# Waits up to $2 tenths of a second for the command in the remaining arguments.
-wait_for() {
-    local tenths=$1
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-screen_size() { "$tool" size 2>/dev/null; }
 # Gone, or a zombie waiting for `wait`.
 game_has_ended() {
     local state
@@ -65,18 +39,8 @@ game_has_ended() {
 }
 screen_is() { [ "$(screen_size)" = "$1" ]; }
 
-# Xvfb picks a free display itself and reports its number when ready.
-Xvfb -displayfd 3 -screen 0 ${START_SIZE}x24 +extension RANDR -nolisten tcp \
-    3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 100 grep -q . "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$work/display")
-# The game talks to the X server, whatever the test run says.
-export QT_QPA_PLATFORM=xcb
-
-"$tool" hold-mode 800 600 >"$work/holder.out" 2>"$work/holder.log" &
-holder_pid=$!
-wait_for 100 grep -q ready "$work/holder.out" || fail "the 800 x 600 mode could not be added"
+start_xvfb
+hold_game_mode
 screen_is $START_SIZE || fail "Xvfb started at $(screen_size), not $START_SIZE"
 
 exit_press="$(dirname "$game")/bases/Runtime/Gstart/EXIT Press.gif"

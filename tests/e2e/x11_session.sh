@@ -1,0 +1,59 @@
+# Sourced by the end-to-end scripts: the tools check (exit 77, skipped,
+# without Xvfb or xdotool), a private Xvfb with RandR, the game's 800 x 600
+# mode added through the display tool, waiting, and failing with the logs.
+#
+# The script sets before use: work (its temporary folder), START_SIZE
+# (Xvfb's size), tool (the x11_test_tool, may be empty); start_xvfb and
+# hold_game_mode set xvfb_pid and holder_pid for the script's cleanup.
+
+readonly SKIP=77
+
+require_x_tools() {
+    local program
+    for program in Xvfb xdotool; do
+        if ! command -v "$program" >/dev/null 2>&1; then
+            echo "SKIP: $program is not installed"
+            exit $SKIP
+        fi
+    done
+}
+
+fail() {
+    echo "FAIL: $*"
+    for log in "$work"/*.log; do
+        [ -s "$log" ] && { echo "--- $log"; cat "$log"; }
+    done
+    exit 1
+}
+
+# Waits up to $1 tenths of a second for the command in the other arguments.
+wait_for() {
+    local tenths=$1
+    shift
+    for ((i = 0; i < tenths; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+screen_size() { "$tool" size 2>/dev/null; }
+
+# Xvfb picks a free display itself and reports its number when ready. The
+# programs talk to it, whatever platform the test run asks for.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 "${START_SIZE}x24" +extension RANDR -nolisten tcp \
+        3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    wait_for 100 grep -q . "$work/display" || fail "Xvfb did not start"
+    export DISPLAY=:$(head -n1 "$work/display")
+    export QT_QPA_PLATFORM=xcb
+}
+
+# Xvfb offers only its own size; the tool adds the game's 800 x 600 and
+# keeps it while it runs.
+hold_game_mode() {
+    "$tool" hold-mode 800 600 >"$work/holder.out" 2>"$work/holder.log" &
+    holder_pid=$!
+    wait_for 100 grep -q ready "$work/holder.out" || fail "the 800 x 600 mode could not be added"
+}
