@@ -32,6 +32,13 @@
 #include <string>
 
 using testing_support::AllDamages;
+using testing_support::AlwaysGoesOn;
+using testing_support::Outcome;
+using testing_support::Outcomes;
+using testing_support::PictureNeeded;
+using testing_support::E;
+using testing_support::F;
+using testing_support::G;
 using testing_support::Damage;
 using testing_support::DataTree;
 using testing_support::FatalRecorder;
@@ -44,35 +51,16 @@ enum class Style {
     NoHandling, // the failure ends the editor with the unhandled-failure report
 };
 
-enum class Outcome {
-    GoesOn, // no report of any kind
-    Fails,  // the unhandled-failure report, naming the file
-    Either, // the file may still be usable; if it is not, the report names it
-};
-
 enum class Reach {
     SplashClick, // the canvas is built, the tool window with its palettes
     LoadMap,     // the load command on the map file maps/44.txt, after the build
 };
 
-constexpr Outcome G = Outcome::GoesOn, F = Outcome::Fails, E = Outcome::Either;
-using Outcomes = std::array<Outcome, AllDamages.size()>;
-// In the order of AllDamages: missing, empty, truncated, garbage, directory,
-// unreadable, huge.
-constexpr Outcomes AlwaysGoesOn{G, G, G, G, G, G, G};
-// A picture cut in half may still decode; one of 2 GiB is refused as damaged.
-constexpr Outcomes PictureNeeded{F, F, E, E, F, F, F};
 // A count file: its first field is all that is read, so the first half of
 // "41\r\n" and the same followed by 2 GiB of zeros are still good counts.
 constexpr Outcomes CountNeeded{F, F, G, E, F, F, G};
 
-struct Row {
-    const char* name;
-    const char* file; // below the program folder
-    Style style;
-    Reach reach;
-    Outcomes outcomes;
-};
+using Row = testing_support::DamageRow<Style, Reach>;
 
 const Row Rows[] = {
     {"BackgroundCount", "\\pic\\块数量.txt", Style::NoHandling, Reach::SplashClick, CountNeeded},

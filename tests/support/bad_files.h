@@ -168,6 +168,33 @@ inline bool unreadableHere(const QString& path)
     return !file.open(QIODevice::ReadOnly);
 }
 
+// What a case of a bad-data matrix must come to.
+enum class Outcome {
+    GoesOn, // no report of any kind
+    Fails,  // the report the program gives for that file, naming it
+    Either, // the file may still be usable; if it is not, the report names it
+};
+
+inline constexpr Outcome G = Outcome::GoesOn, F = Outcome::Fails, E = Outcome::Either;
+// One outcome per damage, in the order of AllDamages: missing, empty,
+// truncated, garbage, directory, unreadable, huge.
+using Outcomes = std::array<Outcome, AllDamages.size()>;
+inline constexpr Outcomes AlwaysGoesOn{G, G, G, G, G, G, G};
+// A picture cut in half may still decode; one of 2 GiB is refused as damaged.
+inline constexpr Outcomes PictureNeeded{F, F, E, E, F, F, F};
+
+// A row of a bad-data matrix: one data file, how the program handles a
+// failure to read it, where a user has to go for it to be read, and the
+// outcome of each damage.
+template <class Style, class Reach>
+struct DamageRow {
+    const char* name;
+    const char* file; // below the program folder
+    Style style;
+    Reach reach;
+    Outcomes outcomes;
+};
+
 // One case of a bad-data matrix: a row (one data file, with the outcome
 // expected for each damage) and one damage of it.
 template <class Row>

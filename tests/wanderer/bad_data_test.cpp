@@ -35,6 +35,12 @@
 #include <string>
 
 using testing_support::AllDamages;
+using testing_support::AlwaysGoesOn;
+using testing_support::Outcome;
+using testing_support::PictureNeeded;
+using testing_support::E;
+using testing_support::F;
+using testing_support::G;
 using testing_support::Damage;
 using testing_support::DataTree;
 using testing_support::FatalRecorder;
@@ -49,13 +55,6 @@ enum class Style {
     Reported,   // a message box tells the player, the game goes on
 };
 
-// What a case must come to.
-enum class Outcome {
-    GoesOn, // no report of any kind
-    Fails,  // the report the style gives, naming the file
-    Either, // the file may still be usable; if it is not, the report names it
-};
-
 // Where the player has to go for the file to be read.
 enum class Reach {
     Start,        // START on the start menu: the story screen reads the story
@@ -68,21 +67,8 @@ enum class Reach {
     BagDelete,    // the bag screen's delete command
 };
 
-constexpr Outcome G = Outcome::GoesOn, F = Outcome::Fails, E = Outcome::Either;
-using Outcomes = std::array<Outcome, AllDamages.size()>;
-// In the order of AllDamages: missing, empty, truncated, garbage, directory,
-// unreadable, huge.
-constexpr Outcomes AlwaysGoesOn{G, G, G, G, G, G, G};
-// A picture cut in half may still decode; one of 2 GiB is refused as damaged.
-constexpr Outcomes PictureNeeded{F, F, E, E, F, F, F};
 
-struct Row {
-    const char* name;
-    const char* file; // below the program folder
-    Style style;
-    Reach reach;
-    Outcomes outcomes;
-};
+using Row = testing_support::DamageRow<Style, Reach>;
 
 const Row Rows[] = {
     // The story: an empty or cut story is still a story; garbage is shown as
