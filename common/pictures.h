@@ -20,8 +20,8 @@ QPixmap readPictureOrFail(const QString& path);
 // canvas build. Every file is still opened and read each time; when its bytes
 // equal those of a file already decoded in the same run, the run hands out
 // that picture again instead of decoding the same bytes once more and keeping
-// another copy of the pixels (a map names a few dozen pictures in its 900
-// cells). Nothing outlives the object: the next load decodes everything
+// another copy of the pixels (a map's 900 cell pictures come from a few
+// dozen files). Nothing outlives the object: the next load decodes everything
 // afresh, so a file changed in between shows its new picture.
 class PictureReads {
 public:

@@ -310,7 +310,7 @@ void Stage::setBackgroundPicture(std::future<QImage> picture)
 // Changes far apart on the stage reach the view as one paint: the walking
 // figure near the top and the coordinate line at the bottom change in the same
 // tick. The view looks at every item inside the bounding rectangle of what
-// changed, which then is most of the map's 900 cells, 40 times a second.
+// changed, which then is most of the map's 900 cell pictures, 40 times a second.
 // Painting each part on its own looks only at the items near it.
 void Stage::paintEvent(QPaintEvent* event)
 {
