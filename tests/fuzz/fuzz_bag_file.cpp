@@ -64,15 +64,4 @@ int run(const std::uint8_t* data, std::size_t size)
 
 } // namespace fuzz_bag_file
 
-#ifndef FUZZ_REPLAY_ONLY
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz_bag_file::init();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    return fuzz_bag_file::run(data, size);
-}
-#endif
+FUZZ_ENTRY_POINTS(fuzz_bag_file)

@@ -32,15 +32,4 @@ int run(const std::uint8_t* data, std::size_t size)
 
 } // namespace fuzz_count_file
 
-#ifndef FUZZ_REPLAY_ONLY
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz_count_file::init();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    return fuzz_count_file::run(data, size);
-}
-#endif
+FUZZ_ENTRY_POINTS(fuzz_count_file)

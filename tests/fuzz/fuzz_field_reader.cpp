@@ -95,15 +95,4 @@ void init() {}
 
 } // namespace fuzz_field_reader
 
-#ifndef FUZZ_REPLAY_ONLY
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz_field_reader::init();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    return fuzz_field_reader::run(data, size);
-}
-#endif
+FUZZ_ENTRY_POINTS(fuzz_field_reader)

@@ -37,15 +37,4 @@ int run(const std::uint8_t* data, std::size_t size)
 
 } // namespace fuzz_item_catalog
 
-#ifndef FUZZ_REPLAY_ONLY
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz_item_catalog::init();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    return fuzz_item_catalog::run(data, size);
-}
-#endif
+FUZZ_ENTRY_POINTS(fuzz_item_catalog)

@@ -42,15 +42,4 @@ int run(const std::uint8_t* data, std::size_t size)
 
 } // namespace fuzz_map_reader
 
-#ifndef FUZZ_REPLAY_ONLY
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz_map_reader::init();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    return fuzz_map_reader::run(data, size);
-}
-#endif
+FUZZ_ENTRY_POINTS(fuzz_map_reader)

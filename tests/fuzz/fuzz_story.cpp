@@ -61,15 +61,4 @@ int run(const std::uint8_t* data, std::size_t size)
 
 } // namespace fuzz_story
 
-#ifndef FUZZ_REPLAY_ONLY
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz_story::init();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    return fuzz_story::run(data, size);
-}
-#endif
+FUZZ_ENTRY_POINTS(fuzz_story)

@@ -29,6 +29,24 @@
     } while (false)
 #endif
 
+// The libFuzzer entry points of a target whose code lives in namespace ns
+// (its init() and run()). The replay of kept inputs compiles every target into
+// one program and calls them itself, without the entry points.
+#ifdef FUZZ_REPLAY_ONLY
+#define FUZZ_ENTRY_POINTS(ns)
+#else
+#define FUZZ_ENTRY_POINTS(ns)                                                                                          \
+    extern "C" int LLVMFuzzerInitialize(int*, char***)                                                                 \
+    {                                                                                                                  \
+        ns::init();                                                                                                    \
+        return 0;                                                                                                      \
+    }                                                                                                                  \
+    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)                                  \
+    {                                                                                                                  \
+        return ns::run(data, size);                                                                                    \
+    }
+#endif
+
 namespace fuzz_support {
 
 inline QByteArray bytes(const std::uint8_t* data, std::size_t size)

@@ -18,6 +18,7 @@
 #include "common/stage.h"
 #include "support/bad_files.h"
 #include "support/fixtures.h"
+#include "support/modal.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -77,26 +78,6 @@ const Row Rows[] = {
 
 using Case = testing_support::DamageCase<Row>;
 
-// Answers every message box, keeping its text (the load command must show none).
-class MessageCloser {
-public:
-    MessageCloser()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                messages.push_back(box->text());
-                box->accept();
-            }
-        });
-        m_timer.start();
-    }
-    std::vector<QString> messages;
-
-private:
-    QTimer m_timer;
-};
-
 class BadEditorData : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override
@@ -143,7 +124,8 @@ TEST_P(BadEditorData, EndsAsDesignedAndNeverCrashes)
 
     const common::MapIds shippedMap = common::readMapFile(tree.path(QStringLiteral("maps/44.txt")));
     FatalRecorder fatal;
-    MessageCloser closer;
+    // Every message box is answered; the load command must show none.
+    testing_support::MessageBoxes boxes;
     // The pictures a loaded map names are palette pictures as well, read by
     // the splash click: for the load command they go bad while the editor
     // runs, after its build.
@@ -182,7 +164,7 @@ TEST_P(BadEditorData, EndsAsDesignedAndNeverCrashes)
     case Outcome::Either:
         break;
     }
-    EXPECT_TRUE(closer.messages.empty()) << closer.messages.front().toStdString();
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text.toStdString();
     EXPECT_TRUE(endings.empty()) << "nothing but the failure report ends the editor";
     for (const common::GameError& error : failures) {
         EXPECT_GT(error.number(), 0);

@@ -22,6 +22,8 @@
 #include "common/paths.h"
 #include "support/bad_files.h"
 #include "support/fixtures.h"
+#include "shipped_game.h"
+#include "support/modal.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -96,54 +98,29 @@ const Row Rows[] = {
 using Case = testing_support::DamageCase<Row>;
 
 // Closes whatever comes up modally while it lives: message boxes are
-// answered with their only button (their text is kept), the bag screen is
-// closed with its close command, as a player would.
-class ModalCloser {
-public:
-    ModalCloser()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start();
-    }
+// answered (their text is kept), the bag screen is closed with its close
+// command, as a player would.
+struct ModalCloser {
     std::vector<QString> messages;
-
-private:
-    void poll()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
+    testing_support::ModalDriver driver{[this](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             messages.push_back(box->text());
             box->accept();
-            return;
-        }
-        if (auto* bag = dynamic_cast<GBag*>(modal)) {
+        } else if (auto* bag = dynamic_cast<GBag*>(modal)) {
             // "关闭背包", the close command at the top right.
             QTest::mouseClick(bag->stage->viewport(), Qt::LeftButton, {}, QPoint(376, 11));
         }
-    }
-    QTimer m_timer;
+    }};
 };
 
 class BadGameData : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override
     {
-        resetSharedState();
-        testing_support::copyTreeQuickly(testing_support::sourceDataDir() + QStringLiteral("/wanderer"), tree.root());
+        testing_support::startOnShippedGame(tree);
     }
 
-    void TearDown() override
-    {
-        Screen<GBag>::unload();
-        Screen<map1>::unload();
-        Screen<story>::unload();
-        Screen<GStart>::unload();
-        processEvents();
-        common::runExitHooks(); // nothing may stay registered for the next case
-    }
+    void TearDown() override { testing_support::endGame(); }
 
     // The start menu, as the game opens with it.
     GStart& startMenu()

@@ -15,6 +15,7 @@
 
 #include "support/bad_files.h"
 #include "support/fixtures.h"
+#include "shipped_game.h"
 
 #include <QFile>
 #include <QTest>
@@ -62,18 +63,10 @@ class LongPlay : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetSharedState();
-        testing_support::copyTreeQuickly(testing_support::sourceDataDir() + QStringLiteral("/wanderer"), tree.root());
+        testing_support::startOnShippedGame(tree);
     }
 
-    void TearDown() override
-    {
-        Screen<GBag>::unload();
-        Screen<map1>::unload();
-        Screen<GStart>::unload();
-        processEvents();
-        common::runExitHooks();
-    }
+    void TearDown() override { testing_support::endGame(); }
 
     DataTree tree;
     displaymode::FakeDisplayInstall display;
