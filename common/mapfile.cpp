@@ -30,6 +30,12 @@ MapIds readMapFile(const QString& path)
     return readFields(reader);
 }
 
+MapIds readMapDevice(QIODevice* device)
+{
+    FieldReader reader(device);
+    return readFields(reader);
+}
+
 MapIds readMapBytes(const QByteArray& bytes)
 {
     FieldReader reader(bytes);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <array>
 
+class QIODevice;
+
 namespace common {
 
 constexpr int MapColumns = 25;
@@ -23,6 +25,8 @@ struct MapIds {
 // A file that cannot be opened gives 450 cells of empty ids.
 MapIds readMapFile(const QString& path);
 MapIds readMapBytes(const QByteArray& bytes);
+// The same from a device already open for reading (read from where it stands).
+MapIds readMapDevice(QIODevice* device);
 
 // The file's bytes: one line per cell, `"bg","thing"` and CR LF, an empty
 // thing id written as "0".

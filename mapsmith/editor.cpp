@@ -1,16 +1,21 @@
 #include "editor.h"
 
 #include "canvas/form1.h"
+#include "commands/mapio.h"
+#include "document/mapdocument.h"
 #include "palettes/form2.h"
+#include "recovery/recoverywriter.h"
 #include "splash/form3.h"
 
 #include "common/errors.h"
+#include "common/paths.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace mapsmith {
 
@@ -47,10 +52,90 @@ Editor::Editor()
 
 Editor::~Editor()
 {
-    // The tool window refers to the canvas, the canvas to the splash.
+    // A recovery write under way ends first; the tool window refers to the
+    // canvas, the canvas to the splash, both to the document.
+    m_recovery.reset();
     m_form2.reset();
     m_form1.reset();
     m_form3.reset();
+    m_document.reset();
+}
+
+MapDocument& Editor::document()
+{
+    if (!m_document) {
+        // As the canvas build makes every cell.
+        m_document = std::make_unique<MapDocument>(
+            CellValue{QStringLiteral("2"), common::dataPath(u"\\pic\\2.jpg")},
+            CellValue{QStringLiteral("0"), common::dataPath(u"\\thi\\0.gif")});
+        QUndoStack& undo = m_document->undoStack();
+        QObject::connect(&undo, &QUndoStack::indexChanged, m_document.get(), [this] { documentChanged(); });
+        QObject::connect(&undo, &QUndoStack::cleanChanged, m_document.get(), [this] { documentChanged(); });
+    }
+    return *m_document;
+}
+
+void Editor::setRecoveryFolder(const QString& folder)
+{
+    m_recovery.reset();
+    if (folder.isEmpty())
+        return;
+    m_recovery = std::make_unique<RecoveryWriter>(RecoveryFile(folder), [this] {
+        return RecoveryData{document().fileName(), document().ids()};
+    });
+    m_recovery->onResult = [this](const QString& failure) {
+        if (!hasTools())
+            return;
+        // Never a box in the middle of painting: one line below the commands.
+        tools().showNotice(failure.isEmpty() ? QString()
+                                             : QStringLiteral("自动恢复文件未能写入：%1").arg(failure));
+    };
+}
+
+void Editor::documentChanged()
+{
+    if (!m_recovery)
+        return;
+    // Back at the saved state there is nothing to recover.
+    if (document().isModified())
+        m_recovery->changed();
+    else
+        m_recovery->discard();
+}
+
+void Editor::mapSavedOrDiscarded()
+{
+    if (m_recovery)
+        m_recovery->discard();
+}
+
+void Editor::offerRecovery()
+{
+    if (!m_recovery || !m_recovery->file().exists())
+        return;
+    const RecoveryFile& file = m_recovery->file();
+    QString reason;
+    const auto data = file.read(&reason);
+    if (!data) {
+        const QString aside = file.setAside(QStringLiteral("damaged"));
+        showMessage(&tools(), aside.isEmpty()
+                                  ? QStringLiteral("自动恢复文件无法使用，也无法移开：%1\n原因：%2").arg(file.path(), reason)
+                                  : QStringLiteral("自动恢复文件无法使用，已移到：%1\n原因：%2").arg(aside, reason));
+        return;
+    }
+    const QString belongs = data->fileName.isEmpty() ? QStringLiteral("新地图") : data->fileName;
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
+                    QStringLiteral("发现上次未保存的工作（%1），是否恢复？").arg(belongs), QMessageBox::NoButton,
+                    &tools());
+    box.addButton(QMessageBox::Yes)->setText(QStringLiteral("恢复"));
+    box.addButton(QMessageBox::No)->setText(QStringLiteral("不恢复"));
+    box.setDefaultButton(QMessageBox::Yes);
+    if (box.exec() == QMessageBox::Yes) {
+        document().restore(cellsForIds(data->ids), data->fileName);
+        return;
+    }
+    // Not restored, yet not lost: kept beside, and not offered again.
+    file.setAside(QStringLiteral("declined"));
 }
 
 Form3& Editor::splash()
@@ -94,6 +179,7 @@ void Editor::endProgram(int code)
 void Editor::showCanvas()
 {
     canvas().show();
+    offerRecovery();
 }
 
 } // namespace mapsmith

@@ -18,6 +18,8 @@ namespace mapsmith {
 class Form1;
 class Form2;
 class Form3;
+class MapDocument;
+class RecoveryWriter;
 
 enum class ChooseMode {
     Open, // an existing file (palette pictures, maps to load)
@@ -46,6 +48,20 @@ public:
     bool hasCanvas() const { return m_form1 != nullptr; }
     bool hasTools() const { return m_form2 != nullptr; }
 
+    // The map being edited (made on first reference, a fresh map).
+    MapDocument& document();
+
+    // Where the recovery file lives; without a folder (tests, unless they
+    // set one) no recovery file is written or offered. The program uses the
+    // user's application data folder.
+    void setRecoveryFolder(const QString& folder);
+    RecoveryWriter* recovery() { return m_recovery.get(); }
+    // The work was saved or given up: the recovery file goes.
+    void mapSavedOrDiscarded();
+    // At start, with a recovery file present: offers to restore it. A file
+    // that cannot be used is reported and set aside.
+    void offerRecovery();
+
     // The brush the canvas paints with: b >= 0 is background palette entry b,
     // b < 0 thing palette entry -b. Only the palettes change it.
     std::int16_t CurrentBrush = 0;
@@ -60,10 +76,15 @@ public:
     void endProgram(int code);
     void setProgramEnd(std::function<void(int)> end) { m_end = std::move(end); }
 
-    // The splash click: shows the canvas, loading it first.
+    // The splash click: shows the canvas, loading it first, then offers to
+    // restore unsaved work from a recovery file.
     void showCanvas();
 
 private:
+    void documentChanged();
+
+    std::unique_ptr<MapDocument> m_document;
+    std::unique_ptr<RecoveryWriter> m_recovery;
     std::unique_ptr<Form3> m_form3;
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<Form2> m_form2;

@@ -2,12 +2,14 @@
 #include "module1.h"
 
 #include "common/errors.h"
+#include "common/translations.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    common::loadQtTranslations();
     QApplication::setApplicationName(QStringLiteral("mapsmith"));
     common::guarded([] { Module1::Main(); });
     const int code = app.exec();

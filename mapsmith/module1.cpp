@@ -3,6 +3,8 @@
 #include "editor.h"
 #include "splash/form3.h"
 
+#include <QStandardPaths>
+
 #include <memory>
 
 namespace Module1 {
@@ -24,6 +26,8 @@ mapsmith::Editor& editor()
 
 void Main()
 {
+    // Unsaved work is kept in the user's application data folder.
+    editor().setRecoveryFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     editor().splash().show();
 }
 

@@ -4,6 +4,7 @@
 #include "world/screens.h"
 
 #include "common/errors.h"
+#include "common/translations.h"
 
 #include <QApplication>
 
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     QApplication app(argc, argv);
+    common::loadQtTranslations();
     QApplication::setApplicationName(QStringLiteral("wanderer"));
 
     // From here on every ending gives the display its old mode back.

@@ -1,10 +1,15 @@
 #pragma once
-// Moving the canvas cells' ids to and from map files.
+// Map files and the editor: what a load reads, which pictures the ids name
+// in the editor's own folders.
+#include "document/mapdocument.h"
+
 #include "common/mapcells.h"
 #include "common/mapfile.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace common {
@@ -19,16 +24,28 @@ inline constexpr common::CellFolders EditorFolders{u"\\pic\\", u"\\thi\\"};
 // The ids the cells carry in their tags.
 common::MapIds cellIds(const std::vector<common::Sprite*>& backgrounds, const std::vector<common::Sprite*>& things);
 
-// Writes the cells' ids to the file, replacing it as a whole or not at all.
-// Only once the file is in place do the cells with an empty thing id take
-// "0", the id the file gives them. On failure nothing changes and the reason
-// is given.
-bool saveCells(const QString& path, const std::vector<common::Sprite*>& backgrounds,
-               const std::vector<common::Sprite*>& things, QString* reason);
+// The file of the editor's folders that the id names on the layer, when the
+// id is a safe id and the file is there; otherwise none (the cell has no
+// picture: the game shows it empty).
+std::optional<QString> editorPicture(Layer layer, const QString& id);
 
-// Reads the file into the cells (every step that fails is skipped: missing
-// fields give empty ids, a picture that cannot be read keeps the old one).
-void loadCells(const QString& path, const std::vector<common::Sprite*>& backgrounds,
-               const std::vector<common::Sprite*>& things);
+// The cells a load gives: each id with the picture it names (none when it
+// names none).
+MapCells cellsForIds(const common::MapIds& ids);
+
+// Writes the map's ids to the file, replacing it as a whole or not at all;
+// once the file is in place the map belongs to it and counts as saved. On
+// failure nothing changes and the reason is given.
+bool saveDocument(const QString& path, MapDocument& document, QString* reason);
+
+struct MapFileRead {
+    common::MapIds ids;
+    QStringList firstLines; // the file's first lines, for reports
+};
+
+// Reads a map file as the load does (missing fields give empty ids). A file
+// that cannot be opened and read (missing, a folder, not a regular file, no
+// permission) gives none and the reason, in the user's words.
+std::optional<MapFileRead> readMapForEditor(const QString& path, QString* reason);
 
 } // namespace mapsmith

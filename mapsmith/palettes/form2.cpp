@@ -1,13 +1,16 @@
 #include "palettes/form2.h"
 
 #include "editor.h"
+#include "commands/layers.h"
 #include "palettes/counts.h"
 
 #include "common/errors.h"
 #include "common/paths.h"
 #include "common/pictures.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -30,8 +33,16 @@ QRect twipRect(int left, int top, int width, int height)
     return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
 }
 
-constexpr int ThingPaletteTop = 1400;
-constexpr int CaptionTop = 2760;
+// Each palette's area holds three whole rows: the thing palette starts
+// right below the background palette's third row, the brush caption right
+// below the thing palette's.
+constexpr int PaletteTwips = Palette::RowsWithoutScrolling * Palette::EntryTwips;
+constexpr int ThingPaletteTop = PaletteTwips;
+constexpr int CaptionTop = 2 * PaletteTwips;
+constexpr int ClientWidthTwips = 8985;
+constexpr int ClientHeightTwips = 4125;
+// Below the commands: the file line and up to two lines of notices.
+constexpr int StatusPixels = 56;
 } // namespace
 
 Form2::Form2(Editor& editor)
@@ -40,9 +51,15 @@ Form2::Form2(Editor& editor)
 {
     setWindowTitle(QStringLiteral("地图编辑器"));
     setFont(common::defaultLabelFont());
-    resize(pixels(8985), pixels(4125));
+    resize(pixels(ClientWidthTwips), pixels(ClientHeightTwips) + StatusPixels);
     buildControls();
     Form_Load();
+    buildShortcuts();
+    MapDocument& document = m_editor.document();
+    connect(&document, &MapDocument::layerChanged, this, [this](Layer layer) { showLayer(layer); });
+    connect(&document, &MapDocument::fileNameChanged, this, [this] { showFileState(); });
+    connect(&document, &MapDocument::modifiedChanged, this, [this] { showFileState(); });
+    showFileState();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -52,7 +69,7 @@ Form2::~Form2() = default;
 void Form2::buildControls()
 {
     Label2 = new QLabel(this);
-    Label2->setGeometry(twipRect(1080, 2760, 3855, 255));
+    Label2->setGeometry(twipRect(1080, CaptionTop, 3855, 255));
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Label1 = new QLabel(QStringLiteral("双击修改图片路径  单击选择图片  当前选择的图片→"), this);
@@ -76,6 +93,17 @@ void Form2::buildControls()
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
     setTabOrder(Command3, Command4);
+
+    const int statusTop = pixels(ClientHeightTwips);
+    FileLabel = new QLabel(this);
+    FileLabel->setGeometry(6, statusTop + 2, width() - 12, 17);
+    FileLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    NoticeLabel = new QLabel(this);
+    NoticeLabel->setGeometry(6, statusTop + 20, width() - 12, 34);
+    NoticeLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    NoticeLabel->setWordWrap(true);
+    NoticeLabel->setTextFormat(Qt::PlainText);
+    FileLabel->setTextFormat(Qt::PlainText);
 }
 
 void Form2::Form_Load()
@@ -96,6 +124,78 @@ void Form2::Form_Load()
     for (int k = 1; k <= ThingCount; ++k)
         m_things->loadEntry(k, common::dataPath(QStringLiteral("\\thi\\-%1.gif").arg(k)));
     m_things->loadEntry(0, common::dataPath(u"\\thi\\0.gif"));
+    for (int k = 0; k < m_backgrounds->size(); ++k)
+        setEntryTip(*m_backgrounds, k, k);
+    for (int k = 0; k < m_things->size(); ++k)
+        setEntryTip(*m_things, k, -k);
+}
+
+void Form2::setEntryTip(Palette& palette, int k, int id)
+{
+    common::Sprite* entry = palette.entry(k);
+    if (!entry)
+        return;
+    const QString file = entry->Tag.isEmpty() ? QStringLiteral("（无图片）") : QFileInfo(entry->Tag).fileName();
+    entry->setToolTip(QStringLiteral("ID：%1\n文件：%2").arg(id).arg(file));
+}
+
+void Form2::showFileState()
+{
+    const MapDocument& document = m_editor.document();
+    const QString name =
+        document.fileName().isEmpty() ? QStringLiteral("（新地图）") : QFileInfo(document.fileName()).fileName();
+    FileLabel->setText(QStringLiteral("当前文件：%1%2").arg(name, document.isModified() ? QStringLiteral("（已修改，未保存）")
+                                                                                      : QString()));
+    FileLabel->setToolTip(document.fileName());
+}
+
+void Form2::showNotice(const QString& text)
+{
+    NoticeLabel->setText(text);
+    NoticeLabel->setToolTip(text);
+}
+
+void Form2::showLayer(Layer layer)
+{
+    Command4->setText(layer == Layer::Background ? EditingBackgrounds : EditingThings);
+}
+
+void Form2::buildShortcuts()
+{
+    QUndoStack& undo = m_editor.document().undoStack();
+    QAction* undoAction = undo.createUndoAction(this);
+    undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    QAction* redoAction = undo.createRedoAction(this);
+    redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    auto* save = new QAction(this);
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(save, &QAction::triggered, this, [this] { common::guarded([this] { saveMap(); }); });
+    auto* open = new QAction(this);
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(open, &QAction::triggered, this, [this] { common::guarded([this] { Command3_Click(); }); });
+    m_shortcuts = {undoAction, redoAction, save, open};
+    addActions(m_shortcuts);
+}
+
+QList<QAction*> Form2::shortcutActions() const
+{
+    return m_shortcuts;
+}
+
+void Form2::pickBrush(Layer layer, const QString& id)
+{
+    bool number = false;
+    const int n = common::isSafeId(id) ? id.toInt(&number) : 0;
+    if (number && layer == Layer::Background && n >= 0 && m_backgrounds->entry(n)) {
+        Image1_Click(n);
+        return;
+    }
+    if (number && layer == Layer::Thing && n <= 0 && m_things->entry(-n)) {
+        Image2_Click(-n);
+        return;
+    }
+    // The brush stays what it was.
+    Label2->setText(QStringLiteral("ID “%1” 没有对应的图片，画笔不变").arg(id));
 }
 
 void Form2::showPreview(const common::Sprite* entry)
@@ -149,12 +249,17 @@ void Form2::replaceEntry(Palette& palette, int k)
     }
     entry->setPicture(*picture);
     entry->Tag = chosen;
+    setEntryTip(palette, k, &palette == m_things.get() ? -k : k);
     showMessage(this, QStringLiteral("加载成功！"));
 }
 
 void Form2::closeEvent(QCloseEvent* event)
 {
-    // Closing the tool window ends the editor at once, without saving.
+    // Closing the tool window ends the editor, once unsaved changes are settled.
+    if (!settleUnsavedChanges()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     m_editor.endProgram(0);
 }

@@ -18,10 +18,7 @@ Palette::Palette(QWidget* window, QRect area, int count)
     m_area->setGeometry(area);
     m_area->setFrameShape(QFrame::NoFrame);
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Up to three rows the palette keeps the window's classic look: the
-    // third row reaches a few pixels under what lies below the area (the
-    // other palette, the brush caption) and is still shown and clickable.
-    // More rows than that scroll.
+    // Up to three rows fit the area whole; more rows than that scroll.
     m_area->setVerticalScrollBarPolicy(rows > RowsWithoutScrolling ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     m_area->setBackgroundRole(QPalette::Window);
 

@@ -6,7 +6,8 @@
 // palettes) or the load command. The build of canvas and palettes handles
 // nothing: a file it cannot use ends the editor with the unhandled-failure
 // report, which gives an error number and names the file. Loading a map
-// skips whatever fails and says nothing. The process survives every case.
+// skips whatever fails and says nothing, except that a map file that cannot
+// be read at all is told, naming it. The process survives every case.
 #include "canvas/form1.h"
 #include "editor.h"
 #include "palettes/form2.h"
@@ -164,7 +165,15 @@ TEST_P(BadEditorData, EndsAsDesignedAndNeverCrashes)
     case Outcome::Either:
         break;
     }
-    EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text.toStdString();
+    if (std::string(row.name) == "LoadedMap" && c.damage() == Damage::Unreadable) {
+        // Told, and nothing loaded.
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_TRUE(boxes.seen[0].text.startsWith(QStringLiteral("地图文件无法读取：")));
+        EXPECT_TRUE(boxes.seen[0].text.contains(file));
+        EXPECT_EQ(editor->canvas().Image1[449]->Tag, QStringLiteral("2"));
+    } else {
+        EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text.toStdString();
+    }
     EXPECT_TRUE(endings.empty()) << "nothing but the failure report ends the editor";
     for (const common::GameError& error : failures) {
         EXPECT_GT(error.number(), 0);

@@ -60,9 +60,11 @@ protected:
         QTest::mouseClick(tools->Command1, Qt::LeftButton);
     }
 
+    // Loads over unsaved changes without saving them.
     void load(const QString& path)
     {
         choose(path, ChooseMode::Open);
+        UnsavedQuestion discard(QMessageBox::Discard);
         QTest::mouseClick(tools->Command3, Qt::LeftButton);
     }
 
@@ -152,10 +154,15 @@ TEST_F(Commands, LoadingTenLinesFillsTenCellsAndEmptiesTheRest)
         EXPECT_TRUE(canvas->Image1[i]->Tag.isEmpty()) << i;
         EXPECT_TRUE(canvas->Image2[i]->Tag.isEmpty()) << i;
     }
-    // The pictures stay.
-    EXPECT_EQ(spriteImage(canvas->Image1[10]), background(2));
-    EXPECT_EQ(spriteImage(canvas->Image2[30]), thing(2));
-    EXPECT_EQ(spriteImage(canvas->Image2[449]), thing(0));
+    // Their old pictures do not stand in for ids that name none: the cells
+    // show no picture and the "no picture" mark, the loaded ones none.
+    for (int i : {10, 30, 449}) {
+        EXPECT_TRUE(spriteImage(canvas->Image1[i]).isNull()) << i;
+        EXPECT_TRUE(spriteImage(canvas->Image2[i]).isNull()) << i;
+        EXPECT_TRUE(canvas->mark(i)->isVisible()) << i;
+    }
+    EXPECT_FALSE(canvas->mark(9)->isVisible());
+    EXPECT_TRUE(tools->NoticeLabel->text().contains(QStringLiteral("440")));
 }
 
 TEST_F(Commands, LoadedIdsNameThePicturesOfTheEditorsFoldersOnly)
@@ -165,16 +172,16 @@ TEST_F(Commands, LoadedIdsNameThePicturesOfTheEditorsFoldersOnly)
         const char* line;
         const char* background;
         const char* thing;
-        int backgroundPicture; // the background picture afterwards
-        int thingPicture;      // the thing picture afterwards
+        int backgroundPicture; // the background picture afterwards (-1: none)
+        int thingPicture;      // the thing picture afterwards (-1: none)
     };
     // Each case on cell 0, which starts with picture 2 and the empty thing.
     const Case cases[] = {
         {"\"4\",\"-3\"", "4", "-3", 4, 3},
-        {"\"0\",\"0\"", "0", "0", 2, 0},       // no picture 0 among the backgrounds
-        {"\"5\",\"-9\"", "5", "-9", 5, 0},     // no thing 9
-        {"\"..\\\\secret\",\"-1/../../0\"", "..\\\\secret", "-1/../../0", 2, 0},
-        {"\"../secret\",\"../pic/2\"", "../secret", "../pic/2", 2, 0},
+        {"\"0\",\"0\"", "0", "0", -1, 0},      // no picture 0 among the backgrounds
+        {"\"5\",\"-9\"", "5", "-9", 5, -1},    // no thing 9
+        {"\"..\\\\secret\",\"-1/../../0\"", "..\\\\secret", "-1/../../0", -1, -1},
+        {"\"../secret\",\"../pic/2\"", "../secret", "../pic/2", -1, -1},
         {"3,-2", "3", "-2", 3, 2},               // unquoted reads the same
     };
     for (const Case& c : cases) {
@@ -189,22 +196,12 @@ TEST_F(Commands, LoadedIdsNameThePicturesOfTheEditorsFoldersOnly)
         load(path);
         EXPECT_EQ(canvas->Image1[0]->Tag, QString::fromLatin1(c.background));
         EXPECT_EQ(canvas->Image2[0]->Tag, QString::fromLatin1(c.thing));
-        EXPECT_EQ(spriteImage(canvas->Image1[0]), background(c.backgroundPicture));
-        EXPECT_EQ(spriteImage(canvas->Image2[0]), thing(c.thingPicture));
+        EXPECT_EQ(spriteImage(canvas->Image1[0]), c.backgroundPicture < 0 ? QImage() : background(c.backgroundPicture));
+        EXPECT_EQ(spriteImage(canvas->Image2[0]), c.thingPicture < 0 ? QImage() : thing(c.thingPicture));
+        EXPECT_EQ(canvas->mark(0)->isVisible(), c.backgroundPicture < 0 || c.thingPicture < 0);
     }
 }
 
-TEST_F(Commands, AMapThatCannotBeOpenedEmptiesEveryTagAndKeepsEveryPicture)
-{
-    // Loading works on any cells; a file that cannot be opened reads as no fields.
-    loadCells(outside(QStringLiteral("unreadable.txt")), canvas->Image1, canvas->Image2);
-    for (int i = 0; i < 450; ++i) {
-        EXPECT_TRUE(canvas->Image1[i]->Tag.isEmpty()) << i;
-        EXPECT_TRUE(canvas->Image2[i]->Tag.isEmpty()) << i;
-    }
-    EXPECT_EQ(spriteImage(canvas->Image1[0]), background(2));
-    EXPECT_EQ(spriteImage(canvas->Image2[449]), thing(0));
-}
 
 TEST_F(Commands, SavingAfterAShortLoadWritesEmptyBackgroundsAndZeroThings)
 {
@@ -212,7 +209,13 @@ TEST_F(Commands, SavingAfterAShortLoadWritesEmptyBackgroundsAndZeroThings)
     writeFile(ten, tenLines());
     load(ten);
     const QString path = outside(QStringLiteral("saved.txt"));
-    save(path);
+    {
+        // The save first asks about the cells the game would show empty.
+        MessageBoxes boxes(QMessageBox::Ok);
+        save(path);
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_TRUE(boxes.seen[0].text.contains(QStringLiteral("有 440 个格子没有背景图片")));
+    }
     EXPECT_EQ(readAll(path), tenLines() + repeatLine("\"\",\"0\"\r\n", 440));
     for (int i = 10; i < 450; ++i) {
         EXPECT_TRUE(canvas->Image1[i]->Tag.isEmpty()) << i;
@@ -239,12 +242,12 @@ TEST_F(Commands, AFailedSaveKeepsTheOldFileAndTheCanvasAndSaysWhy)
     testing_support::FatalRecorder failures;
     for (const QString& target : targets) {
         SCOPED_TRACE(target.toStdString());
-        MessageBoxes boxes;
+        MessageBoxes boxes; // the question about empty cells answered "保存", then the failure
         save(target);
-        ASSERT_EQ(boxes.seen.size(), 1u);
-        EXPECT_TRUE(boxes.seen[0].text.startsWith(QStringLiteral("地图文件未能保存：")));
-        EXPECT_TRUE(boxes.seen[0].text.contains(target));
-        EXPECT_TRUE(boxes.seen[0].text.contains(QStringLiteral("原因：")));
+        ASSERT_EQ(boxes.seen.size(), 2u);
+        EXPECT_TRUE(boxes.seen[1].text.startsWith(QStringLiteral("地图文件未能保存：")));
+        EXPECT_TRUE(boxes.seen[1].text.contains(target));
+        EXPECT_TRUE(boxes.seen[1].text.contains(QStringLiteral("原因：")));
         EXPECT_TRUE(canvas->Image2[10]->Tag.isEmpty());
         EXPECT_TRUE(canvas->Image2[449]->Tag.isEmpty());
         EXPECT_EQ(canvas->Image1[3]->Tag, QStringLiteral("4"));
@@ -409,7 +412,10 @@ TEST_F(Commands, APaintedMapReadsBackAsTheGameReadsIt)
         canvas->Image2_Click(i);
     }
     const QString path = outside(QStringLiteral("round.txt"));
-    save(path);
+    {
+        MessageBoxes boxes; // about the 150 cells without a background, and those painted with 0
+        save(path);
+    }
     const common::MapIds read = common::readMapFile(path);
     const common::MapIds shown = cellIds(canvas->Image1, canvas->Image2);
     for (int i = 0; i < 450; ++i) {

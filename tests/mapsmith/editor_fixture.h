@@ -6,6 +6,7 @@
 #include "support/modal.h"
 
 #include "canvas/form1.h"
+#include "canvas/nopicture.h"
 #include "editor.h"
 #include "palettes/form2.h"
 #include "splash/form3.h"
@@ -18,6 +19,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -92,6 +94,31 @@ inline void doubleClick(common::Stage* stage, const QGraphicsItem* item)
     QTest::mouseDClick(stage->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(stage->viewport(), Qt::LeftButton, {}, at);
 }
+
+// While it lives, answers the question about unsaved changes ("地图已修改，
+// 是否保存？") with the given button and records how often it came; other
+// boxes are left to other answerers.
+class UnsavedQuestion {
+public:
+    explicit UnsavedQuestion(QMessageBox::StandardButton answer)
+        : m_driver([this, answer](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box || !box->text().startsWith(QStringLiteral("地图已修改，是否保存？")))
+                return;
+            ++asked;
+            for (QAbstractButton* button : box->buttons())
+                captions.push_back(button->text());
+            box->button(answer)->click();
+        })
+    {
+    }
+
+    int asked = 0;
+    std::vector<QString> captions;
+
+private:
+    ModalDriver m_driver;
+};
 
 // An editor on its own data tree, whose ending is recorded instead of ending
 // the test program. Its windows go with it.

@@ -59,8 +59,8 @@ TEST_F(Palettes, EveryEntryHasItsPlaceItsPictureAndItsFullPath)
             EXPECT_EQ(entry->Tag, own.path(QStringLiteral("thi/-%1.gif").arg(k))) << k;
             EXPECT_EQ(spriteImage(entry), fileImage(entry->Tag)) << k;
         }
-        // The thing palette starts 1400 twips down the window.
-        EXPECT_EQ(things.area()->geometry().top(), 93);
+        // The thing palette starts right below the background palette's third row.
+        EXPECT_EQ(things.area()->geometry().top(), 96);
         EXPECT_EQ(backgrounds.area()->geometry().top(), 0);
 
         // Up to three rows (entries 0 to 53) fit the window's own layout; more scroll.

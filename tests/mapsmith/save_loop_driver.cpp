@@ -1,5 +1,5 @@
 // Saves a large map over and over into one file with the editor's own save
-// (mapsmith::saveCells), for tests/e2e/save_kill.sh, which kills this
+// (mapsmith::saveDocument), for tests/e2e/save_kill.sh, which kills this
 // process at random moments and checks the file after each kill.
 //
 //   save_loop_driver expected DIR       writes the three maps' bytes to DIR/0.txt, 1.txt, 2.txt
@@ -9,15 +9,16 @@
 // The maps fill every cell with long ids (as a loaded map may carry), so
 // that one save takes long enough to be cut short by a kill.
 #include "commands/mapio.h"
+#include "document/mapdocument.h"
 
 #include "common/mapfile.h"
-#include "common/stage.h"
 
 #include <QApplication>
 #include <QFile>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -36,6 +37,16 @@ common::MapIds map(int which)
         ids.thing[k] = which == 0 ? QString() : QStringLiteral("-") + QString(IdLength, QLatin1Char(Fill[which])) + cell;
     }
     return ids;
+}
+
+mapsmith::MapCells cellsOf(const common::MapIds& ids)
+{
+    mapsmith::MapCells cells;
+    for (std::size_t k = 0; k < std::size_t(common::MapCellCount); ++k) {
+        cells.background[k].id = ids.background[k];
+        cells.thing[k].id = ids.thing[k];
+    }
+    return cells;
 }
 
 int usage()
@@ -66,37 +77,26 @@ int main(int argc, char** argv)
     const int first = std::atoi(argv[3]);
     const int count = std::atoi(argv[4]);
 
-    // The canvas cells of the two maps, as the editor keeps them.
-    std::vector<common::Sprite*> backgrounds[Maps], things[Maps];
+    // The maps as the editor keeps them: a document each.
+    std::vector<std::unique_ptr<mapsmith::MapDocument>> documents;
     for (int which = 0; which < Maps; ++which) {
-        const common::MapIds ids = map(which);
-        for (int k = 0; k < common::MapCellCount; ++k) {
-            backgrounds[which].push_back(new common::Sprite);
-            backgrounds[which].back()->Tag = ids.background[k];
-            things[which].push_back(new common::Sprite);
-            things[which].back()->Tag = ids.thing[k];
-        }
+        documents.push_back(std::make_unique<mapsmith::MapDocument>(mapsmith::CellValue{}, mapsmith::CellValue{}));
+        documents.back()->load(cellsOf(map(which)), QString());
     }
 
     for (int i = first; i < first + count; ++i) {
         const int which = i % Maps;
-        // The save gives map 0's empty thing ids "0" on the canvas; they are
-        // emptied again so that every save of map 0 writes the same.
-        if (which == 0) {
-            for (common::Sprite* thing : things[0])
-                thing->Tag.clear();
-        }
+        // The save gives map 0's empty thing ids "0"; they are emptied again
+        // (by loading it again) so that every save of map 0 writes the same.
+        if (which == 0)
+            documents[0]->load(cellsOf(map(0)), QString());
         QString reason;
-        if (!mapsmith::saveCells(path, backgrounds[which], things[which], &reason)) {
+        if (!mapsmith::saveDocument(path, *documents[std::size_t(which)], &reason)) {
             std::fprintf(stderr, "save %d failed: %s\n", i, qPrintable(reason));
             return 1;
         }
         std::printf("saved %d\n", i);
         std::fflush(stdout);
-    }
-    for (int which = 0; which < Maps; ++which) {
-        qDeleteAll(backgrounds[which]);
-        qDeleteAll(things[which]);
     }
     return 0;
 }

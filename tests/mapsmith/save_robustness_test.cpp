@@ -95,12 +95,15 @@ TEST_F(SaveIntoFullDisk, KeepsTheOldFileAndTheCanvasAndSaysWhy)
     });
     testing_support::FatalRecorder fatal;
     {
+        // First the question about the 440 cells without a background, then
+        // the failure.
         MessageBoxes boxes;
         QTest::mouseClick(tools.Command1, Qt::LeftButton);
-        ASSERT_EQ(boxes.seen.size(), 1u) << "the failed save is told";
-        EXPECT_TRUE(boxes.seen[0].text.startsWith(QStringLiteral("地图文件未能保存：")));
-        EXPECT_TRUE(boxes.seen[0].text.contains(target));
-        EXPECT_TRUE(boxes.seen[0].text.contains(QStringLiteral("原因：")));
+        ASSERT_EQ(boxes.seen.size(), 2u) << "the failed save is told";
+        EXPECT_TRUE(boxes.seen[0].text.contains(QStringLiteral("440")));
+        EXPECT_TRUE(boxes.seen[1].text.startsWith(QStringLiteral("地图文件未能保存：")));
+        EXPECT_TRUE(boxes.seen[1].text.contains(target));
+        EXPECT_TRUE(boxes.seen[1].text.contains(QStringLiteral("原因：")));
     }
     EXPECT_TRUE(fatal.failures().empty()) << "a full disk does not end the editor";
     EXPECT_TRUE(endings.empty());
@@ -117,7 +120,7 @@ TEST_F(SaveIntoFullDisk, KeepsTheOldFileAndTheCanvasAndSaysWhy)
     {
         MessageBoxes boxes;
         QTest::mouseClick(tools.Command1, Qt::LeftButton);
-        EXPECT_TRUE(boxes.seen.empty());
+        EXPECT_EQ(boxes.seen.size(), 1u) << "only the question about the empty cells";
     }
     common::MapIds saved = before;
     for (QString& thing : saved.thing) {

@@ -1,0 +1,115 @@
+#pragma once
+// The map being edited, apart from the windows that show it: the ids of both
+// layers for the 450 cells (and the file each cell's picture is shown from),
+// the layer being edited, the file the map belongs to, and whether it has
+// changes that are not saved.
+//
+// The cells change only through undo commands on the document's undo stack;
+// every change is announced with cellsChanged, so the canvas is a view of
+// the document and never the other way round.
+#include "common/mapfile.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUndoStack>
+
+#include <array>
+
+namespace mapsmith {
+
+enum class Layer { Background = 0, Thing = 1 };
+
+// What one layer of one cell holds.
+struct CellValue {
+    QString id;      // what a save writes ("2", "-3", "0", or empty after a short load)
+    QString picture; // the file its picture is shown from; empty: no picture
+    bool operator==(const CellValue&) const = default;
+};
+
+using LayerCells = std::array<CellValue, common::MapCellCount>;
+
+// Both layers of every cell.
+struct MapCells {
+    LayerCells background;
+    LayerCells thing;
+    LayerCells& layer(Layer l) { return l == Layer::Background ? background : thing; }
+    const LayerCells& layer(Layer l) const { return l == Layer::Background ? background : thing; }
+};
+
+struct CellChange {
+    int cell = 0;
+    CellValue before;
+    CellValue after;
+};
+
+class MapDocument : public QObject {
+    Q_OBJECT
+public:
+    // A fresh map: every cell holds the given background and thing.
+    MapDocument(const CellValue& background, const CellValue& thing, QObject* parent = nullptr);
+    ~MapDocument() override;
+
+    const CellValue& cell(Layer layer, int i) const { return m_cells.layer(layer)[std::size_t(i)]; }
+    const MapCells& cells() const { return m_cells; }
+    // The ids a save writes.
+    common::MapIds ids() const;
+
+    Layer layer() const { return m_layer; }
+    // Switching the edited layer is no edit of the map: it is not an undo
+    // step and leaves the saved state alone.
+    void setLayer(Layer layer);
+
+    // Full path of the file the map belongs to; empty for a new map.
+    const QString& fileName() const { return m_fileName; }
+    bool isModified() const { return !m_undo.isClean(); }
+    QUndoStack& undoStack() { return m_undo; }
+
+    // Each of these is one undo step; an edit that changes nothing is none.
+    //
+    // Paints one cell. Paints that carry the same stroke number (not 0), one
+    // after the other, are one step: a drag over many cells undoes at once.
+    void paint(Layer layer, int i, const CellValue& value, int stroke = 0);
+    // A number for a new stroke.
+    int newStroke() { return ++m_lastStroke; }
+    // Gives the 4-connected region of cells holding the same id as cell i on
+    // the layer the value; returns how many cells changed.
+    int fill(Layer layer, int i, const CellValue& value);
+    // Replaces the whole map (a load): the map then belongs to fileName and
+    // counts as saved there.
+    void load(const MapCells& cells, const QString& fileName);
+    // Replaces the whole map with work that was never saved (a restore):
+    // it belongs to fileName but counts as modified until it is saved.
+    void restore(const MapCells& cells, const QString& fileName);
+
+    // After the map was written to fileName: it belongs there now and is
+    // saved. Thing ids left empty by a short load take "0", the id the file
+    // gave them.
+    void markSaved(const QString& fileName);
+
+    // For the undo commands: puts each change's before or after value in place.
+    void apply(Layer layer, const QList<CellChange>& changes, bool forward);
+    void replace(const MapCells& cells, const QString& fileName);
+
+signals:
+    void cellsChanged(mapsmith::Layer layer, const QList<int>& cells);
+    void layerChanged(mapsmith::Layer layer);
+    void fileNameChanged(const QString& fileName);
+    void modifiedChanged(bool modified);
+
+private:
+    void setFileName(const QString& fileName);
+    void announceAll();
+
+    MapCells m_cells;
+    Layer m_layer = Layer::Thing;
+    QString m_fileName;
+    QUndoStack m_undo;
+    int m_lastStroke = 0;
+};
+
+// The cells of the 4-connected region around cell i whose ids equal its id,
+// in the order they are reached.
+QList<int> sameIdRegion(const LayerCells& cells, int i);
+
+} // namespace mapsmith

@@ -1,0 +1,43 @@
+#pragma once
+// The edits of a map document as undo commands.
+#include "document/mapdocument.h"
+
+#include <QUndoCommand>
+
+namespace mapsmith {
+
+// Cells of one layer take new values: a click, a stroke, a fill.
+class PaintCommand : public QUndoCommand {
+public:
+    PaintCommand(MapDocument& document, Layer layer, QList<CellChange> changes, int stroke, const QString& text);
+
+    void redo() override;
+    void undo() override;
+    int id() const override { return 1; }
+    // A paint of the same stroke joins this one (stroke 0 joins nothing).
+    bool mergeWith(const QUndoCommand* other) override;
+
+private:
+    MapDocument& m_document;
+    Layer m_layer;
+    QList<CellChange> m_changes;
+    int m_stroke;
+};
+
+// The whole map and the file it belongs to are replaced: a load, a restore.
+class ReplaceMapCommand : public QUndoCommand {
+public:
+    ReplaceMapCommand(MapDocument& document, MapCells after, QString fileName, const QString& text);
+
+    void redo() override;
+    void undo() override;
+
+private:
+    MapDocument& m_document;
+    MapCells m_before;
+    MapCells m_after;
+    QString m_fileBefore;
+    QString m_fileAfter;
+};
+
+} // namespace mapsmith

@@ -1,0 +1,80 @@
+#include "recovery/recoverywriter.h"
+
+#include "common/errors.h"
+
+#include <QLoggingCategory>
+
+#include <chrono>
+
+namespace mapsmith {
+
+namespace {
+Q_LOGGING_CATEGORY(recoveryLog, "mapsmith.recovery")
+constexpr int RetryMs = 100;
+} // namespace
+
+RecoveryWriter::RecoveryWriter(RecoveryFile file, std::function<RecoveryData()> snapshot, QObject* parent)
+    : QObject(parent)
+    , m_file(std::move(file))
+    , m_snapshot(std::move(snapshot))
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(m_delayMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] { common::guarded([this] { writeNow(); }); });
+}
+
+RecoveryWriter::~RecoveryWriter()
+{
+    if (m_inFlight.valid())
+        m_inFlight.wait();
+}
+
+void RecoveryWriter::changed()
+{
+    m_timer.start();
+}
+
+void RecoveryWriter::discard()
+{
+    m_timer.stop();
+    finishWrite();
+    m_file.remove();
+}
+
+void RecoveryWriter::writeNow()
+{
+    if (m_inFlight.valid()) {
+        if (m_inFlight.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            m_timer.start(RetryMs);
+            return;
+        }
+        collect();
+    }
+    m_timer.setInterval(m_delayMs);
+    const RecoveryFile file = m_file;
+    m_inFlight = std::async(std::launch::async, [this, file, data = m_snapshot()] {
+        QString reason;
+        const bool written = file.write(data, &reason);
+        // Told on the user-interface thread; dropped if the writer is gone
+        // by then (its destructor waits for this function to end first).
+        QMetaObject::invokeMethod(this, [this] { finishWrite(); }, Qt::QueuedConnection);
+        return written ? QString() : reason;
+    });
+}
+
+void RecoveryWriter::finishWrite()
+{
+    if (m_inFlight.valid())
+        collect();
+}
+
+void RecoveryWriter::collect()
+{
+    const QString failure = m_inFlight.get();
+    if (!failure.isEmpty())
+        qCWarning(recoveryLog) << "recovery file not written:" << m_file.path() << failure;
+    if (onResult)
+        onResult(failure);
+}
+
+} // namespace mapsmith

@@ -1,0 +1,58 @@
+#pragma once
+// Writes the recovery file a few seconds after the last change, on a thread
+// of its own: the user-interface thread only takes a copy of the ids (the
+// strings are shared, not copied), so painting never waits for the disk.
+// One write at a time; a change during a write is written after it.
+#include "recovery/recoveryfile.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <future>
+
+namespace mapsmith {
+
+class RecoveryWriter : public QObject {
+public:
+    static constexpr int DefaultDelayMs = 3000;
+
+    RecoveryWriter(RecoveryFile file, std::function<RecoveryData()> snapshot, QObject* parent = nullptr);
+    // Waits for a write still under way: the file is whole either way.
+    ~RecoveryWriter() override;
+
+    const RecoveryFile& file() const { return m_file; }
+    void setDelay(int ms)
+    {
+        m_delayMs = ms;
+        m_timer.setInterval(ms);
+    }
+
+    // The map changed: a write follows once the delay has passed without
+    // further change.
+    void changed();
+    // The work is saved or given up: no write is pending, none under way,
+    // and the file is gone.
+    void discard();
+
+    // The timer's handler: starts the write (or, with one still under way,
+    // tries again shortly).
+    void writeNow();
+    // Waits until the write under way (if any) is done and reports it.
+    void finishWrite();
+    bool writing() const { return m_inFlight.valid(); }
+
+    // Told after each write: an empty text for success, else the reason.
+    std::function<void(const QString& failure)> onResult;
+
+private:
+    void collect();
+
+    RecoveryFile m_file;
+    std::function<RecoveryData()> m_snapshot;
+    QTimer m_timer;
+    int m_delayMs = DefaultDelayMs;
+    std::future<QString> m_inFlight;
+};
+
+} // namespace mapsmith
