@@ -66,6 +66,8 @@ void Form1::Form_Load()
     // Sized by its client area: the frame is the window system's.
     setFixedSize(ClientSize);
     m_editor.tools().show();
+    // The editing keys work whichever of the two windows is active.
+    addActions(m_editor.tools().shortcutActions());
     m_editor.splash().hide();
 }
 
@@ -200,8 +202,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 
 bool Form1::mousePress(QMouseEvent* event)
 {
-    if (m_gesture != Gesture::None)
-        return true; // a second button during a gesture does nothing
+    // A second button during a gesture does nothing. A gesture whose release
+    // never came (taken by a dialog) is over once this is the only button.
+    if (m_gesture != Gesture::None && event->buttons() != event->button())
+        return true;
     const QPoint at = event->position().toPoint();
     const auto target = targetAt(at);
     m_gesture = Gesture::Other;
