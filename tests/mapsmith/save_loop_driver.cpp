@@ -5,11 +5,19 @@
 //   save_loop_driver expected DIR       writes the three maps' bytes to DIR/0.txt, 1.txt, 2.txt
 //   save_loop_driver save FILE FIRST N  saves N times: save i writes map i mod 3, then
 //                                       prints "saved i"
+//   save_loop_driver recover DIR FIRST N  writes the recovery file in DIR N times, as
+//                                       the editor's recovery writer does (on its
+//                                       thread): write i holds map i mod 3, then
+//                                       prints "written i"
+//   save_loop_driver recovered DIR      prints which map the recovery file in DIR
+//                                       holds (0, 1 or 2), or why it holds none
 //
 // The maps fill every cell with long ids (as a loaded map may carry), so
 // that one save takes long enough to be cut short by a kill.
 #include "commands/mapio.h"
 #include "document/mapdocument.h"
+#include "recovery/recoveryfile.h"
+#include "recovery/recoverywriter.h"
 
 #include "common/mapfile.h"
 
@@ -51,8 +59,53 @@ mapsmith::MapCells cellsOf(const common::MapIds& ids)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: save_loop_driver expected DIR | save FILE FIRST COUNT\n");
+    std::fprintf(stderr, "usage: save_loop_driver expected DIR | save FILE FIRST COUNT | recover DIR FIRST COUNT"
+                         " | recovered DIR\n");
     return 2;
+}
+
+int recover(const QString& folder, int first, int count)
+{
+    common::MapIds current;
+    mapsmith::RecoveryWriter writer(mapsmith::RecoveryFile(folder),
+                                    [&] { return mapsmith::RecoveryData{QStringLiteral("/maps/big.txt"), current}; });
+    bool failed = false;
+    writer.onResult = [&](const QString& failure) {
+        if (!failure.isEmpty()) {
+            std::fprintf(stderr, "recovery write failed: %s\n", qPrintable(failure));
+            failed = true;
+        }
+    };
+    for (int i = first; i < first + count; ++i) {
+        current = map(i % Maps);
+        writer.writeNow();
+        writer.finishWrite();
+        if (failed)
+            return 1;
+        std::printf("written %d\n", i);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+int recovered(const QString& folder)
+{
+    QString reason;
+    const auto data = mapsmith::RecoveryFile(folder).read(&reason);
+    if (!data) {
+        std::printf("none: %s\n", qPrintable(reason));
+        return 0;
+    }
+    for (int which = 0; which < Maps; ++which) {
+        const common::MapIds ids = map(which);
+        if (data->ids.background == ids.background && data->ids.thing == ids.thing
+            && data->fileName == QStringLiteral("/maps/big.txt")) {
+            std::printf("%d\n", which);
+            return 0;
+        }
+    }
+    std::printf("none: a map that was never written\n");
+    return 0;
 }
 
 } // namespace
@@ -70,6 +123,10 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    if (argc == 3 && std::strcmp(argv[1], "recovered") == 0)
+        return recovered(QString::fromLocal8Bit(argv[2]));
+    if (argc == 5 && std::strcmp(argv[1], "recover") == 0)
+        return recover(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
     if (argc != 5 || std::strcmp(argv[1], "save") != 0)
         return usage();
 
