@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real programs under Xvfb:
 # the start menu, the story, the map with the figure, the bag over the map,
-# and the editor. Needs a build (./run.sh builds one), Xvfb, xdotool and
-# ImageMagick's import. Usage: tools/screenshots.sh [build folder]
+# and the editor: painted by dragging and filling, the offer to restore its
+# work after it was killed, and the question about unsaved changes. Needs a
+# build (./run.sh builds one), Xvfb, xdotool and ImageMagick's import.
+# Usage: tools/screenshots.sh [build folder]   (SCREENSHOT_DISPLAY=:NN to pick the display)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-$ROOT/build}
 OUT=$ROOT/docs/screenshots
 mkdir -p "$OUT"
 
-export DISPLAY=:93
+export DISPLAY=${SCREENSHOT_DISPLAY:-:93}
+# The editor keeps its recovery file in the user's data folder: a folder of
+# this run's own, so nothing of the user's is offered or touched.
+XDG_DATA_HOME=$(mktemp -d)
+export XDG_DATA_HOME
 Xvfb "$DISPLAY" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     kill "$xvfb" 2>/dev/null || true
+    rm -rf "$XDG_DATA_HOME"
 }
 trap cleanup EXIT
 sleep 1
@@ -73,3 +80,49 @@ click 910 110                      # thing palette entry 1
 for x in 200 232 264; do click "$x" 200; done
 sleep 0.5
 shot editor
+
+# Painting by dragging: the background layer, a path of dirt drawn round a
+# rectangle in one stroke, water filled into it with Shift+click, then a
+# row of trees dragged on the thing layer, undone and redone.
+cell() { echo $((10 + $1 * 32 + 16)) $((10 + $2 * 32 + 16)); }
+layer() { click 1149 262; }         # the layer switch
+layer
+click 1070 26                      # background entry 7, dirt
+xdotool mousemove $(cell 3 3) mousedown 1
+for p in "10 3" "10 9" "3 9" "3 3"; do xdotool mousemove $(cell $p); sleep 0.1; done
+xdotool mouseup 1
+click 1166 26                      # background entry 10, water
+xdotool keydown shift mousemove $(cell 6 6) click 1 keyup shift
+layer
+click 910 122                      # thing entry 2, a fir
+xdotool mousemove $(cell 13 12) mousedown 1
+for p in "16 12" "20 12" "22 14"; do xdotool mousemove $(cell $p); sleep 0.1; done
+xdotool mouseup 1
+xdotool mousemove 1300 320 click 1 # focus the tool window
+xdotool key ctrl+z ctrl+y
+sleep 0.5
+shot editor-drag
+
+# The editor killed once its recovery file is written; started again, it
+# offers the work back.
+sleep 4
+kill -9 "${pids[@]}" 2>/dev/null || true
+pids=()
+sleep 0.5
+"$BUILD/mapsmith/mapsmith" >/dev/null 2>&1 &
+pids+=($!)
+sleep 2
+click 900 500
+sleep 3
+canvas=$(xdotool search --name '^Form1$' | head -1)
+tools=$(xdotool search --name '地图编辑器' | head -1)
+xdotool windowmove "$canvas" 10 10
+xdotool windowmove "$tools" 830 10
+sleep 0.5
+shot editor-recovery
+xdotool key Return                 # "恢复"
+sleep 0.5
+click 1352 262                     # "结束" with the restored, unsaved work
+sleep 0.7
+shot editor-unsaved
+xdotool key Escape                 # "取消"
