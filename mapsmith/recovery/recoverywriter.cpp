@@ -31,12 +31,18 @@ RecoveryWriter::~RecoveryWriter()
 
 void RecoveryWriter::changed()
 {
-    m_timer.start();
+    if (!m_unwrittenSince.isValid())
+        m_unwrittenSince.start();
+    // Painting without a pause keeps the countdown that is running, so the
+    // work of a long session is still written every few seconds.
+    if (!m_timer.isActive() || m_unwrittenSince.elapsed() < MaxWaitMs)
+        m_timer.start();
 }
 
 void RecoveryWriter::discard()
 {
     m_timer.stop();
+    m_unwrittenSince.invalidate();
     finishWrite();
     m_file.remove();
 }
@@ -51,6 +57,7 @@ void RecoveryWriter::writeNow()
         collect();
     }
     m_timer.setInterval(m_delayMs);
+    m_unwrittenSince.invalidate();
     const RecoveryFile file = m_file;
     m_inFlight = std::async(std::launch::async, [this, file, data = m_snapshot()] {
         QString reason;

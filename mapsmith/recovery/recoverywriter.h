@@ -5,6 +5,7 @@
 // One write at a time; a change during a write is written after it.
 #include "recovery/recoveryfile.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -16,6 +17,8 @@ namespace mapsmith {
 class RecoveryWriter : public QObject {
 public:
     static constexpr int DefaultDelayMs = 3000;
+    // Changes that never pause do not put the write off for longer than this.
+    static constexpr int MaxWaitMs = 10000;
 
     RecoveryWriter(RecoveryFile file, std::function<RecoveryData()> snapshot, QObject* parent = nullptr);
     // Waits for a write still under way: the file is whole either way.
@@ -29,7 +32,8 @@ public:
     }
 
     // The map changed: a write follows once the delay has passed without
-    // further change.
+    // further change, or at the latest about MaxWaitMs after the first
+    // change not yet written.
     void changed();
     // The work is saved or given up: no write is pending, none under way,
     // and the file is gone.
@@ -52,6 +56,7 @@ private:
     std::function<RecoveryData()> m_snapshot;
     QTimer m_timer;
     int m_delayMs = DefaultDelayMs;
+    QElapsedTimer m_unwrittenSince;
     std::future<QString> m_inFlight;
 };
 
