@@ -145,10 +145,9 @@ bool Form2::loadMapFile(const QString& path)
     } else {
         const QString head = read->firstLines.isEmpty() ? QStringLiteral("（文件是空的）")
                                                         : read->firstLines.join(QStringLiteral(" ｜ "));
+        // One pass over the text: a "%2" in the file's name or lines stays as it is.
         showNotice(QStringLiteral("%1：%2 个格子没有图片（画布上用红叉标出）。文件开头：%3")
-                       .arg(QFileInfo(path).fileName())
-                       .arg(withoutPicture)
-                       .arg(head));
+                       .arg(QFileInfo(path).fileName(), QString::number(withoutPicture), head));
     }
     return true;
 }
