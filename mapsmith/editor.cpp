@@ -5,8 +5,8 @@
 #include "splash/form3.h"
 
 #include "common/errors.h"
+#include "common/messages.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -34,9 +34,7 @@ QString dialogChooser(QWidget* parent, ChooseMode mode)
 
 void showMessage(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok, parent);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-    box.exec();
+    common::showMessage(parent, QMessageBox::NoIcon, QCoreApplication::applicationName(), text);
 }
 
 Editor::Editor()

@@ -2,6 +2,7 @@
 #include "module1.h"
 
 #include "common/errors.h"
+#include "common/messages.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mapsmith"));
+    common::setFatalHandler(common::showFatalReportAndEnd);
     common::guarded([] { Module1::Main(); });
     const int code = app.exec();
     // The windows go before the application object does.

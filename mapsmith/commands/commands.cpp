@@ -5,7 +5,8 @@
 #include "editor.h"
 #include "palettes/form2.h"
 
-#include <QAbstractButton>
+#include "common/messages.h"
+
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -23,10 +24,8 @@ void Form2::Command1_Click()
         return;
     // The old file is untouched and the canvas as it was; the user may try
     // another place.
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
-                    QStringLiteral("地图文件未能保存：%1\n原因：%2").arg(path, reason), QMessageBox::Ok, this);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-    box.exec();
+    common::showMessage(this, QMessageBox::Warning, QCoreApplication::applicationName(),
+                        QStringLiteral("地图文件未能保存：%1\n原因：%2").arg(path, reason));
 }
 
 void Form2::Command3_Click()
@@ -46,11 +45,7 @@ void Form2::Command4_Click()
 
 void Form2::Command2_Click()
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("警告"), QStringLiteral("确定要退出？？"),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("否"));
-    if (box.exec() == QMessageBox::Yes)
+    if (common::askYesNo(this, QStringLiteral("警告"), QStringLiteral("确定要退出？？")))
         m_editor.endProgram(0);
 }
 

@@ -15,20 +15,13 @@
 
 #include <cmath>
 
+using common::pixels;
 using common::px;
+using common::twipRect;
 
 namespace mapsmith {
 
 namespace {
-int pixels(int twips)
-{
-    return int(std::lround(px(twips)));
-}
-
-QRect twipRect(int left, int top, int width, int height)
-{
-    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
-}
 
 constexpr int ThingPaletteTop = 1400;
 constexpr int CaptionTop = 2760;
