@@ -6,7 +6,7 @@
 #include "floor.h"
 
 #include "map/map1.h"
-#include "world/gamestate.h"
+#include "world/session.h"
 #include "world/gsub.h"
 #include "world/screens.h"
 

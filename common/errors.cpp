@@ -1,8 +1,6 @@
 #include "common/errors.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,20 +55,24 @@ QString fatalMessage(const GameError& error)
     return QStringLiteral("运行时错误 '%1':\n\n%2").arg(error.number()).arg(error.description());
 }
 
-namespace {
-
-void showAndEnd(const GameError& error)
+void printFatalReport(const GameError& error)
 {
     std::fprintf(stderr, "%s\n", fatalMessage(error).toLocal8Bit().constData());
-    if (QCoreApplication::instance()) {
-        QMessageBox::critical(nullptr, QCoreApplication::applicationName(), fatalMessage(error));
-    }
+}
+
+namespace {
+
+// Until a program says how it tells the player: the report on stderr, and the
+// end.
+void printAndEnd(const GameError& error)
+{
+    printFatalReport(error);
     endProgram(1);
 }
 
 FatalHandler& handlerSlot()
 {
-    static FatalHandler handler = showAndEnd;
+    static FatalHandler handler = printAndEnd;
     return handler;
 }
 
@@ -85,7 +87,7 @@ std::vector<std::function<void()>>& hooks()
 FatalHandler setFatalHandler(FatalHandler handler)
 {
     FatalHandler previous = std::move(handlerSlot());
-    handlerSlot() = handler ? std::move(handler) : FatalHandler(showAndEnd);
+    handlerSlot() = handler ? std::move(handler) : FatalHandler(printAndEnd);
     return previous;
 }
 

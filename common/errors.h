@@ -1,7 +1,9 @@
 #pragma once
 // The program's one error type and the rule for failures nobody handles:
-// a message box with the error number and a description naming the file,
-// then the program ends.
+// the report (error number and a description naming the file), then the end.
+// How the report reaches the player is the program's choice: each program
+// installs its handler at start-up (a message box, common/messages.h); until
+// then the report goes to stderr only.
 #include <QString>
 #include <exception>
 #include <functional>
@@ -48,6 +50,8 @@ private:
 
 // The text shown for an unhandled failure.
 QString fatalMessage(const GameError& error);
+// That text on stderr.
+void printFatalReport(const GameError& error);
 
 using FatalHandler = std::function<void(const GameError&)>;
 
@@ -55,7 +59,8 @@ using FatalHandler = std::function<void(const GameError&)>;
 // the process). Returns the previous handler.
 FatalHandler setFatalHandler(FatalHandler handler);
 
-// An unhandled failure: by default shows the message box and ends the program.
+// An unhandled failure: the installed handler, by default the report on
+// stderr and the end of the program.
 void reportFatal(const GameError& error);
 
 // Work that must run however the program ends (the display mode is restored

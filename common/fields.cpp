@@ -1,6 +1,7 @@
 #include "common/fields.h"
 
 #include "common/errors.h"
+#include "common/numbers.h"
 
 #include <QFileInfo>
 #include <QIODevice>
@@ -171,6 +172,16 @@ QString FieldFile::nextOrFail()
     if (!field)
         throw GameError::inputPastEnd(m_path);
     return *field;
+}
+
+std::int16_t FieldFile::nextWhole16OrFail()
+{
+    const QString text = nextOrFail();
+    if (auto value = wholeNumber16(text))
+        return *value;
+    if (strictNumber(text))
+        throw GameError(ErrOverflow, QStringLiteral("溢出：%1 中的“%2”").arg(m_path, text.left(40)));
+    throw GameError::typeMismatch(m_path, text);
 }
 
 } // namespace common

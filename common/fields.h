@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -65,6 +66,10 @@ public:
     // The same for callers that let failures pass: throws GameError
     // ("file not found"/"access" when it could not be opened, "input past end").
     QString nextOrFail();
+    // The next field as a 16-bit whole number (read strictly, rounded half
+    // to even), or GameError: type mismatch for a text that is no number,
+    // overflow for a number beyond the range, as nextOrFail otherwise.
+    std::int16_t nextWhole16OrFail();
 
 private:
     QString m_path;

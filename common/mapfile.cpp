@@ -3,19 +3,31 @@
 #include "common/fields.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSaveFile>
+
+// Map reading skips what fails; each skip is told here
+// (QT_LOGGING_RULES="common.mapfile.debug=true").
+Q_LOGGING_CATEGORY(lcMapFile, "common.mapfile", QtWarningMsg)
 
 namespace common {
 
 namespace {
-MapIds readFields(FieldReader& reader)
+MapIds readFields(FieldReader& reader, const QString& source)
 {
     MapIds ids;
     for (int k = 0; k < MapCellCount; ++k) {
-        if (auto field = reader.next())
-            ids.background[k] = QString::fromLatin1(*field);
-        if (auto field = reader.next())
-            ids.thing[k] = QString::fromLatin1(*field);
+        auto background = reader.next();
+        auto thing = background ? reader.next() : std::nullopt;
+        if (background)
+            ids.background[k] = QString::fromLatin1(*background);
+        if (thing) {
+            ids.thing[k] = QString::fromLatin1(*thing);
+            continue;
+        }
+        qCDebug(lcMapFile, "%s ends at cell %d of %d: the cells from here on get empty ids", qUtf8Printable(source),
+                k, MapCellCount);
+        break;
     }
     return ids;
 }
@@ -24,10 +36,13 @@ MapIds readFields(FieldReader& reader)
 MapIds readMapFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCDebug(lcMapFile, "%s cannot be opened (%s): every cell gets empty ids", qUtf8Printable(path),
+                qUtf8Printable(file.errorString()));
         return MapIds{};
+    }
     FieldReader reader(&file);
-    return readFields(reader);
+    return readFields(reader, path);
 }
 
 MapIds readMapDevice(QIODevice* device)
@@ -39,7 +54,7 @@ MapIds readMapDevice(QIODevice* device)
 MapIds readMapBytes(const QByteArray& bytes)
 {
     FieldReader reader(bytes);
-    return readFields(reader);
+    return readFields(reader, QStringLiteral("the map"));
 }
 
 QByteArray mapFileBytes(const MapIds& ids)

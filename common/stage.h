@@ -8,6 +8,8 @@
 // release, click and double-click, whether or not it reacts to them. Items
 // whose input is disabled let the mouse through to what lies behind.
 // Hundreds of items cost little here, far less than one widget each.
+#include "common/twips.h"
+
 #include <QFont>
 #include <QGraphicsItem>
 #include <QGraphicsView>
@@ -24,10 +26,6 @@ class QGraphicsScene;
 namespace common {
 
 class PictureReads;
-
-// Layout values are in twips, 15 to the pixel on the game's 800 x 600 display.
-constexpr double TwipsPerPixel = 15.0;
-constexpr double px(double twips) { return twips / TwipsPerPixel; }
 
 class StageItem : public QGraphicsItem {
 public:

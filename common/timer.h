@@ -17,6 +17,8 @@ public:
     void setEnabled(bool on);
     bool isEnabled() const { return m_timer.isActive(); }
     int interval() const { return m_timer.interval(); }
+    // Milliseconds until the next tick; -1 while off.
+    int remainingTime() const { return m_timer.remainingTime(); }
 
 private:
     QTimer m_timer;

@@ -9,8 +9,8 @@
 
 #include "common/errors.h"
 #include "common/paths.h"
+#include "common/messages.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -39,9 +39,7 @@ QString dialogChooser(QWidget* parent, ChooseMode mode)
 
 void showMessage(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok, parent);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-    box.exec();
+    common::showMessage(parent, QMessageBox::NoIcon, QCoreApplication::applicationName(), text);
 }
 
 Editor::Editor()

@@ -3,6 +3,7 @@
 
 #include "common/errors.h"
 #include "common/translations.h"
+#include "common/messages.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     common::loadQtTranslations();
     QApplication::setApplicationName(QStringLiteral("mapsmith"));
+    common::setFatalHandler(common::showFatalReportAndEnd);
     common::guarded([] { Module1::Main(); });
     const int code = app.exec();
     // The windows go before the application object does.

@@ -1,10 +1,12 @@
 // wanderer: the tile-map adventure game.
+#include "start/displaycheck.h"
 #include "start/ending.h"
 #include "start/gstart.h"
 #include "world/screens.h"
 
 #include "common/errors.h"
 #include "common/translations.h"
+#include "common/messages.h"
 
 #include <QApplication>
 
@@ -12,14 +14,14 @@
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    if (startup::lacksDisplay()) {
         std::fprintf(stderr, "wanderer: no display found (set DISPLAY, or run under Xvfb).\n");
         return 2;
     }
     QApplication app(argc, argv);
     common::loadQtTranslations();
     QApplication::setApplicationName(QStringLiteral("wanderer"));
+    common::setFatalHandler(common::showFatalReportAndEnd);
 
     // From here on every ending gives the display its old mode back.
     ending::installSignalEnding();

@@ -8,6 +8,7 @@
 #include "splash/form3.h"
 
 #include "common/errors.h"
+#include "common/mapcells.h"
 #include "common/mapfile.h"
 #include "common/paths.h"
 #include "common/pictures.h"
@@ -76,46 +77,30 @@ void Form1::buildGrid()
     const QString backgroundPath = common::dataPath(u"\\pic\\2.jpg");
     const QString thingPath = common::dataPath(u"\\thi\\0.gif");
     common::PictureReads reads;
-    Image1.reserve(common::MapCellCount);
-    Image2.reserve(common::MapCellCount);
     m_marks.reserve(common::MapCellCount);
-    for (int i = 0; i < common::MapCellCount; ++i) {
-        auto* background = new common::Sprite;
-        auto* thing = new common::Sprite;
-        stage->add(background);
-        stage->add(thing);
-        Image1.push_back(background);
-        Image2.push_back(thing);
-        // Every thing picture in front of every background picture.
-        stage->sendToBack(background);
-        stage->bringToFront(thing);
+    common::CellGrid grid =
+        common::buildCellGrid(*stage, [&](int i, common::Sprite& background, common::Sprite& thing) {
+            const QString index = QString::number(i);
+            background.loadPictureOrFail(backgroundPath, reads);
+            background.Tag = QStringLiteral("2");
+            background.setToolTip(index);
+            background.onClick = [this, i] { Image1_Click(i); };
 
-        const QPointF place(px((i % common::MapColumns) * CellTwips), px((i / common::MapColumns) * CellTwips));
-        const QString index = QString::number(i);
+            thing.Tag = QStringLiteral("0");
+            thing.loadPictureOrFail(thingPath, reads);
+            thing.setToolTip(index);
+            thing.onClick = [this, i] { Image2_Click(i); };
 
-        background->setPos(place);
-        background->setVisible(true);
-        background->setStretch(false);
-        background->loadPictureOrFail(backgroundPath, reads);
-        background->Tag = QStringLiteral("2");
-        background->setToolTip(index);
-        background->onClick = [this, i] { Image1_Click(i); };
+            // Drawn over both layers where a cell names no picture.
+            auto* mark = new NoPictureMark;
+            mark->setPos(background.pos());
+            stage->addOverlay(mark);
+            m_marks.push_back(mark);
 
-        thing->setPos(place);
-        thing->setVisible(true);
-        thing->setStretch(false);
-        thing->Tag = QStringLiteral("0");
-        thing->loadPictureOrFail(thingPath, reads);
-        thing->setToolTip(index);
-        thing->onClick = [this, i] { Image2_Click(i); };
-
-        auto* mark = new NoPictureMark;
-        mark->setPos(place);
-        stage->addOverlay(mark);
-        m_marks.push_back(mark);
-
-        m_editor.splash().showProgress(i + 1);
-    }
+            m_editor.splash().showProgress(i + 1);
+        });
+    Image1 = std::move(grid.backgrounds);
+    Image2 = std::move(grid.things);
 }
 
 std::optional<CellValue> Form1::brushValue(Layer layer) const

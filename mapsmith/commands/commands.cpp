@@ -7,8 +7,8 @@
 #include "palettes/form2.h"
 
 #include "common/mapfile.h"
+#include "common/messages.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -17,19 +17,6 @@
 namespace mapsmith {
 
 namespace {
-// A box of the program's own with the given buttons, each with its Chinese text.
-QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                std::initializer_list<std::pair<QMessageBox::StandardButton, QString>> buttons,
-                                QMessageBox::StandardButton escape)
-{
-    QMessageBox box(icon, QCoreApplication::applicationName(), text, QMessageBox::NoButton, parent);
-    for (const auto& [button, caption] : buttons)
-        box.addButton(button)->setText(caption);
-    box.setDefaultButton(buttons.begin()->first);
-    box.setEscapeButton(escape);
-    return QMessageBox::StandardButton(box.exec());
-}
-
 // Cells whose background id names no picture: the game shows them empty.
 int cellsWithoutBackground(const MapDocument& document)
 {
@@ -73,7 +60,7 @@ bool Form2::saveMapTo(const QString& path)
     const int empty = cellsWithoutBackground(document);
     if (empty > 0) {
         const QString text = QStringLiteral("有 %1 个格子没有背景图片，游戏中会显示为空白。\n仍要保存吗？").arg(empty);
-        if (ask(this, QMessageBox::Question, text, {{QMessageBox::Ok, QStringLiteral("保存")},
+        if (common::ask(this, QMessageBox::Question, text, {{QMessageBox::Ok, QStringLiteral("保存")},
                                                     {QMessageBox::Cancel, QStringLiteral("取消")}},
                 QMessageBox::Cancel)
             != QMessageBox::Ok)
@@ -83,8 +70,8 @@ bool Form2::saveMapTo(const QString& path)
     if (!saveDocument(path, document, &reason)) {
         // The old file is untouched and the map as it was; the user may try
         // another place.
-        ask(this, QMessageBox::Warning, QStringLiteral("地图文件未能保存：%1\n原因：%2").arg(path, reason),
-            {{QMessageBox::Ok, QStringLiteral("确定")}}, QMessageBox::Ok);
+        common::showMessage(this, QMessageBox::Warning, QCoreApplication::applicationName(),
+                            QStringLiteral("地图文件未能保存：%1\n原因：%2").arg(path, reason));
         return false;
     }
     m_editor.mapSavedOrDiscarded();
@@ -99,7 +86,7 @@ bool Form2::settleUnsavedChanges()
     QString text = QStringLiteral("地图已修改，是否保存？");
     if (!document.fileName().isEmpty())
         text += QLatin1Char('\n') + document.fileName();
-    switch (ask(this, QMessageBox::Warning, text,
+    switch (common::ask(this, QMessageBox::Warning, text,
                 {{QMessageBox::Save, QStringLiteral("保存")},
                  {QMessageBox::Discard, QStringLiteral("不保存")},
                  {QMessageBox::Cancel, QStringLiteral("取消")}},
@@ -130,8 +117,8 @@ bool Form2::loadMapFile(const QString& path)
     const auto read = readMapForEditor(path, &reason);
     if (!read) {
         // Nothing changes: the map, the canvas and the file it belongs to stay.
-        ask(this, QMessageBox::Warning, QStringLiteral("地图文件无法读取：%1\n原因：%2").arg(path, reason),
-            {{QMessageBox::Ok, QStringLiteral("确定")}}, QMessageBox::Ok);
+        common::showMessage(this, QMessageBox::Warning, QCoreApplication::applicationName(),
+                            QStringLiteral("地图文件无法读取：%1\n原因：%2").arg(path, reason));
         return false;
     }
     const MapCells cells = cellsForIds(read->ids);
@@ -166,11 +153,7 @@ void Form2::Command2_Click()
             m_editor.endProgram(0);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("警告"), QStringLiteral("确定要退出？？"),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("否"));
-    if (box.exec() == QMessageBox::Yes)
+    if (common::askYesNo(this, QStringLiteral("警告"), QStringLiteral("确定要退出？？")))
         m_editor.endProgram(0);
 }
 

@@ -18,20 +18,13 @@
 
 #include <cmath>
 
+using common::pixels;
 using common::px;
+using common::twipRect;
 
 namespace mapsmith {
 
 namespace {
-int pixels(int twips)
-{
-    return int(std::lround(px(twips)));
-}
-
-QRect twipRect(int left, int top, int width, int height)
-{
-    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
-}
 
 // Each palette's area holds three whole rows: the thing palette starts
 // right below the background palette's third row, the brush caption right

@@ -13,16 +13,11 @@
 #include <cmath>
 
 using common::px;
+using common::twipRect;
 
 namespace mapsmith {
 
 namespace {
-QRect twipRect(int left, int top, int width, int height)
-{
-    return QRect(int(std::lround(px(left))), int(std::lround(px(top))), int(std::lround(px(width))),
-                 int(std::lround(px(height))));
-}
-
 void setBackground(QLabel* label, const QColor& colour)
 {
     QPalette palette = label->palette();
@@ -70,7 +65,7 @@ void Form3::Form_Click()
 void Form3::showProgress(int n)
 {
     const ProgressLook look = progressLook(n);
-    Label1->resize(int(std::lround(px(look.barWidthTwips))), Label1->height());
+    Label1->resize(common::pixels(look.barWidthTwips), Label1->height());
     Label2->setText(look.caption);
     if (look.barColour)
         setBackground(Label1, *look.barColour);

@@ -3,6 +3,7 @@
 // procedure handles is reported with its number and description and ends the
 // program.
 #include "common/errors.h"
+#include "common/messages.h"
 #include "common/pictures.h"
 #include "common/stage.h"
 
@@ -158,11 +159,11 @@ TEST(Errors, ExitHooksRunOnceInReverseOrder)
 }
 
 namespace {
-// In a child process: the default handling of an unhandled failure. The
+// In a child process: the programs' handling of an unhandled failure. The
 // message box is answered by a timer, which also tells what it showed.
-[[noreturn]] void unhandledFailureInChild(const QString& path)
+[[noreturn]] void unhandledFailureInChild(const QString& path, common::FatalHandler handler)
 {
-    common::setFatalHandler(nullptr);
+    common::setFatalHandler(std::move(handler));
     common::addExitHook([] { std::fprintf(stderr, "exit hook ran\n"); });
     QTimer::singleShot(0, [path] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -182,6 +183,15 @@ TEST(ErrorsDeathTest, UnhandledFailureShowsTheMessageAndEndsTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const QString path = QStringLiteral("/game/bases/man/u3.gif");
-    EXPECT_EXIT(unhandledFailureInChild(path), testing::ExitedWithCode(1),
+    EXPECT_EXIT(unhandledFailureInChild(path, common::showFatalReportAndEnd), testing::ExitedWithCode(1),
                 "message box showed number and file.*exit hook ran");
+}
+
+// The library on its own shows no box: the report goes to stderr, then the end.
+TEST(ErrorsDeathTest, WithoutAProgramsHandlerTheReportGoesToStderr)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString path = QStringLiteral("/game/bases/man/u3.gif");
+    EXPECT_EXIT(unhandledFailureInChild(path, nullptr), testing::ExitedWithCode(1),
+                "运行时错误 '53':.*u3.gif.*exit hook ran");
 }

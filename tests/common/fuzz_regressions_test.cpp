@@ -68,7 +68,7 @@ protected:
         Screen<story>::unload();
         Screen<GBag>::unload();
         testing_support::processEvents();
-        resetSharedState();
+        world::session().reset();
         common::setProgramFolder(QString());
     }
 };

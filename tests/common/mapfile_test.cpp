@@ -291,6 +291,45 @@ TEST(MapFile, UnreadableFilesGiveEmptyIds)
     }
 }
 
+// Every skip of the map load is told under the logging categories, so that
+// a damaged map can be diagnosed; nothing is told when nothing is skipped.
+TEST(LoadMap, SkipsAreLoggedUnderTheirCategories)
+{
+    testing_support::DataTree tree;
+    writePictures(tree);
+    Cells cells;
+    const QString rules = QStringLiteral("common.*.debug=true");
+    {
+        testing_support::LogCapture log(rules);
+        GSub::LoadMap(QStringLiteral("44"), cells.ImageI, cells.ImageII);
+        EXPECT_TRUE(log.has({QStringLiteral("common.mapfile"), tree.path("data/maps/44.txt"),
+                             QStringLiteral("cannot be opened")}))
+            << log.messages().join(QLatin1Char('\n')).toStdString();
+    }
+    {
+        QByteArray file = line({"1", "0"}).repeated(449);
+        file += "\"1\",\"-777\"\r\n"; // cell 449: a thing without a picture
+        tree.write("data/maps/44.txt", file);
+        testing_support::LogCapture log(rules);
+        GSub::LoadMap(QStringLiteral("44"), cells.ImageI, cells.ImageII);
+        EXPECT_TRUE(log.has({QStringLiteral("common.mapcells"), QStringLiteral("cell 449"), QStringLiteral("-777.gif")}))
+            << log.messages().join(QLatin1Char('\n')).toStdString();
+    }
+    {
+        tree.write("data/maps/44.txt", sampleMap(300));
+        testing_support::LogCapture log(rules);
+        GSub::LoadMap(QStringLiteral("44"), cells.ImageI, cells.ImageII);
+        EXPECT_TRUE(log.has({QStringLiteral("common.mapfile"), QStringLiteral("ends at cell 300")}))
+            << log.messages().join(QLatin1Char('\n')).toStdString();
+    }
+    {
+        tree.write("data/maps/44.txt", line({"1", "-3"}).repeated(MapCellCount));
+        testing_support::LogCapture log(rules);
+        GSub::LoadMap(QStringLiteral("44"), cells.ImageI, cells.ImageII);
+        EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 TEST(MapFile, HugeFilesAreReadOnlyAsFarAsTheMapNeeds)
 {
     // A 2 GB file costs no disk here: it is sparse, all NUL bytes after what

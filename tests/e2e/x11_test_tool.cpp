@@ -6,6 +6,11 @@
 //                                    client goes); prints "ready" once done
 //   x11_test_tool close-window ID    asks the window to close the way a
 //                                    window manager does (WM_DELETE_WINDOW)
+//   x11_test_tool checksum X Y W H   prints a checksum of the screen's pixels
+//                                    in that rectangle, to tell whether
+//                                    something drawn there has changed
+//   x11_test_tool focus              prints the window that has the input
+//                                    focus
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -20,7 +25,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: x11_test_tool size | hold-mode W H | close-window ID\n");
+    std::fprintf(stderr, "usage: x11_test_tool size | hold-mode W H | close-window ID | checksum X Y W H | focus\n");
     return 2;
 }
 
@@ -93,6 +98,36 @@ int closeWindow(Display* display, Window window)
     return 0;
 }
 
+int printChecksum(Display* display, int x, int y, int width, int height)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, unsigned(width), unsigned(height),
+                              AllPlanes, ZPixmap);
+    if (!image) {
+        std::fprintf(stderr, "x11_test_tool: cannot read the screen there\n");
+        return 1;
+    }
+    // FNV-1a over the pixel values.
+    unsigned long long hash = 1469598103934665603ULL;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            hash ^= XGetPixel(image, column, row);
+            hash *= 1099511628211ULL;
+        }
+    }
+    XDestroyImage(image);
+    std::printf("%016llx\n", hash);
+    return 0;
+}
+
+int printFocus(Display* display)
+{
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    std::printf("0x%lx\n", focus);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -111,5 +146,9 @@ int main(int argc, char** argv)
         return holdMode(display, std::atoi(argv[2]), std::atoi(argv[3]));
     if (command == "close-window" && argc == 3)
         return closeWindow(display, Window(std::strtoul(argv[2], nullptr, 0)));
+    if (command == "checksum" && argc == 6)
+        return printChecksum(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+    if (command == "focus")
+        return printFocus(display);
     return usage();
 }

@@ -5,7 +5,7 @@
 // LoadBag handles no failure: it returns or throws common::GameError; every
 // bag cell's Tag stays either empty or an id of the catalog.
 #include "bag/gbag.h"
-#include "world/gamestate.h"
+#include "world/session.h"
 #include "world/gsub.h"
 #include "world/screens.h"
 
@@ -39,7 +39,7 @@ int run(const std::uint8_t* data, std::size_t size)
     const bool ownCatalog = !catalog.isEmpty();
     fuzz_support::writeFile(QStringLiteral("\\bases\\props\\propsinfo.txt"), ownCatalog ? catalog : shippedCatalog);
 
-    resetSharedState();
+    world::session().reset();
     try {
         if (!ownCatalog)
             GSub::LoadItemCatalog();

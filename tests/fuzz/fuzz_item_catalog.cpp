@@ -1,7 +1,7 @@
 // GSub::LoadItemCatalog on any "propsinfo.txt". It handles no failure: it
 // either returns or throws common::GameError, and in both cases the catalog
 // and its highest index agree (the bag screen and LoadBag index by them).
-#include "world/gamestate.h"
+#include "world/session.h"
 #include "world/gsub.h"
 
 #include "common/errors.h"
@@ -20,16 +20,16 @@ void init()
 int run(const std::uint8_t* data, std::size_t size)
 {
     fuzz_support::writeFile(QStringLiteral("\\bases\\props\\propsinfo.txt"), fuzz_support::bytes(data, size));
-    resetSharedState();
+    world::session().reset();
     try {
         GSub::LoadItemCatalog();
     } catch (const common::GameError& error) {
         if (error.number() <= 0 || error.description().isEmpty())
             FUZZ_FAIL();
     }
-    const bool agrees = game::ItemCatalog.empty()
-                            ? game::ItemMaxIndex == 0
-                            : game::ItemCatalog.size() == std::size_t(game::ItemMaxIndex) + 1;
+    const bool agrees = world::session().ItemCatalog.empty()
+                            ? world::session().ItemMaxIndex() == 0
+                            : world::session().ItemCatalog.size() == std::size_t(world::session().ItemMaxIndex()) + 1;
     if (!agrees)
         FUZZ_FAIL();
     return 0;

@@ -1,7 +1,7 @@
 // GSub::LoadTileTables on any "PID.txt" and "TID.txt" (the input holds both,
 // split at a "=====" line). It skips every failing step, so it must always
 // return, and each table must agree with its highest index.
-#include "world/gamestate.h"
+#include "world/session.h"
 #include "world/gsub.h"
 
 #include "fuzz_support.h"
@@ -23,14 +23,14 @@ int run(const std::uint8_t* data, std::size_t size)
 
     // Each run starts from the state of a fresh game, as the first opening
     // of the map screen does.
-    resetSharedState();
+    world::session().reset();
     GSub::LoadTileTables();
 
     auto agrees = [](std::size_t size, std::int16_t highest) {
         return size == (highest >= 0 ? std::size_t(highest) + 1 : 0);
     };
-    if (!agrees(game::BackgroundTable.size(), game::BackgroundMaxIndex)
-        || !agrees(game::ThingTable.size(), game::ThingMaxIndex))
+    if (!agrees(world::session().BackgroundTable.size(), world::session().BackgroundMaxIndex())
+        || !agrees(world::session().ThingTable.size(), world::session().ThingMaxIndex()))
         FUZZ_FAIL();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLoggingCategory>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,43 @@ FatalRecorder::FatalRecorder()
 FatalRecorder::~FatalRecorder()
 {
     common::setFatalHandler(m_previous);
+}
+
+namespace {
+LogCapture* s_capture = nullptr;
+}
+
+LogCapture::LogCapture(const QString& rule)
+{
+    s_capture = this;
+    m_previous = qInstallMessageHandler(handler);
+    QLoggingCategory::setFilterRules(rule);
+}
+
+LogCapture::~LogCapture()
+{
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(m_previous);
+    s_capture = nullptr;
+}
+
+bool LogCapture::has(std::initializer_list<QString> texts) const
+{
+    for (const QString& message : m_messages) {
+        bool all = true;
+        for (const QString& text : texts)
+            all = all && message.contains(text);
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+void LogCapture::handler(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (s_capture)
+        s_capture->m_messages.append(QString::fromLatin1(context.category ? context.category : "") + QStringLiteral(": ")
+                                     + message);
 }
 
 void processEvents()

@@ -4,9 +4,12 @@
 #include "common/errors.h"
 
 #include <QByteArray>
+#include <QStringList>
+#include <QtGlobal>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -46,6 +49,22 @@ public:
 private:
     std::vector<common::GameError> m_failures;
     common::FatalHandler m_previous;
+};
+
+// Collects the messages logged under the categories matching a filter rule
+// such as "wanderer.tiletables.debug=true", while it lives.
+class LogCapture {
+public:
+    explicit LogCapture(const QString& rule);
+    ~LogCapture();
+    const QStringList& messages() const { return m_messages; }
+    // True when a message contains every one of the texts.
+    bool has(std::initializer_list<QString> texts) const;
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    QStringList m_messages;
+    QtMessageHandler m_previous = nullptr;
 };
 
 // Lets posted events and deferred deletes run.

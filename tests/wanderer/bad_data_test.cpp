@@ -14,7 +14,7 @@
 #include "start/displaymode_fake.h"
 #include "start/gstart.h"
 #include "story/story.h"
-#include "world/gamestate.h"
+#include "world/session.h"
 #include "world/gsub.h"
 #include "world/screens.h"
 

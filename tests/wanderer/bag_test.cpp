@@ -1,8 +1,9 @@
 // The bag screen: its construction, clicks on cells and labels through the
 // real widgets, delete and close, the modal display and the entry movement.
+#include "session_fixture.h"
 #include "bag/gbag.h"
 #include "map/map1.h"
-#include "world/gamestate.h"
+#include "world/session.h"
 #include "world/gsub.h"
 #include "world/screens.h"
 
@@ -50,11 +51,11 @@ QRgb colourOf(const common::Sprite* sprite)
 
 const QString Selected = QStringLiteral("当前选择：");
 
-class BagTest : public ::testing::Test {
+class BagTest : public testing_support::FreshSession {
 protected:
     void SetUp() override
     {
-        resetSharedState();
+        testing_support::FreshSession::SetUp();
         QString catalog = QStringLiteral("5\r\n");
         for (int k = 0; k <= 5; ++k)
             catalog += QStringLiteral("%1,\"%2\",\"%3\"\r\n").arg(k).arg(Names[k], Tips[k]);
@@ -144,7 +145,7 @@ TEST_F(BagTest, ConstructionLaysOutCellsAndLabels)
     }
     EXPECT_TRUE(bag.Timer1->isEnabled());
     EXPECT_EQ(bag.Timer1->interval(), 10);
-    EXPECT_EQ(game::SelectedBagSlot, 0);
+    EXPECT_EQ(world::session().SelectedBagSlot, 0);
 }
 
 TEST_F(BagTest, ConstructionFailsWithoutCatalogOrCellPicture)
@@ -162,7 +163,7 @@ TEST_F(BagTest, ConstructionFailsWithoutCatalogOrCellPicture)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetSharedState();
+        world::session().reset();
         if (c.loadCatalog)
             GSub::LoadItemCatalog();
         if (c.removePicture)
@@ -190,7 +191,7 @@ TEST_F(BagTest, ClickingCellsSelectsAndNamesTheItem)
     for (const auto& c : clicks) {
         SCOPED_TRACE(c.cell);
         click(bag, bag.Image1[c.cell]);
-        EXPECT_EQ(game::SelectedBagSlot, c.cell);
+        EXPECT_EQ(world::session().SelectedBagSlot, c.cell);
         EXPECT_EQ(bag.Label3->text(), Selected + Names[c.record]);
     }
     // Nothing else marks the selection.
@@ -224,7 +225,7 @@ TEST_F(BagTest, CellTagIsReadLeniently)
         click(bag, bag.Image1[8]);
         ASSERT_EQ(fatal.failures().size(), 1u);
         EXPECT_EQ(fatal.failures()[0].number(), common::ErrSubscriptOutOfRange);
-        EXPECT_EQ(game::SelectedBagSlot, 8);
+        EXPECT_EQ(world::session().SelectedBagSlot, 8);
         EXPECT_EQ(bag.Label3->text(), Selected + Names[5]);
     }
 }
@@ -292,7 +293,7 @@ TEST_F(BagTest, CloseHidesAndShowingAgainKeepsEverything)
     EXPECT_EQ(&again, &bag);
     again.show();
     EXPECT_EQ(again.pos(), place);
-    EXPECT_EQ(game::SelectedBagSlot, 0);
+    EXPECT_EQ(world::session().SelectedBagSlot, 0);
     EXPECT_EQ(again.Label3->text(), Selected + Names[5]);
     EXPECT_EQ(again.Image1[0]->Tag, QStringLiteral("5"));
     EXPECT_EQ(again.Image1[1]->Tag, QString());
@@ -324,7 +325,7 @@ TEST_F(BagTest, LoadAgainRefillsFirstCellsOnly)
     std::get<0>(expected[4]) = QStringLiteral("3");
     EXPECT_EQ(snapshot(), expected);
     EXPECT_EQ(bag.Label3->text(), caption);
-    EXPECT_EQ(game::SelectedBagSlot, 4);
+    EXPECT_EQ(world::session().SelectedBagSlot, 4);
 }
 
 TEST_F(BagTest, ShowModalWaitsForCloseWhileOtherTimersRun)

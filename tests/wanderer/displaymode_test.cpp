@@ -1,9 +1,10 @@
 // The mode switch through the mode record, against a display that logs what
 // the game asks of it.
+#include "session_fixture.h"
 #include "start/displaymode_fake.h"
 #include "start/gstart.h"
 
-#include "world/gamestate.h"
+#include "world/session.h"
 #include "world/screens.h"
 
 #include "support/fixtures.h"
@@ -118,9 +119,8 @@ TEST(ChangeResolution, ARefusedSwitchIsNotLookedAt)
     EXPECT_EQ(display.current, QSize(1024, 768));
 }
 
-class StartScreenChangeRes : public ::testing::Test {
+class StartScreenChangeRes : public testing_support::FreshSession {
 protected:
-    void SetUp() override { resetSharedState(); }
     void TearDown() override
     {
         Screen<GStart>::unload();

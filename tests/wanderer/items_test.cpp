@@ -1,8 +1,10 @@
 // The item catalog and the bag file: reading propsinfo.txt into the shared
 // catalog, filling the first bag cells from bag.txt, and how a damaged bag
 // file reaches the player when LOAD is pressed.
+#include "session_fixture.h"
 #include "bag/gbag.h"
-#include "world/gamestate.h"
+#include "world/session.h"
+#include "start/gstart.h"
 #include "world/gsub.h"
 #include "world/screens.h"
 
@@ -87,11 +89,11 @@ private:
     QTimer m_timer;
 };
 
-class ItemsTest : public ::testing::Test {
+class ItemsTest : public testing_support::FreshSession {
 protected:
     void SetUp() override
     {
-        resetSharedState();
+        testing_support::FreshSession::SetUp();
         tree.write(QStringLiteral("bases/props/propsinfo.txt"), gbk(Catalog));
         for (int k = 0; k <= 5; ++k)
             tree.writePicture(QStringLiteral("bases/props/%1.gif").arg(k), 32, 32, itemColour(k));
@@ -136,20 +138,20 @@ TEST_F(ItemsTest, CatalogFirstFieldIsTheHighestIndex)
     tree.write(QStringLiteral("bases/props/propsinfo.txt"),
                gbk(QStringLiteral("3\n0,\"空\",\"空的\"\n1,\"木剑\",\"剑\"\n2,\"草药\",\"药\"\n7,\"钥匙\",\"开门, 开箱\"\n")));
     GSub::LoadItemCatalog();
-    ASSERT_EQ(game::ItemMaxIndex, 3);
-    ASSERT_EQ(game::ItemCatalog.size(), 4u);
-    EXPECT_EQ(game::ItemCatalog[3].Id, 7); // stored as read, not checked against the index
-    EXPECT_EQ(game::ItemCatalog[3].Name, QStringLiteral("钥匙"));
-    EXPECT_EQ(game::ItemCatalog[3].TipText, QStringLiteral("开门, 开箱"));
-    EXPECT_EQ(game::ItemCatalog[1].Name, QStringLiteral("木剑"));
+    ASSERT_EQ(world::session().ItemMaxIndex(), 3);
+    ASSERT_EQ(world::session().ItemCatalog.size(), 4u);
+    EXPECT_EQ(world::session().ItemCatalog[3].Id, 7); // stored as read, not checked against the index
+    EXPECT_EQ(world::session().ItemCatalog[3].Name, QStringLiteral("钥匙"));
+    EXPECT_EQ(world::session().ItemCatalog[3].TipText, QStringLiteral("开门, 开箱"));
+    EXPECT_EQ(world::session().ItemCatalog[1].Name, QStringLiteral("木剑"));
 
     // A later load replaces the whole catalog, also with fewer records.
     tree.write(QStringLiteral("bases/props/propsinfo.txt"), gbk(QStringLiteral("0\n0,\"无\",\"没有东西\"\n")));
     GSub::LoadItemCatalog();
-    EXPECT_EQ(game::ItemMaxIndex, 0);
-    ASSERT_EQ(game::ItemCatalog.size(), 1u);
-    EXPECT_EQ(game::ItemCatalog[0].Name, QStringLiteral("无"));
-    EXPECT_EQ(game::ItemCatalog[0].TipText, QStringLiteral("没有东西"));
+    EXPECT_EQ(world::session().ItemMaxIndex(), 0);
+    ASSERT_EQ(world::session().ItemCatalog.size(), 1u);
+    EXPECT_EQ(world::session().ItemCatalog[0].Name, QStringLiteral("无"));
+    EXPECT_EQ(world::session().ItemCatalog[0].TipText, QStringLiteral("没有东西"));
 }
 
 TEST_F(ItemsTest, DamagedCatalogFailsNamingTheFile)
@@ -186,7 +188,7 @@ TEST_F(ItemsTest, DamagedCatalogFailsNamingTheFile)
             EXPECT_TRUE(error.description().contains(path)) << error.what();
         }
         // Whatever is left, the highest index and the array agree.
-        EXPECT_EQ(game::ItemCatalog.size(), std::size_t(game::ItemMaxIndex) + 1);
+        EXPECT_EQ(world::session().ItemCatalog.size(), std::size_t(world::session().ItemMaxIndex()) + 1);
     }
 }
 
@@ -194,12 +196,12 @@ TEST_F(ItemsTest, BagFillsFirstCellsInOrderWithoutShowingTheScreen)
 {
     writeBag("2, 5, 1\r\n");
     // LOAD before the map screen was ever opened: no catalog yet.
-    ASSERT_TRUE(game::ItemCatalog.empty());
+    ASSERT_TRUE(world::session().ItemCatalog.empty());
     ASSERT_FALSE(Screen<GBag>::exists());
 
     GSub::LoadBag();
 
-    EXPECT_EQ(game::ItemCatalog.size(), 6u);
+    EXPECT_EQ(world::session().ItemCatalog.size(), 6u);
     ASSERT_TRUE(Screen<GBag>::exists());
     EXPECT_FALSE(Screen<GBag>::get().isVisible());
     expectHolds(0, 5);
@@ -276,7 +278,7 @@ TEST_F(ItemsTest, DamagedBagFileIsReportedAndTheGameGoesOn)
 
         FatalRecorder fatal;
         MessageBoxCloser closer;
-        EXPECT_FALSE(GSub::LoadBagForPlayer());
+        EXPECT_FALSE(GStart::LoadBagForPlayer());
         EXPECT_TRUE(fatal.failures().empty());
         ASSERT_EQ(closer.texts.size(), 1);
         EXPECT_EQ(closer.buttonCounts.at(0), 1); // OK only
@@ -297,7 +299,7 @@ TEST_F(ItemsTest, DamagedBagFileIsReportedAndTheGameGoesOn)
     tree.writePicture(QStringLiteral("bases/props/3.gif"), 32, 32, itemColour(3));
     writeBag("2\n3\n1\n");
     MessageBoxCloser closer;
-    EXPECT_TRUE(GSub::LoadBagForPlayer());
+    EXPECT_TRUE(GStart::LoadBagForPlayer());
     EXPECT_TRUE(closer.texts.isEmpty());
     expectHolds(0, 3);
     expectHolds(1, 1);
@@ -311,7 +313,7 @@ TEST_F(ItemsTest, BrokenCatalogOnLoadIsNoBagFileProblem)
     tree.remove(QStringLiteral("bases/props/propsinfo.txt"));
     MessageBoxCloser closer;
     try {
-        GSub::LoadBagForPlayer();
+        GStart::LoadBagForPlayer();
         ADD_FAILURE() << "no failure";
     } catch (const common::GameError& error) {
         EXPECT_EQ(error.number(), common::ErrFileNotFound);

@@ -10,7 +10,7 @@
 #include "map/map1.h"
 #include "start/displaymode_fake.h"
 #include "start/gstart.h"
-#include "world/gamestate.h"
+#include "world/session.h"
 #include "world/screens.h"
 
 #include "support/bad_files.h"
@@ -104,18 +104,18 @@ TEST_F(LongPlay, AHundredThousandWalkingTicksWithTheKeysHeld)
                     common::Timer* timer = animation ? map.walk1 : map.walk2;
                     if (!timer->isEnabled())
                         continue;
-                    const int leftBefore = map.FigureLeft, topBefore = map.FigureTop;
+                    const int leftBefore = map.walker.FigureLeft, topBefore = map.walker.FigureTop;
                     if (animation)
                         map.walk1_Timer();
                     else
                         map.walk2_Timer();
                     ++ticks;
-                    if (map.FigureLeft != leftBefore || map.FigureTop != topBefore)
+                    if (map.walker.FigureLeft != leftBefore || map.walker.FigureTop != topBefore)
                         ++steps;
-                    ASSERT_GE(map.FigureLeft, 0);
-                    ASSERT_LE(map.FigureLeft, 24 * map1::CellTwips);
-                    ASSERT_GE(map.FigureTop, 0);
-                    ASSERT_LE(map.FigureTop, 17 * map1::CellTwips);
+                    ASSERT_GE(map.walker.FigureLeft, 0);
+                    ASSERT_LE(map.walker.FigureLeft, 24 * map1::CellTwips);
+                    ASSERT_GE(map.walker.FigureTop, 0);
+                    ASSERT_LE(map.walker.FigureTop, 17 * map1::CellTwips);
                 }
             }
             if (phase == 0)
@@ -123,9 +123,9 @@ TEST_F(LongPlay, AHundredThousandWalkingTicksWithTheKeysHeld)
         }
         // Released and finished: the figure stands on a cell.
         if (!map.walk2->isEnabled()) {
-            ASSERT_EQ(map.FigureLeft % map1::CellTwips, 0);
-            ASSERT_EQ(map.FigureTop % map1::CellTwips, 0);
-            cellsVisited.insert({map.FigureLeft, map.FigureTop});
+            ASSERT_EQ(map.walker.FigureLeft % map1::CellTwips, 0);
+            ASSERT_EQ(map.walker.FigureTop % map1::CellTwips, 0);
+            cellsVisited.insert({map.walker.FigureLeft, map.walker.FigureTop});
         }
         if (residentAfterTenth == 0 && ticks >= AllTicks / 10) {
             processEvents();

@@ -1,8 +1,9 @@
 // The map screen as its construction leaves it: 900 cell pictures on the
 // grid filled from map "44", the figure on cell 0 facing up, the fixed
 // widgets, the stacking order, and a rebuild after closing.
+#include "session_fixture.h"
 #include "map/map1.h"
-#include "world/gamestate.h"
+#include "world/session.h"
 #include "world/screens.h"
 
 #include "common/errors.h"
@@ -45,11 +46,11 @@ QByteArray map44()
     return out;
 }
 
-class MapConstruction : public ::testing::Test {
+class MapConstruction : public testing_support::FreshSession {
 protected:
     void SetUp() override
     {
-        resetSharedState();
+        testing_support::FreshSession::SetUp();
         tree.reset(); // the old tree gives up the program folder first
         tree = std::make_unique<testing_support::DataTree>();
         // The item catalog: one item, its texts in GBK.
@@ -112,8 +113,8 @@ TEST_F(MapConstruction, CellsLieOnTheGridInTheirOwnPictureSize)
         SCOPED_TRACE(c.cell);
         const QPointF pos = screen.ImageI[c.cell]->pos();
         EXPECT_EQ(pos, twipsToPixels(c.leftTwips, c.topTwips));
-        EXPECT_DOUBLE_EQ(map1::unitsFromTwips(int(pos.x() * 15)), c.x);
-        EXPECT_DOUBLE_EQ(map1::unitsFromTwips(int(pos.y() * 15)), c.y);
+        EXPECT_DOUBLE_EQ(walking::Walker::unitsFromTwips(int(pos.x() * 15)), c.x);
+        EXPECT_DOUBLE_EQ(walking::Walker::unitsFromTwips(int(pos.y() * 15)), c.y);
     }
 }
 
@@ -151,26 +152,26 @@ TEST_F(MapConstruction, CellsShowMap44)
         }
     }
     // The tile tables were read too.
-    EXPECT_EQ(game::ThingMaxIndex, 3);
-    EXPECT_EQ(game::ThingTable.size(), 4u);
-    EXPECT_EQ(game::ItemCatalog.size(), 1u);
+    EXPECT_EQ(world::session().ThingMaxIndex(), 3);
+    EXPECT_EQ(world::session().ThingTable.size(), 4u);
+    EXPECT_EQ(world::session().ItemCatalog.size(), 1u);
 }
 
 TEST_F(MapConstruction, FigureStartsOnCellZeroFacingUp)
 {
-    data::PlayerX = 9;
-    data::PlayerY = 9;
+    world::session().PlayerX = 9;
+    world::session().PlayerY = 9;
     map1& screen = Screen<map1>::get();
     EXPECT_EQ(screen.Image1->pos(), QPointF(0, 0));
-    EXPECT_DOUBLE_EQ(screen.figureX(), 1.0);
-    EXPECT_DOUBLE_EQ(screen.figureY(), 1.0);
-    EXPECT_EQ(data::PlayerX, 1.0f);
-    EXPECT_EQ(data::PlayerY, 1.0f);
+    EXPECT_DOUBLE_EQ(screen.walker.figureX(), 1.0);
+    EXPECT_DOUBLE_EQ(screen.walker.figureY(), 1.0);
+    EXPECT_EQ(world::session().PlayerX, 1.0f);
+    EXPECT_EQ(world::session().PlayerY, 1.0f);
     // The standing picture facing up, at its own size.
     EXPECT_EQ(screen.Image1->picture().size(), QSize(24, 36));
     EXPECT_EQ(screen.Image1->box(), QSizeF(24, 36));
-    EXPECT_EQ(screen.WalkDir, QStringLiteral("u"));
-    EXPECT_EQ(screen.WalkFrame, 1);
+    EXPECT_EQ(screen.walker.WalkDir, QStringLiteral("u"));
+    EXPECT_EQ(screen.walker.WalkFrame, 1);
     // Nothing moves until a key is pressed.
     EXPECT_FALSE(screen.walk1->isEnabled());
     EXPECT_FALSE(screen.walk2->isEnabled());
@@ -249,9 +250,9 @@ TEST_F(MapConstruction, ClosingAndOpeningAgainBuildsEverythingAnew)
 {
     map1* first = &Screen<map1>::get();
     first->placeFigure(480 * 3, 480 * 2);
-    first->WalkDir = QStringLiteral("r");
-    first->WalkFrame = 3;
-    EXPECT_EQ(data::PlayerX, 4.0f);
+    first->walker.WalkDir = QStringLiteral("r");
+    first->walker.WalkFrame = 3;
+    EXPECT_EQ(world::session().PlayerX, 4.0f);
     Screen<map1>::unload();
     testing_support::processEvents();
 
@@ -268,14 +269,14 @@ TEST_F(MapConstruction, ClosingAndOpeningAgainBuildsEverythingAnew)
         ASSERT_EQ(second.ImageII[j]->Tag, QStringLiteral("-3")) << j;
         ASSERT_EQ(second.ImageI[j]->picture().size(), QSize(32, 31)) << j;
     }
-    EXPECT_EQ(game::ItemCatalog.size(), 2u);
-    EXPECT_EQ(game::ThingMaxIndex, 0);
+    EXPECT_EQ(world::session().ItemCatalog.size(), 2u);
+    EXPECT_EQ(world::session().ThingMaxIndex(), 0);
     EXPECT_EQ(second.Image1->pos(), QPointF(0, 0));
     EXPECT_EQ(second.Image1->picture().size(), QSize(20, 30));
-    EXPECT_EQ(data::PlayerX, 1.0f);
-    EXPECT_EQ(data::PlayerY, 1.0f);
-    EXPECT_EQ(second.WalkDir, QStringLiteral("u"));
-    EXPECT_EQ(second.WalkFrame, 1);
+    EXPECT_EQ(world::session().PlayerX, 1.0f);
+    EXPECT_EQ(world::session().PlayerY, 1.0f);
+    EXPECT_EQ(second.walker.WalkDir, QStringLiteral("u"));
+    EXPECT_EQ(second.walker.WalkFrame, 1);
     EXPECT_EQ(second.Label2->text(), QStringLiteral("Label2"));
 }
 

@@ -1,11 +1,12 @@
 // The map screen's return button, the sword token and the bag key, driven by
 // real mouse and key events.
+#include "session_fixture.h"
 #include "map/map1.h"
 
 #include "bag/gbag.h"
 #include "start/displaymode_fake.h"
 #include "start/gstart.h"
-#include "world/gamestate.h"
+#include "world/session.h"
 #include "world/screens.h"
 
 #include "common/mapfile.h"
@@ -96,11 +97,11 @@ unsigned figureColour(const map1& screen)
     return screen.Image1->picture().toImage().pixel(4, 4) & 0xffffff;
 }
 
-class MapButtons : public ::testing::Test {
+class MapButtons : public testing_support::FreshSession {
 protected:
     void SetUp() override
     {
-        resetSharedState();
+        testing_support::FreshSession::SetUp();
         writeMapData(tree);
         // The game came here from the start menu, which recorded the display.
         Screen<GStart>::get();
@@ -207,7 +208,7 @@ TEST_F(MapButtons, ClickOnFaceOrCaptionReturnsToAFreshStartMenu)
         EXPECT_TRUE(screen.isNull());
         // The menu's load switches again but keeps the size from before the game.
         EXPECT_EQ(display->requestedSizes(), (std::vector<QSize>{{800, 600}}));
-        EXPECT_EQ(QSizeF(data::SavedScreenWidth, data::SavedScreenHeight), QSizeF(1024, 768));
+        EXPECT_EQ(QSizeF(world::session().SavedScreenWidth, world::session().SavedScreenHeight), QSizeF(1024, 768));
         Screen<GStart>::unload();
         processEvents();
     }
@@ -229,7 +230,7 @@ TEST_F(MapButtons, ReenteringAfterTheReturnBuildsTheScreenAfresh)
     map1& first = shownMap();
     QTest::mouseClick(viewport(first), Qt::LeftButton, {}, OnSword);
     first.placeFigure(960, 480);
-    first.WalkDir = QStringLiteral("r");
+    first.walker.WalkDir = QStringLiteral("r");
     first.Image1->loadPictureOrFail(tree.path("bases/man/r2.gif"));
     QTest::mouseClick(viewport(first), Qt::LeftButton, {}, OnFace);
     processEvents();
@@ -242,16 +243,16 @@ TEST_F(MapButtons, ReenteringAfterTheReturnBuildsTheScreenAfresh)
     map1& again = shownMap();
 
     EXPECT_EQ(again.Image1->pos(), QPointF(0, 0));
-    EXPECT_EQ(data::PlayerX, 1.0f);
-    EXPECT_EQ(data::PlayerY, 1.0f);
+    EXPECT_EQ(world::session().PlayerX, 1.0f);
+    EXPECT_EQ(world::session().PlayerY, 1.0f);
     EXPECT_EQ(figureColour(again), frameColour('u', 3));
-    EXPECT_EQ(again.WalkDir, QStringLiteral("u"));
+    EXPECT_EQ(again.walker.WalkDir, QStringLiteral("u"));
     EXPECT_EQ(again.Image2->pos(), QPointF(217, 217));
     EXPECT_EQ(buttonLook(again), "grey");
-    ASSERT_EQ(game::ItemCatalog.size(), 2u);
-    EXPECT_EQ(game::ItemCatalog[1].Name, QStringLiteral("sword"));
-    ASSERT_EQ(game::ThingTable.size(), 2u);
-    EXPECT_FALSE(game::ThingTable[1].Passable);
+    ASSERT_EQ(world::session().ItemCatalog.size(), 2u);
+    EXPECT_EQ(world::session().ItemCatalog[1].Name, QStringLiteral("sword"));
+    ASSERT_EQ(world::session().ThingTable.size(), 2u);
+    EXPECT_FALSE(world::session().ThingTable[1].Passable);
 }
 
 // B opens the bag modally; `whileOpen` runs inside the modal display, then
@@ -307,7 +308,7 @@ TEST_F(MapButtons, BagKeyWhileWalkingStopsTheAnimationAndTheStepFinishesBehindTh
     screen.walk1_Timer(); // the first frame; the step begins
     ASSERT_TRUE(screen.walk2->isEnabled());
     screen.walk2_Timer();
-    ASSERT_EQ(screen.FigureLeft, 96);
+    ASSERT_EQ(screen.walker.FigureLeft, 96);
     const unsigned walkingFrame = figureColour(screen);
     ASSERT_NE(walkingFrame, frameColour('r', 3));
 
@@ -316,18 +317,18 @@ TEST_F(MapButtons, BagKeyWhileWalkingStopsTheAnimationAndTheStepFinishesBehindTh
         screen,
         [&](GBag&) {
             EXPECT_FALSE(screen.walk1->isEnabled());
-            EXPECT_TRUE(screen.walk2->isEnabled() || screen.FigureLeft == 480);
+            EXPECT_TRUE(screen.walk2->isEnabled() || screen.walker.FigureLeft == 480);
             // The movement ticks keep coming behind the bag.
             for (int tick = 0; tick < 10 && screen.walk2->isEnabled(); ++tick)
                 screen.walk2_Timer();
-            EXPECT_EQ(screen.FigureLeft, 480);
+            EXPECT_EQ(screen.walker.FigureLeft, 480);
             EXPECT_FALSE(screen.walk2->isEnabled());
         },
         ran);
     EXPECT_TRUE(ran);
 
-    EXPECT_EQ(screen.FigureLeft, 480);
-    EXPECT_EQ(data::PlayerX, 2.0f);
+    EXPECT_EQ(screen.walker.FigureLeft, 480);
+    EXPECT_EQ(world::session().PlayerX, 2.0f);
     EXPECT_FALSE(screen.walk1->isEnabled());
     EXPECT_FALSE(screen.walk2->isEnabled());
     // No standing picture: the figure keeps the frame it had.
@@ -338,7 +339,7 @@ TEST_F(MapButtons, BagKeyWhileWalkingStopsTheAnimationAndTheStepFinishesBehindTh
 // reads them by.
 TEST(MapButtonsWithShippedData, EveryFaceIsThere)
 {
-    resetSharedState();
+    world::session().reset();
     DataTree tree(QStringLiteral("wanderer"));
     FakeDisplayInstall display;
     map1& screen = Screen<map1>::get();

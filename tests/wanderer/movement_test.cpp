@@ -1,9 +1,11 @@
 // Walking on the real map screen: keys through Qt's event system, the two
-// timers' handlers called in exact sequences, the look-ahead into the thing
-// table, the edges of the grid, the stacking of figure and things, and the
-// coordinate line.
+// timers' handlers called in exact sequences, the edges of the grid, the
+// stacking of figure and things, and the coordinate line. The rules alone
+// (the timers' state table, the thing number's rounding) are in walker_test.
+#include "session_fixture.h"
+#include "walking_states.h"
 #include "map/map1.h"
-#include "world/gamestate.h"
+#include "world/session.h"
 #include "world/screens.h"
 
 #include "common/mapfile.h"
@@ -16,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,11 +40,11 @@ unsigned frameColour(int direction, int frame)
     return 0x300000u * unsigned(direction + 1) + 0x40u * unsigned(frame);
 }
 
-class Movement : public ::testing::Test {
+class Movement : public testing_support::FreshSession {
 protected:
     void SetUp() override
     {
-        resetSharedState();
+        testing_support::FreshSession::SetUp();
         tree.write(QStringLiteral("\\bases\\props\\propsinfo.txt"), "0\n1,\"sword\",\"a sword\"\n");
         for (int d = 0; d < 4; ++d)
             for (int frame = 1; frame <= 3; ++frame)
@@ -90,19 +91,11 @@ protected:
 
     QString state() const
     {
-        const bool w1 = screen->walk1->isEnabled();
-        const bool w2 = screen->walk2->isEnabled();
-        if (!w1 && !w2)
-            return QStringLiteral("standing");
-        if (w1 && !w2)
-            return QStringLiteral("about to step");
-        if (w1 && w2)
-            return QStringLiteral("walking");
-        return QStringLiteral("finishing");
+        return testing_support::walkingState(screen->walk1->isEnabled(), screen->walk2->isEnabled());
     }
 
     void placeOn(int column, int row) { screen->placeFigure((column - 1) * 480, (row - 1) * 480); }
-    QPoint cell() const { return {screen->FigureLeft / 480 + 1, screen->FigureTop / 480 + 1}; }
+    QPoint cell() const { return {screen->walker.FigureLeft / 480 + 1, screen->walker.FigureTop / 480 + 1}; }
 
     // Keys through Qt's event system, as the platform delivers them.
     void press(Qt::Key key) { QTest::keyPress(screen, key); }
@@ -184,70 +177,10 @@ TEST_F(Movement, StartsStandingOnCellZeroFacingUp)
     EXPECT_EQ(state(), QStringLiteral("standing"));
     EXPECT_EQ(cell(), QPoint(1, 1));
     EXPECT_EQ(shown(), QStringLiteral("u3"));
-    EXPECT_EQ(screen->WalkDir, QStringLiteral("u"));
+    EXPECT_EQ(screen->walker.WalkDir, QStringLiteral("u"));
     EXPECT_EQ(screen->Label2->text(), QStringLiteral("Label2"));
     EXPECT_EQ(screen->walk1->interval(), 30);
     EXPECT_EQ(screen->walk2->interval(), 45);
-}
-
-// Every row of the timers' state table: enter the state, run the event,
-// check the state it leads to.
-TEST_F(Movement, StateTable)
-{
-    enum class From { Standing, AboutToStep, Walking, Finishing };
-    struct Row {
-        const char* event;
-        From from;
-        bool facingRock;
-        std::function<void()> run;
-        const char* to;
-    };
-    auto pressA = [this] { screen->Form_KeyPress('a'); };
-    auto walk1Tick = [this] { screen->walk1_Timer(); };
-    auto walk2Tick = [this] { screen->walk2_Timer(); };
-    auto fiveTicks = [this] {
-        for (int tick = 0; tick < 4; ++tick) {
-            const QString before = state();
-            screen->walk2_Timer();
-            ASSERT_EQ(state(), before) << "tick " << tick + 1 << " of 5";
-        }
-        screen->walk2_Timer();
-    };
-    auto releaseX = [this] { screen->Form_KeyUp('X', 0); };
-    const Row rows[] = {
-        {"direction key", From::Standing, false, pressA, "about to step"},
-        {"direction key", From::AboutToStep, false, pressA, "about to step"},
-        {"direction key", From::Walking, false, pressA, "walking"},
-        {"direction key", From::Finishing, false, pressA, "finishing"},
-        {"walk1 tick", From::AboutToStep, false, walk1Tick, "walking"},
-        {"walk2 refused", From::Walking, true, walk2Tick, "about to step"},
-        {"walk2 refused", From::Finishing, true, walk2Tick, "standing"},
-        {"walk2 fifth tick", From::Walking, false, fiveTicks, "about to step"},
-        {"walk2 fifth tick", From::Finishing, false, fiveTicks, "standing"},
-        {"any key released", From::AboutToStep, false, releaseX, "standing"},
-        {"any key released", From::Walking, false, releaseX, "finishing"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.event) + " from state " + std::to_string(int(row.from)));
-        TearDown();
-        screen = &Screen<map1>::get();
-        // Facing the rock at (12, 1) from (11, 1), or open ground at (2, 1) from (1, 1).
-        placeOn(row.facingRock ? 11 : 1, 1);
-        if (row.from != From::Standing)
-            screen->Form_KeyPress('d');
-        if (row.from == From::Walking || row.from == From::Finishing)
-            screen->walk1_Timer();
-        if (row.from == From::Finishing)
-            screen->Form_KeyUp('D', 0);
-        const QString dirBefore = screen->WalkDir;
-        row.run();
-        EXPECT_EQ(state(), QLatin1String(row.to));
-        // A direction key changes the direction only between steps.
-        if (std::string(row.event) == "direction key") {
-            const bool stepUnderWay = row.from == From::Walking || row.from == From::Finishing;
-            EXPECT_EQ(screen->WalkDir, stepUnderWay ? dirBefore : QStringLiteral("l"));
-        }
-    }
 }
 
 TEST_F(Movement, StepMovesAFifthOfACellPerTickAndEndsOnTheNextCell)
@@ -258,16 +191,16 @@ TEST_F(Movement, StepMovesAFifthOfACellPerTickAndEndsOnTheNextCell)
     for (int tick = 0; tick < 5; ++tick) {
         ASSERT_TRUE(screen->walk2->isEnabled());
         screen->walk2_Timer();
-        EXPECT_EQ(screen->FigureLeft, (tick + 1) * 96);
-        EXPECT_EQ(screen->StepTicks, (tick + 1) % 5);
+        EXPECT_EQ(screen->walker.FigureLeft, (tick + 1) * 96);
+        EXPECT_EQ(screen->walker.StepTicks, (tick + 1) % 5);
         EXPECT_EQ(screen->Label2->text(), QLatin1String(lines[tick]));
-        EXPECT_FLOAT_EQ(data::PlayerX, 1.0f + 0.2f * float(tick + 1));
-        EXPECT_EQ(data::PlayerY, 1.0f);
+        EXPECT_FLOAT_EQ(world::session().PlayerX, 1.0f + 0.2f * float(tick + 1));
+        EXPECT_EQ(world::session().PlayerY, 1.0f);
     }
     EXPECT_FALSE(screen->walk2->isEnabled());
-    EXPECT_EQ(data::PlayerX, 2.0f);
-    EXPECT_EQ(screen->AheadCell, 1);
-    EXPECT_EQ(screen->AheadTag, QStringLiteral("0"));
+    EXPECT_EQ(world::session().PlayerX, 2.0f);
+    EXPECT_EQ(screen->walker.AheadCell, 1);
+    EXPECT_EQ(screen->walker.AheadTag, QStringLiteral("0"));
 }
 
 TEST_F(Movement, WalkingFramesCycleAndCarryOverTurnsAndReleases)
@@ -286,20 +219,20 @@ TEST_F(Movement, WalkingFramesCycleAndCarryOverTurnsAndReleases)
     EXPECT_EQ(shown(), QStringLiteral("d3"));
     screen->walk1_Timer();
     EXPECT_EQ(shown(), QStringLiteral("d1"));
-    EXPECT_EQ(screen->WalkFrame, 2);
+    EXPECT_EQ(screen->walker.WalkFrame, 2);
 }
 
 TEST_F(Movement, ShortTapTurnsTheFigureWithoutMovingIt)
 {
     QTest::keyClick(screen, Qt::Key_A);
     EXPECT_EQ(state(), QStringLiteral("standing"));
-    EXPECT_EQ(screen->WalkDir, QStringLiteral("l"));
+    EXPECT_EQ(screen->walker.WalkDir, QStringLiteral("l"));
     EXPECT_EQ(shown(), QStringLiteral("l3"));
     EXPECT_EQ(cell(), QPoint(1, 1));
 
     // Upper case (with Shift) works the same.
     QTest::keyClick(screen, Qt::Key_S, Qt::ShiftModifier);
-    EXPECT_EQ(screen->WalkDir, QStringLiteral("d"));
+    EXPECT_EQ(screen->walker.WalkDir, QStringLiteral("d"));
     EXPECT_EQ(shown(), QStringLiteral("d3"));
 }
 
@@ -313,7 +246,7 @@ TEST_F(Movement, TapOutlastingTheFirstAnimationTickMovesExactlyOneCell)
     finishStep();
     EXPECT_EQ(state(), QStringLiteral("standing"));
     EXPECT_EQ(cell(), QPoint(2, 1));
-    EXPECT_EQ(screen->FigureLeft, 480);
+    EXPECT_EQ(screen->walker.FigureLeft, 480);
     EXPECT_EQ(shown(), QStringLiteral("r3")); // the slide does not animate
 }
 
@@ -346,11 +279,11 @@ TEST_F(Movement, KeyPressedDuringAStepIsDroppedAndTheNextRepeatTurns)
     screen->walk2_Timer();
     screen->walk2_Timer();
     press(Qt::Key_S);
-    EXPECT_EQ(screen->WalkDir, QStringLiteral("r"));
+    EXPECT_EQ(screen->walker.WalkDir, QStringLiteral("r"));
     finishStep();
     EXPECT_EQ(cell(), QPoint(2, 1));
     repeat(Qt::Key_S);
-    EXPECT_EQ(screen->WalkDir, QStringLiteral("d"));
+    EXPECT_EQ(screen->walker.WalkDir, QStringLiteral("d"));
     screen->walk1_Timer();
     finishStep();
     EXPECT_EQ(cell(), QPoint(2, 2));
@@ -383,7 +316,7 @@ TEST_F(Movement, KeysReachTheWindowEvenWhenAChildHasTheFocus)
     field->setFocus();
     QTest::keyPress(field, Qt::Key_D);
     EXPECT_EQ(state(), QStringLiteral("about to step"));
-    EXPECT_EQ(screen->WalkDir, QStringLiteral("r"));
+    EXPECT_EQ(screen->walker.WalkDir, QStringLiteral("r"));
     QTest::keyRelease(field, Qt::Key_D);
     EXPECT_EQ(state(), QStringLiteral("standing"));
     EXPECT_EQ(shown(), QStringLiteral("r3"));
@@ -414,7 +347,7 @@ TEST_F(Movement, AtTheEdgeTheTicksCountButTheFigureStays)
         for (int tick = 1; tick <= 5; ++tick) {
             screen->walk2_Timer();
             EXPECT_EQ(cell(), QPoint(edge.column, edge.row));
-            EXPECT_EQ(screen->StepTicks, tick % 5);
+            EXPECT_EQ(screen->walker.StepTicks, tick % 5);
             EXPECT_EQ(screen->Label2->text(), QLatin1String(edge.line));
         }
         EXPECT_EQ(state(), QStringLiteral("about to step"));
@@ -444,32 +377,11 @@ TEST_F(Movement, TagsWithoutAThingRecordRefuseTheStep)
             EXPECT_EQ(state(), QStringLiteral("about to step"));
         }
         EXPECT_EQ(cell(), QPoint(1, 1));
-        EXPECT_EQ(screen->StepTicks, 0);
-        EXPECT_EQ(screen->AheadCell, 1);
-        EXPECT_EQ(screen->AheadTag, QString::fromLatin1(tag));
+        EXPECT_EQ(screen->walker.StepTicks, 0);
+        EXPECT_EQ(screen->walker.AheadCell, 1);
+        EXPECT_EQ(screen->walker.AheadTag, QString::fromLatin1(tag));
         EXPECT_EQ(screen->Label2->text(), QStringLiteral("Label2"));
-        EXPECT_EQ(data::PlayerX, 1.0f);
-    }
-}
-
-TEST_F(Movement, ThingNumberRoundsHalvesToEvenAndAllowsBlanks)
-{
-    struct Case {
-        const char* tag;
-        bool thingInFront; // record 2 (tree) raises the thing; 0 and 3 raise the figure
-    };
-    for (const Case& c : {Case{"0", false}, Case{"-0.5", false}, Case{"-2.5", true}, Case{" -3 ", false},
-                          Case{"-1.5", true}, Case{"-2", true}}) {
-        SCOPED_TRACE(c.tag);
-        TearDown();
-        screen = &Screen<map1>::get();
-        common::Sprite* ahead = screen->ImageII[1];
-        ahead->Tag = QString::fromLatin1(c.tag);
-        screen->Form_KeyPress('d');
-        screen->walk1_Timer();
-        screen->walk2_Timer();
-        EXPECT_EQ(screen->FigureLeft, 96) << "the step is allowed";
-        EXPECT_EQ(common::Stage::inFront(ahead, screen->Image1), c.thingInFront);
+        EXPECT_EQ(world::session().PlayerX, 1.0f);
     }
 }
 
@@ -510,9 +422,9 @@ TEST_F(Movement, HeldKeyWalksAcrossTheMapAndStopsExactlyBeforeTheRock)
         repeat(Qt::Key_D); // the platform's key repeat
     }
     EXPECT_EQ(cell(), QPoint(11, 1));
-    EXPECT_EQ(screen->FigureLeft, 10 * 480);
+    EXPECT_EQ(screen->walker.FigureLeft, 10 * 480);
     EXPECT_EQ(screen->Label2->text(), QStringLiteral("X= 11  Y= 1"));
-    EXPECT_EQ(screen->AheadCell, RockCell);
+    EXPECT_EQ(screen->walker.AheadCell, RockCell);
     release(Qt::Key_D);
     timers.run(500);
     EXPECT_EQ(state(), QStringLiteral("standing"));
@@ -521,10 +433,10 @@ TEST_F(Movement, HeldKeyWalksAcrossTheMapAndStopsExactlyBeforeTheRock)
     press(Qt::Key_S);
     timers.run(2000);
     release(Qt::Key_S);
-    EXPECT_NE(screen->FigureTop % 480, 0) << "released mid-step";
+    EXPECT_NE(screen->walker.FigureTop % 480, 0) << "released mid-step";
     timers.run(500);
     EXPECT_EQ(state(), QStringLiteral("standing"));
-    EXPECT_EQ(screen->FigureTop % 480, 0);
+    EXPECT_EQ(screen->walker.FigureTop % 480, 0);
     const int row = cell().y();
     EXPECT_GT(row, 4);
     EXPECT_EQ(screen->Label2->text(), QStringLiteral("X= 11  Y= %1").arg(row));
@@ -534,9 +446,9 @@ TEST_F(Movement, HeldKeyWalksAcrossTheMapAndStopsExactlyBeforeTheRock)
     release(Qt::Key_S);
     timers.run(500);
     EXPECT_EQ(cell(), QPoint(11, 18));
-    EXPECT_EQ(screen->FigureTop, 17 * 480);
+    EXPECT_EQ(screen->walker.FigureTop, 17 * 480);
     EXPECT_EQ(screen->Label2->text(), QStringLiteral("X= 11  Y= 18"));
-    EXPECT_EQ(data::PlayerY, 18.0f);
+    EXPECT_EQ(world::session().PlayerY, 18.0f);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "map/map1.h"
 #include "start/gstart.h"
 #include "story/story.h"
-#include "world/gamestate.h"
+#include "world/session.h"
 #include "world/screens.h"
 
 #include "common/errors.h"
@@ -17,7 +17,7 @@ namespace testing_support {
 // Fresh shared state, and the shipped game tree copied into the tree.
 inline void startOnShippedGame(const DataTree& tree)
 {
-    resetSharedState();
+    world::session().reset();
     copyTreeQuickly(sourceDataDir() + QStringLiteral("/wanderer"), tree.root());
 }
 

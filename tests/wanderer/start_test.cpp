@@ -1,5 +1,6 @@
 // The start menu: its load step, the hover pictures under real mouse moves,
 // START, LOAD and EXIT, and the display mode given back however the game ends.
+#include "session_fixture.h"
 #include "start/displaymode_fake.h"
 #include "start/ending.h"
 #include "start/gstart.h"
@@ -7,7 +8,7 @@
 #include "bag/gbag.h"
 #include "map/map1.h"
 #include "story/story.h"
-#include "world/gamestate.h"
+#include "world/session.h"
 #include "world/screens.h"
 
 #include "common/pictures.h"
@@ -89,11 +90,11 @@ void click(GStart& screen, QPoint at)
     QTest::mouseClick(screen.stage->viewport(), Qt::LeftButton, {}, at);
 }
 
-class StartMenu : public ::testing::Test {
+class StartMenu : public testing_support::FreshSession {
 protected:
     void SetUp() override
     {
-        resetSharedState();
+        testing_support::FreshSession::SetUp();
         writeButtonPictures(tree);
         m_previousTerminator = ending::setTerminator([this](int code) { endings.push_back(code); });
     }
@@ -155,8 +156,8 @@ TEST_F(StartMenu, LoadStepLaysOutTheScreenRecordsTheDisplayAndSwitchesIt)
     EXPECT_EQ(screen.Image1->picture().size(), QSize(121, 52));
     EXPECT_TRUE(screen.Image1->stretch());
 
-    EXPECT_EQ(data::SavedScreenWidth, 1024.0f);
-    EXPECT_EQ(data::SavedScreenHeight, 768.0f);
+    EXPECT_EQ(world::session().SavedScreenWidth, 1024.0f);
+    EXPECT_EQ(world::session().SavedScreenHeight, 768.0f);
     EXPECT_EQ(display->requestedSizes(), (std::vector<QSize>{{800, 600}}));
     EXPECT_EQ(display->current, QSize(800, 600));
 }
@@ -248,7 +249,7 @@ protected:
 TEST_F(StartMenuLoad, LoadBeforeTheMapWasOpenedFillsTheHiddenBagAndLeavesTheMenu)
 {
     GStart& screen = shownMenu();
-    ASSERT_TRUE(game::ItemCatalog.empty());
+    ASSERT_TRUE(world::session().ItemCatalog.empty());
     moveTo(screen, OverLoad);
     const auto before = looks(screen);
 
@@ -261,7 +262,7 @@ TEST_F(StartMenuLoad, LoadBeforeTheMapWasOpenedFillsTheHiddenBagAndLeavesTheMenu
     EXPECT_EQ(bag.Image1[0]->toolTip(), QStringLiteral("fresh bread"));
     EXPECT_EQ(bag.Image1[1]->Tag, QStringLiteral("1"));
     EXPECT_TRUE(bag.Image1[2]->Tag.isEmpty());
-    EXPECT_EQ(game::ItemCatalog.size(), 3u);
+    EXPECT_EQ(world::session().ItemCatalog.size(), 3u);
 
     ASSERT_TRUE(Screen<GStart>::exists());
     EXPECT_TRUE(screen.isVisible());
@@ -317,7 +318,7 @@ TEST_F(StartMenu, ExitRestoresTheSizeFromBeforeTheGameAndEnds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetSharedState();
+        world::session().reset();
         endings.clear();
         display->changes.clear();
         display->current = c.startSize;
@@ -328,7 +329,7 @@ TEST_F(StartMenu, ExitRestoresTheSizeFromBeforeTheGameAndEnds)
             processEvents();
         }
         GStart& screen = shownMenu();
-        EXPECT_EQ(QSizeF(data::SavedScreenWidth, data::SavedScreenHeight), QSizeF(c.startSize));
+        EXPECT_EQ(QSizeF(world::session().SavedScreenWidth, world::session().SavedScreenHeight), QSizeF(c.startSize));
 
         click(screen, OverExit);
 
@@ -346,7 +347,7 @@ TEST_F(StartMenu, TerminationSignalsRestoreTheDisplayBeforeTheGameEnds)
     ending::installSignalEnding();
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signalNumber);
-        resetSharedState();
+        world::session().reset();
         endings.clear();
         display->changes.clear();
         display->current = QSize(1024, 768);
@@ -380,7 +381,7 @@ TEST_F(StartMenu, ExitHooksRestoreTheDisplayOnceWhereverThePlayerIs)
     EXPECT_EQ(display->current, QSize(1024, 768));
 
     // A later load in the same process records and restores again.
-    resetSharedState();
+    world::session().reset();
     display->changes.clear();
     Screen<GStart>::get();
     ending::endGame(3);
@@ -392,7 +393,7 @@ TEST_F(StartMenu, ExitHooksRestoreTheDisplayOnceWhereverThePlayerIs)
 // it reads them by.
 TEST(StartMenuWithShippedData, EveryButtonPictureIsThere)
 {
-    resetSharedState();
+    world::session().reset();
     DataTree tree(QStringLiteral("wanderer"));
     FakeDisplayInstall display;
     GStart& screen = Screen<GStart>::get();

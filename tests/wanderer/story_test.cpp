@@ -1,11 +1,12 @@
 // The story screen: reading the story file, the timed presentation with its
 // colour ramp, the ending by running out of lines or by SKIP, the prompt's
 // fall traced to the twip, and the click on the prompt that opens the map.
+#include "session_fixture.h"
 #include "story/story.h"
 #include "story/storytext.h"
 
 #include "map/map1.h"
-#include "world/gamestate.h"
+#include "world/session.h"
 #include "world/screens.h"
 
 #include "common/errors.h"
@@ -41,9 +42,8 @@ QPoint centreOf(const common::TextItem* item)
     return item->mapToScene(QRectF(QPointF(0, 0), item->box()).center()).toPoint();
 }
 
-class StoryScreen : public ::testing::Test {
+class StoryScreen : public testing_support::FreshSession {
 protected:
-    void SetUp() override { resetSharedState(); }
     void TearDown() override
     {
         Screen<story>::unload();

@@ -1,8 +1,9 @@
 #include "bag/gbag.h"
 
 #include "map/map1.h"
-#include "world/gamestate.h"
+#include "start/flow.h"
 #include "world/screens.h"
+#include "world/session.h"
 
 #include "common/errors.h"
 #include "common/numbers.h"
@@ -101,17 +102,17 @@ void GBag::placeWindow(int leftTwips, int topTwips)
 {
     m_leftTwips = leftTwips;
     m_topTwips = topTwips;
-    move(int(std::lround(px(leftTwips))), int(std::lround(px(topTwips))));
+    move(common::pixels(leftTwips), common::pixels(topTwips));
 }
 
-const game::ItemInfo& GBag::recordForTag(const QString& tag)
+const world::ItemInfo& GBag::recordForTag(const QString& tag)
 {
     const double k = common::roundHalfEven(common::lenientNumber(tag));
-    const auto& catalog = game::ItemCatalog;
-    if (!(k >= 0 && k <= game::ItemMaxIndex && k < double(catalog.size())))
+    const world::ItemInfo* record = world::session().itemRecord(k);
+    if (!record)
         throw common::GameError::subscriptOutOfRange(
             QStringLiteral("物品目录中没有编号 %1 的记录（背包格的编号“%2”）").arg(k).arg(tag.left(40)));
-    return catalog[std::size_t(k)];
+    return *record;
 }
 
 double GBag::centredTopTwips()
@@ -122,20 +123,20 @@ double GBag::centredTopTwips()
 
 void GBag::Image1_Click(int index)
 {
-    game::SelectedBagSlot = std::int16_t(index);
+    world::session().SelectedBagSlot = std::int16_t(index);
     Label3->setText(QStringLiteral("当前选择：") + recordForTag(Image1[std::size_t(index)]->Tag).Name);
 }
 
 void GBag::Label1_Click()
 {
-    hide();
+    gameflow::request(gameflow::Request::CloseBag);
 }
 
 void GBag::Label2_Click()
 {
     // SelectedBagSlot is only ever set by a click on a cell, so it names one;
     // a value from elsewhere is refused rather than trusted.
-    const int slot = game::SelectedBagSlot;
+    const int slot = world::session().SelectedBagSlot;
     if (slot < 0 || slot >= CellCount)
         throw common::GameError::subscriptOutOfRange(QStringLiteral("背包格 %1").arg(slot));
     common::Sprite* cell = Image1[std::size_t(slot)];

@@ -13,7 +13,7 @@
 
 class QEventLoop;
 
-namespace game {
+namespace world {
 struct ItemInfo;
 }
 
@@ -44,7 +44,7 @@ public:
     // the Tag that reads as a number (none counts as 0), rounded half to
     // even. Throws GameError (subscript out of range) when the catalog holds
     // no such record.
-    static const game::ItemInfo& recordForTag(const QString& tag);
+    static const world::ItemInfo& recordForTag(const QString& tag);
 
     // Shows the screen as an application-modal window and returns once it
     // has been hidden again (its close command). Other windows get no input

@@ -6,9 +6,7 @@
 // border), pressed (press.jpg, border). Every event reads its picture again.
 #include "map/map1.h"
 
-#include "bag/gbag.h"
-#include "start/gstart.h"
-#include "world/screens.h"
+#include "start/flow.h"
 
 #include "common/paths.h"
 
@@ -63,8 +61,7 @@ void map1::Image3_MouseUp()
 // and this screen goes with its widgets and timers, ending any step.
 void map1::Image3_Click()
 {
-    Screen<GStart>::get().show();
-    Screen<map1>::unload();
+    gameflow::request(gameflow::Request::ReturnToMenu);
 }
 
 void map1::Label3_MouseDown()
@@ -104,6 +101,7 @@ void map1::Image2_Click()
 // whatever picture it had.
 void map1::BagKey()
 {
-    walk1->setEnabled(false);
-    Screen<GBag>::get().showModal();
+    walker.stopAnimation();
+    syncTimers();
+    gameflow::request(gameflow::Request::OpenBag);
 }

@@ -1,8 +1,9 @@
 #include "map/map1.h"
 
-#include "world/gamestate.h"
 #include "world/gsub.h"
+#include "world/session.h"
 
+#include "common/mapcells.h"
 #include "common/mapfile.h"
 #include "common/paths.h"
 
@@ -23,6 +24,11 @@ void placeTwips(QGraphicsItem* item, int left, int top)
 
 map1::map1()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    , walker(world::session(), [this](int cell) -> std::optional<QString> {
+        if (cell >= 0 && cell < int(ImageII.size()) && ImageII[std::size_t(cell)])
+            return ImageII[std::size_t(cell)]->Tag;
+        return std::nullopt;
+    })
 {
     setWindowTitle(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -49,16 +55,16 @@ map1::map1()
     GSub::LoadTileTables();
 
     // 8, 9, 10. The figure faces up, in front of everything on the grid.
-    WalkFrame = 1;
-    WalkDir = QStringLiteral("u");
+    walker.WalkFrame = 1;
+    walker.WalkDir = QStringLiteral("u");
     Image1->loadPictureOrFail(common::dataPath(u"\\bases\\man\\u3.gif"));
     // The sword token lies on the grid above the thing pictures (which would
     // otherwise cover it and take its clicks); the figure walks over it.
     stage->bringToFront(Image2);
     stage->bringToFront(Image1);
 
-    walk1 = new common::Timer(30, [this] { walk1_Timer(); }, this);
-    walk2 = new common::Timer(45, [this] { walk2_Timer(); }, this);
+    walk1 = new common::Timer(walking::Walker::Walk1IntervalMs, [this] { walk1_Timer(); }, this);
+    walk2 = new common::Timer(walking::Walker::Walk2IntervalMs, [this] { walk2_Timer(); }, this);
     connectHandlers();
 
     // Centred on the screen when first shown.
@@ -70,11 +76,8 @@ map1::~map1() = default;
 
 void map1::placeFigure(int leftTwips, int topTwips)
 {
-    FigureLeft = leftTwips;
-    FigureTop = topTwips;
+    walker.placeFigure(leftTwips, topTwips);
     placeTwips(Image1, leftTwips, topTwips);
-    data::PlayerX = float(figureX());
-    data::PlayerY = float(figureY());
 }
 
 void map1::buildFixedWidgets()
@@ -122,28 +125,22 @@ void map1::buildFixedWidgets()
 
 void map1::buildCells()
 {
-    ImageI.reserve(common::MapCellCount);
-    ImageII.reserve(common::MapCellCount);
-    for (int j = 0; j < common::MapCellCount; ++j) {
-        const int left = (j % common::MapColumns) * CellTwips;
-        const int top = (j / common::MapColumns) * CellTwips;
-
-        auto* background = new common::Sprite;
-        stage->add(background);
-        stage->sendToBack(background);
-        placeTwips(background, left, top);
-        ImageI.push_back(background);
-
-        auto* thing = new common::Sprite;
-        stage->add(thing);
-        placeTwips(thing, left, top);
-        ImageII.push_back(thing);
-    }
+    common::CellGrid grid = common::buildCellGrid(*stage);
+    ImageI = std::move(grid.backgrounds);
+    ImageII = std::move(grid.things);
 }
 
 void map1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    takeKeyboard();
+}
+
+void map1::takeKeyboard()
+{
+    if (!isVisible())
+        return;
+    raise();
     activateWindow();
     setFocus(Qt::ActiveWindowFocusReason);
 }

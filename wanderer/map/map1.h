@@ -1,6 +1,8 @@
 #pragma once
 // The map screen: the 25 x 18 grid of two-layer cells, the walking figure,
 // the coordinate line, the return button and the sword token.
+#include "map/walker.h"
+
 #include "common/stage.h"
 #include "common/timer.h"
 
@@ -13,15 +15,10 @@ public:
     map1(); // the construction: catalog, cells, map "44", tables, figure
     ~map1() override;
 
-    static constexpr int CellTwips = 480;
-    static constexpr int TickTwips = 96; // one movement tick: a fifth of a cell
+    static constexpr int CellTwips = walking::Walker::CellTwips;
 
-    // Map units: 1 + twips / 480 on both axes.
-    static double unitsFromTwips(int twips) { return 1.0 + double(twips) / CellTwips; }
-    // The figure's position in map units.
-    double figureX() const { return unitsFromTwips(FigureLeft); }
-    double figureY() const { return unitsFromTwips(FigureTop); }
-    // Moves the figure to a position in whole twips.
+    // Moves the figure to a position in whole twips (the walker's position,
+    // PlayerX and PlayerY, and the picture on the screen).
     void placeFigure(int leftTwips, int topTwips);
 
     // Widgets.
@@ -37,14 +34,9 @@ public:
     common::Timer* walk1 = nullptr;       // walking animation, 30 ms
     common::Timer* walk2 = nullptr;       // movement ticks, 45 ms
 
-    // Walking state.
-    QString WalkDir = QStringLiteral("u");
-    int WalkFrame = 1;
-    int StepTicks = 0;
-    QString AheadTag;
-    int AheadCell = 0;
-    int FigureLeft = 0; // the figure's top-left corner in whole twips
-    int FigureTop = 0;
+    // The walking rules and state (WalkDir, WalkFrame, the figure's twips);
+    // the handlers below forward to it and draw what it answers.
+    walking::Walker walker;
 
     // Keys and timers.
     void Form_KeyPress(int KeyAscii);
@@ -65,6 +57,10 @@ public:
     void Image2_Click();
     void BagKey();
 
+    // Brings the window to the front with the keyboard, as after the bag
+    // screen has closed over it.
+    void takeKeyboard();
+
     // Keys that reach a child widget come to the window all the same.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -79,4 +75,7 @@ private:
     void buildCells();
     void buildFixedWidgets();
     void connectHandlers();
+    // The real timers follow the walker's switches.
+    void syncTimers();
+    void showFigureFrame(const QString& frame);
 };

@@ -1,25 +1,12 @@
-// Walking: the keys W, A, S and D, the animation timer walk1 and the movement
-// timer walk2.
-//
-// The two timers are the whole mechanism. walk1 (30 ms) runs while a direction
-// key is held: it shows the next walking frame and keeps walk2 going. walk2
-// (45 ms) moves the figure a fifth of a cell per tick and turns itself off
-// after five ticks, so a step always ends on a cell; a key released mid-step
-// stops walk1 only, and the figure slides on to the next cell.
-//
-//   walk1 walk2
-//   off   off   standing
-//   on    off   about to step (the next walk1 tick starts a step)
-//   on    on    walking
-//   off   on    finishing the step without animation
+// Walking on the map screen: the keys W, A, S and D, the animation timer
+// walk1 and the movement timer walk2. The rules live in the walker
+// (map/walker.h); the handlers here forward to it, turn the real timers on
+// and off as it says, and draw the figure, the raised picture and the
+// coordinate line.
 #include "map/map1.h"
 #include "map/x11keys.h"
 
-#include "world/gamestate.h"
-
 #include "common/errors.h"
-#include "common/mapfile.h"
-#include "common/numbers.h"
 #include "common/paths.h"
 
 #include <QChildEvent>
@@ -27,30 +14,11 @@
 
 namespace {
 
-constexpr int TicksPerStep = 5;
-// Furthest top-left corner of the figure on the grid, in twips.
-constexpr int LastColumnLeft = (common::MapColumns - 1) * map1::CellTwips;
-constexpr int LastRowTop = (common::MapRows - 1) * map1::CellTwips;
-
-// "\bases\man\" + direction letter + frame digit + ".gif"; frame 3 is the
-// standing picture of the direction.
-QString figurePicture(const QString& direction, int frame)
+// "\bases\man\" + direction letter + frame digit + ".gif", from a frame
+// name such as "r2"; frame 3 is the standing picture of the direction.
+QString figurePicture(const QString& frame)
 {
-    return common::dataPath(QStringLiteral("\\bases\\man\\") + direction + QString::number(frame)
-                            + QStringLiteral(".gif"));
-}
-
-// The thing table record for a thing picture's Tag, or none. The Tag must read
-// as a number as a whole; thing ids are stored negated ("-3" is record 3).
-const game::ThingInfo* thingRecord(const QString& tag)
-{
-    const auto value = common::strictNumber(tag);
-    if (!value)
-        return nullptr;
-    const double k = common::roundHalfEven(-*value);
-    if (k < 0 || k > game::ThingMaxIndex || k >= double(game::ThingTable.size()))
-        return nullptr;
-    return &game::ThingTable[std::size_t(k)];
+    return common::dataPath(QStringLiteral("\\bases\\man\\") + frame + QStringLiteral(".gif"));
 }
 
 // The classic key code of a released key: letters as their upper-case
@@ -86,114 +54,54 @@ int classicShiftState(Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
+void map1::syncTimers()
+{
+    walk1->setEnabled(walker.walk1On());
+    walk2->setEnabled(walker.walk2On()); // a timer already on keeps its countdown
+}
+
+void map1::showFigureFrame(const QString& frame)
+{
+    Image1->loadPictureOrFail(figurePicture(frame));
+}
+
 void map1::Form_KeyPress(int KeyAscii)
 {
-    QString direction;
-    switch (KeyAscii) {
-    case 'w':
-    case 'W': direction = QStringLiteral("u"); break;
-    case 'a':
-    case 'A': direction = QStringLiteral("l"); break;
-    case 's':
-    case 'S': direction = QStringLiteral("d"); break;
-    case 'd':
-    case 'D': direction = QStringLiteral("r"); break;
-    case 'b':
-    case 'B': BagKey(); return;
-    default: return;
-    }
-    // A step under way keeps its direction: the key is dropped, and the next
-    // repeat that arrives between steps turns the figure.
-    if (walk2->isEnabled())
+    if (KeyAscii == 'b' || KeyAscii == 'B') {
+        BagKey();
         return;
-    WalkDir = direction;
-    walk1->setEnabled(true);
+    }
+    if (walker.keyPress(KeyAscii))
+        syncTimers();
 }
 
 void map1::Form_KeyUp(int KeyCode, int /*Shift*/)
 {
-    // Any release ends the animation; a step under way still completes.
-    walk1->setEnabled(false);
-    // The standing picture follows the released key, not the walking direction.
-    const char* standing = nullptr;
-    switch (KeyCode) {
-    case 'W': standing = "u"; break;
-    case 'A': standing = "l"; break;
-    case 'D': standing = "r"; break;
-    case 'S': standing = "d"; break;
-    default: return;
-    }
-    Image1->loadPictureOrFail(figurePicture(QString::fromLatin1(standing), 3));
+    const std::optional<QString> standing = walker.keyUp(KeyCode);
+    syncTimers();
+    if (standing)
+        showFigureFrame(*standing);
 }
 
 void map1::walk1_Timer()
 {
-    Image1->loadPictureOrFail(figurePicture(WalkDir, WalkFrame));
-    WalkFrame = WalkFrame % 3 + 1;
-    walk2->setEnabled(true); // keeps its countdown when already on
+    showFigureFrame(walker.nextFrame());
+    walker.animationTick();
+    syncTimers();
 }
 
 void map1::walk2_Timer()
 {
-    // The look-ahead: a step begins only where the figure stands exactly on a
-    // cell. Off the grid there is nothing to look at, and the move below
-    // leaves the figure where it is.
-    if (FigureLeft % CellTwips == 0 && FigureTop % CellTwips == 0) {
-        int column = FigureLeft / CellTwips + 1;
-        int row = FigureTop / CellTwips + 1;
-        if (WalkDir == QLatin1String("d"))
-            ++row;
-        else if (WalkDir == QLatin1String("l"))
-            --column;
-        else if (WalkDir == QLatin1String("r"))
-            ++column;
-        else if (WalkDir == QLatin1String("u"))
-            --row;
-        if (column >= 1 && column <= common::MapColumns && row >= 1 && row <= common::MapRows) {
-            AheadCell = (row - 1) * common::MapColumns + (column - 1);
-            common::Sprite* thing = AheadCell < int(ImageII.size()) ? ImageII[AheadCell] : nullptr;
-            if (thing)
-                AheadTag = thing->Tag;
-            const game::ThingInfo* record = thingRecord(AheadTag);
-            if (!record || !record->Passable) {
-                walk2->setEnabled(false);
-                return;
-            }
-            // The raised picture stays in front until the next raise.
-            if (record->FigureOnTop == 0) {
-                if (thing)
-                    stage->bringToFront(thing);
-            } else {
-                stage->bringToFront(Image1);
-            }
-        }
+    const walking::Walker::Tick tick = walker.movementTick();
+    if (tick.raisedThingCell >= 0 && tick.raisedThingCell < int(ImageII.size()))
+        stage->bringToFront(ImageII[std::size_t(tick.raisedThingCell)]);
+    else if (tick.raiseFigure)
+        stage->bringToFront(Image1);
+    if (!tick.refused) {
+        placeFigure(walker.FigureLeft, walker.FigureTop);
+        Label2->setText(tick.coordinateLine);
     }
-
-    // The move, a fifth of a cell; at the edge of the grid the tick still counts.
-    int left = FigureLeft;
-    int top = FigureTop;
-    if (WalkDir == QLatin1String("d")) {
-        if (top < LastRowTop)
-            top += TickTwips;
-    } else if (WalkDir == QLatin1String("l")) {
-        if (left > 0)
-            left -= TickTwips;
-    } else if (WalkDir == QLatin1String("r")) {
-        if (left < LastColumnLeft)
-            left += TickTwips;
-    } else if (WalkDir == QLatin1String("u")) {
-        if (top > 0)
-            top -= TickTwips;
-    }
-    placeFigure(left, top); // also copies the position to PlayerX and PlayerY
-
-    Label2->setText(QStringLiteral("X= ") + common::formatSingle(data::PlayerX) + QStringLiteral("  Y= ")
-                    + common::formatSingle(data::PlayerY));
-
-    if (++StepTicks >= TicksPerStep) {
-        StepTicks = 0;
-        walk2->setEnabled(false);
-    }
+    syncTimers();
 }
 
 void map1::keyPressEvent(QKeyEvent* event)

@@ -1,16 +1,15 @@
 #include "start/gstart.h"
 
-#include "start/ending.h"
+#include "start/flow.h"
 
-#include "story/story.h"
-#include "world/gamestate.h"
 #include "world/gsub.h"
-#include "world/screens.h"
+#include "world/session.h"
 
 #include "common/errors.h"
 #include "common/paths.h"
 
 #include <QImage>
+#include <QMessageBox>
 #include <QPixmap>
 
 #include <future>
@@ -55,16 +54,15 @@ QString buttonPicture(const char16_t* name)
 // The display keeps the game's mode until the game ends, however it ends:
 // the exit hooks run on EXIT, on the last window closed by the window system,
 // after the report of an unhandled failure and on a termination signal.
-bool s_restoreHookAdded = false;
-
 void restoreDisplayAtEnd()
 {
-    s_restoreHookAdded = false; // the hook list has let go of this hook
-    if (!data::DisplayModeSet)
+    world::GameSession& game = world::session();
+    game.DisplayRestoreHookAdded = false; // the hook list has let go of this hook
+    if (!game.DisplayModeSet)
         return; // never switched, or EXIT gave the size back already
-    data::DisplayModeSet = false;
+    game.DisplayModeSet = false;
     displaymode::ModeRecord record{};
-    displaymode::changeResolution(record, data::SavedScreenWidth, data::SavedScreenHeight, displaymode::backend());
+    displaymode::changeResolution(record, game.SavedScreenWidth, game.SavedScreenHeight, displaymode::backend());
 }
 
 } // namespace
@@ -85,13 +83,14 @@ GStart::GStart()
     //    load of a run records it: later loads (coming back from the map
     //    screen) find the display already switched, and EXIT has to give
     //    back the size from before the game started.
-    if (!data::DisplayModeSet) {
+    world::GameSession& game = world::session();
+    if (!game.DisplayModeSet) {
         const QSize size = displaymode::backend().primarySize();
-        data::SavedScreenWidth = float(size.width());
-        data::SavedScreenHeight = float(size.height());
-        data::DisplayModeSet = true;
-        if (!s_restoreHookAdded) {
-            s_restoreHookAdded = true;
+        game.SavedScreenWidth = float(size.width());
+        game.SavedScreenHeight = float(size.height());
+        game.DisplayModeSet = true;
+        if (!game.DisplayRestoreHookAdded) {
+            game.DisplayRestoreHookAdded = true;
             common::addExitHook(restoreDisplayAtEnd);
         }
     }
@@ -169,22 +168,33 @@ void GStart::Label1_MouseMove()
 // START: on to the story; this screen goes, the display stays as it is.
 void GStart::Image1_Click()
 {
-    Screen<story>::get().show();
-    Screen<GStart>::unload();
+    gameflow::request(gameflow::Request::Start);
 }
 
 // LOAD: the bag file into the bag screen, which stays hidden. A bag file the
 // game cannot use is reported to the player and the menu stays.
 void GStart::Image2_Click()
 {
-    GSub::LoadBagForPlayer();
+    LoadBagForPlayer();
+}
+
+bool GStart::LoadBagForPlayer()
+{
+    const std::optional<common::GameError> error = GSub::LoadBagTellingBagFileErrors();
+    if (!error)
+        return true;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("读取背包"),
+                    QStringLiteral("背包没有完整读入：\n\n%1。\n\n游戏继续进行。").arg(error->description()),
+                    QMessageBox::Ok);
+    box.exec();
+    return false;
 }
 
 // EXIT: the display size from before the game, then the end.
 void GStart::Image3_Click()
 {
-    ChangeRes(data::SavedScreenWidth, data::SavedScreenHeight);
-    data::DisplayModeSet = false; // given back: nothing left for the exit hooks
-    hide();
-    ending::endGame(0);
+    world::GameSession& game = world::session();
+    ChangeRes(game.SavedScreenWidth, game.SavedScreenHeight);
+    game.DisplayModeSet = false; // given back: nothing left for the exit hooks
+    gameflow::request(gameflow::Request::Exit);
 }

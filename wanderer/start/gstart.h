@@ -18,6 +18,11 @@ public:
     void ChangeRes(float& width, float& height);
     const displaymode::ModeRecord& modeRecord() const { return m_modeRecord; }
 
+    // LOAD: the bag file into the bag screen, which stays hidden. A missing
+    // or damaged bag file is told in a message box and the game goes on;
+    // false then.
+    static bool LoadBagForPlayer();
+
     // Widgets, from back to front.
     common::Stage* stage = nullptr;
     common::TextItem* Label1 = nullptr; // the hover-reset area around the buttons

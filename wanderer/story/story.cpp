@@ -2,8 +2,7 @@
 
 #include "story/storytext.h"
 
-#include "map/map1.h"
-#include "world/screens.h"
+#include "start/flow.h"
 
 #include "common/errors.h"
 #include "common/paths.h"
@@ -198,9 +197,8 @@ void story::Label2_MouseUp()
 
 void story::Label2_Click()
 {
-    Screen<map1>::get().show();
-    // Last: the screen goes once this handler has returned.
-    Screen<story>::unload();
+    // The map screen comes, and this screen goes once this handler has returned.
+    gameflow::request(gameflow::Request::EnterMap);
 }
 
 void story::Label3_MouseDown()

@@ -1,5 +1,5 @@
-#include "world/gamestate.h"
 #include "world/gsub.h"
+#include "world/session.h"
 #include "world/screens.h"
 
 #include "bag/gbag.h"
@@ -11,7 +11,6 @@
 #include "common/pictures.h"
 
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include <cmath>
 
@@ -88,8 +87,8 @@ public:
             fail(common::ErrTypeMismatch,
                  QStringLiteral("中的第 %1 个物品编号“%2”不是整数").arg(ordinal).arg(text.left(40)));
         const double number = *value;
-        const int highest = std::min<int>(game::ItemMaxIndex, int(game::ItemCatalog.size()) - 1);
-        if (number < 0 || number > highest)
+        const int highest = world::session().ItemMaxIndex();
+        if (!world::session().itemRecord(number))
             fail(common::ErrSubscriptOutOfRange, QStringLiteral("中的第 %1 个物品编号 %2 不在物品目录中（编号 0 到 %3）")
                                                      .arg(ordinal)
                                                      .arg(text.trimmed().left(40))
@@ -127,7 +126,8 @@ void LoadBag()
 
     // The catalog is read with the map screen; LOAD pressed before the map
     // screen was ever opened finds none yet, so it is read here.
-    if (game::ItemCatalog.empty())
+    world::GameSession& game = world::session();
+    if (game.ItemCatalog.empty())
         LoadItemCatalog();
 
     for (int j = 0; j < count; ++j) {
@@ -138,21 +138,17 @@ void LoadBag()
         const auto item = bag.item(j, count);
         cell->Tag = item.id;
         cell->setPicture(item.picture);
-        cell->setToolTip(game::ItemCatalog[std::size_t(item.index)].TipText);
+        cell->setToolTip(game.ItemCatalog[std::size_t(item.index)].TipText);
     }
 }
 
-bool LoadBagForPlayer()
+std::optional<common::GameError> LoadBagTellingBagFileErrors()
 {
     try {
         LoadBag();
-        return true;
+        return std::nullopt;
     } catch (const BagFileError& error) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("读取背包"),
-                        QStringLiteral("背包没有完整读入：\n\n%1。\n\n游戏继续进行。").arg(error.description()),
-                        QMessageBox::Ok);
-        box.exec();
-        return false;
+        return common::GameError(error.number(), error.description());
     }
 }
 

@@ -4,7 +4,11 @@
 // LoadMap and LoadTileTables skip every step that fails and always run to
 // their end. LoadItemCatalog and LoadBag handle no failure: the first step
 // that fails throws common::GameError, naming the file.
+#include "common/errors.h"
+
 #include <QString>
+
+#include <optional>
 #include <vector>
 
 namespace common {
@@ -28,10 +32,10 @@ void LoadItemCatalog();
 // "\data\savegames\bag.txt" into the first cells of the bag screen.
 void LoadBag();
 
-// LOAD on the start menu: LoadBag, but a missing or damaged bag file is shown
-// to the player in a message box and the game goes on (cells filled before
-// the damage keep their new items). False when the bag file failed. Other
-// failures (a broken item catalog or bag screen picture) still pass on.
-bool LoadBagForPlayer();
+// LoadBag for the start menu's LOAD: a missing or damaged bag file comes back
+// as the error, for the player to be told, and the game goes on (cells
+// filled before the damage keep their new items). Other failures (a broken
+// item catalog or bag screen picture) still pass on.
+std::optional<common::GameError> LoadBagTellingBagFileErrors();
 
 } // namespace GSub

@@ -1,0 +1,20 @@
+#pragma once
+// Every game test starts from the state of a fresh run: the session reset
+// before each case.
+#include "world/session.h"
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+template <class Base>
+class FreshSessionBase : public Base {
+protected:
+    void SetUp() override { world::session().reset(); }
+};
+
+using FreshSession = FreshSessionBase<::testing::Test>;
+template <class Param>
+using FreshSessionWithParam = FreshSessionBase<::testing::TestWithParam<Param>>;
+
+} // namespace testing_support

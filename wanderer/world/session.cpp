@@ -1,0 +1,36 @@
+#include "world/session.h"
+
+namespace world {
+
+namespace {
+template <class Record>
+const Record* recordAt(const std::vector<Record>& table, double k)
+{
+    if (!(k >= 0 && k < double(table.size())))
+        return nullptr;
+    return &table[std::size_t(k)];
+}
+} // namespace
+
+void GameSession::reset()
+{
+    *this = GameSession();
+}
+
+const ItemInfo* GameSession::itemRecord(double k) const
+{
+    return recordAt(ItemCatalog, k);
+}
+
+const ThingInfo* GameSession::thingRecord(double k) const
+{
+    return recordAt(ThingTable, k);
+}
+
+GameSession& session()
+{
+    static GameSession current;
+    return current;
+}
+
+} // namespace world

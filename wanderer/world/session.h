@@ -1,0 +1,71 @@
+#pragma once
+// Everything the game knows across its screens, in one place: the tables it
+// loaded, the player's position, the display size it found at start, and the
+// bag slot clicked last. Screens and loaders reach it through session();
+// tests put it back to the state of a fresh run with reset().
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace world {
+
+struct ItemInfo {
+    std::int16_t Id = 0;
+    QString Name;
+    QString TipText;
+};
+
+struct ThingInfo {
+    QString Text;
+    bool Passable = false;
+    std::int16_t FigureOnTop = 0;
+};
+
+struct BackgroundInfo {
+    QString Text;
+    bool Flag = false;
+};
+
+class GameSession {
+public:
+    // Back to the state at program start: zero, false and empty tables.
+    void reset();
+
+    // The display size found when the game started, in pixels, and whether
+    // the game's display mode is in force (so that it is given back once).
+    float SavedScreenWidth = 0;
+    float SavedScreenHeight = 0;
+    bool DisplayModeSet = false;
+    // The exit hook that gives the display back has been registered.
+    bool DisplayRestoreHookAdded = false;
+
+    // The figure's position in map units (column and row when both are whole).
+    float PlayerX = 0;
+    float PlayerY = 0;
+
+    // Tables, each replaced wholesale by its loader. Record n of a table is
+    // element n; the highest indexes below are derived from the sizes.
+    std::vector<ItemInfo> ItemCatalog;
+    std::vector<ThingInfo> ThingTable;
+    std::vector<BackgroundInfo> BackgroundTable;
+
+    // The bag cell clicked last, 0 to 23; 0 until the first click.
+    std::int16_t SelectedBagSlot = 0;
+
+    // Highest record indexes. The catalog's is 0 while it is empty (it is
+    // never loaded with a negative one); a tile table loaded with a negative
+    // highest index is empty and reports -1.
+    int ItemMaxIndex() const { return ItemCatalog.empty() ? 0 : int(ItemCatalog.size()) - 1; }
+    int ThingMaxIndex() const { return int(ThingTable.size()) - 1; }
+    int BackgroundMaxIndex() const { return int(BackgroundTable.size()) - 1; }
+
+    // The record a rounded number selects, or none when the table has no
+    // such record.
+    const ItemInfo* itemRecord(double k) const;
+    const ThingInfo* thingRecord(double k) const;
+};
+
+// The session of this run.
+GameSession& session();
+
+} // namespace world
