@@ -48,7 +48,7 @@ MapIds readMapFile(const QString& path)
 MapIds readMapDevice(QIODevice* device)
 {
     FieldReader reader(device);
-    return readFields(reader);
+    return readFields(reader, QStringLiteral("the map"));
 }
 
 MapIds readMapBytes(const QByteArray& bytes)

@@ -282,16 +282,18 @@ TEST_F(Loads, EmptyOrShortFilesLoadMarkedAndSaveWhatTheCanvasShows)
             if (canvas->mark(i)->isVisible()) {
                 ++marked;
                 // No old picture stands in for an id that names none.
-                if (!named)
+                if (!named) {
                     EXPECT_TRUE(spriteImage(canvas->Image1[i]).isNull()) << i;
+                }
             }
         }
         EXPECT_EQ(marked, c.withoutPicture);
         const QString notice = tools->NoticeLabel->text();
         EXPECT_TRUE(notice.startsWith(QStringLiteral("short.txt：%1 个格子没有图片").arg(c.withoutPicture)))
             << notice.toStdString();
-        if (c.head)
+        if (c.head) {
             EXPECT_TRUE(notice.endsWith(QStringLiteral("文件开头：") + QString::fromUtf8(c.head))) << notice.toStdString();
+        }
 
         // What the canvas shows is what the document holds and what a save writes.
         const common::MapIds shown = cellIds(canvas->Image1, canvas->Image2);
