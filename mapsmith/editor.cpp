@@ -10,9 +10,14 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMessageBox>
 
+#include <utility>
+
 namespace mapsmith {
+
+Q_LOGGING_CATEGORY(lcStart, "mapsmith.start")
 
 QString dialogChooser(QWidget* parent, ChooseMode mode)
 {
@@ -94,6 +99,12 @@ void Editor::endProgram(int code)
 void Editor::showCanvas()
 {
     canvas().show();
+    if (m_startMap.isEmpty())
+        return;
+    // Only once: the splash is hidden now and nothing shows the canvas again.
+    const QString path = std::exchange(m_startMap, QString());
+    if (!tools().loadMapFile(path))
+        qCWarning(lcStart).noquote() << QStringLiteral("找不到地图文件：%1").arg(path);
 }
 
 } // namespace mapsmith

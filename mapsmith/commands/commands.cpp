@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -34,8 +35,19 @@ void Form2::Command3_Click()
     const QString path = m_editor.chooseFile(this, ChooseMode::Open);
     if (path.isEmpty())
         return;
+    loadMapFile(path);
+}
+
+bool Form2::loadMapFile(const QString& path)
+{
+    // As after the dialog: only an existing file is a choice; what it holds
+    // is read by the skipping rules, so a short, damaged or unreadable file
+    // still loads what it can.
+    if (!QFileInfo(path).isFile())
+        return false;
     Form1& canvas = m_editor.canvas();
-    loadCells(path, canvas.Image1, canvas.Image2);
+    loadCells(QFileInfo(path).absoluteFilePath(), canvas.Image1, canvas.Image2);
+    return true;
 }
 
 void Form2::Command4_Click()

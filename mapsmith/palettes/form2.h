@@ -48,6 +48,10 @@ public:
     void Command3_Click();
     void Command4_Click();
 
+    // Loads the map file as the load command does once a file is chosen.
+    // False when the path names no existing file (nothing changes then).
+    bool loadMapFile(const QString& path);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
