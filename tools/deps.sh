@@ -5,7 +5,10 @@ set -euo pipefail
 
 RUN_PACKAGES=(g++ cmake make pkg-config qt6-base-dev libgl-dev libgif-dev libjpeg-dev
               libx11-dev libxrandr-dev fonts-wqy-zenhei)
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xserver-utils xdotool)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xserver-utils xdotool
+               desktop-file-utils appstream)
+# Making and checking the Debian package (tools/check-deb.sh).
+PACKAGING_PACKAGES=(dpkg-dev lintian)
 
 ensure_packages() {
     local missing=()
