@@ -3,8 +3,10 @@
 # machine itself (not run by the tests: it installs into the system):
 #   1. cpack -G DEB in the build folder;
 #   2. lintian: no errors (the warnings that are kept are listed in the README);
-#   3. dpkg -i: the launchers, menu entries, icons and metadata are in place
-#      and the programs answer and start (offscreen, for three seconds);
+#   3. dpkg -i: the launchers (in /usr/games, as Debian keeps games), menu
+#      entries, icons, metadata and manual pages are in place, and the
+#      programs answer and start from the home folder (offscreen, for three
+#      seconds);
 #   4. dpkg -r: every file of the package is gone again.
 # The package must not be installed before; it is removed at the end even
 # when a check fails.
@@ -47,7 +49,7 @@ trap cleanup EXIT
 echo "== dpkg -i"
 "${sudo[@]}" dpkg -i "$deb"
 dpkg -L wanderer >"$files"
-for path in /usr/bin/wanderer /usr/bin/mapsmith \
+for path in /usr/games/wanderer /usr/games/mapsmith /usr/share/man/man6/wanderer.6.gz \
     /usr/share/applications/net.wandererteam.wanderer.desktop \
     /usr/share/applications/net.wandererteam.mapsmith.desktop \
     /usr/share/metainfo/net.wandererteam.wanderer.metainfo.xml \
@@ -58,10 +60,11 @@ for path in /usr/bin/wanderer /usr/bin/mapsmith \
 done
 cd "$HOME"
 for program in wanderer mapsmith; do
-    "$program" --version
+    # Through the PATH, as a user at a terminal starts them.
+    PATH=/usr/local/bin:/usr/bin:/bin:/usr/games "$program" --version
     # Still running after three seconds: it started (timeout ends it with 124).
     code=0
-    QT_QPA_PLATFORM=offscreen timeout 3 "$program" >/dev/null 2>&1 || code=$?
+    QT_QPA_PLATFORM=offscreen timeout 3 "/usr/games/$program" >/dev/null 2>&1 || code=$?
     [ "$code" -eq 124 ] || { echo "FAIL: $program ended with $code on start"; exit 1; }
     echo "ok: $program starts from $HOME"
 done

@@ -2,8 +2,8 @@
 # The installed programs: `cmake --install` into a temporary DESTDIR whose
 # path holds spaces and Chinese characters, then
 # - the layout: each program beside its data tree in lib/<program>, a
-#   relative launcher symlink in bin, menu entries, icons and metadata, and
-#   nothing else;
+#   relative launcher symlink in bin, menu entries, icons, metadata and
+#   manual pages, and nothing else;
 # - desktop-file-validate and appstreamcli validate, when installed;
 # - --help, --version and refused arguments through the launchers, from
 #   another folder and without a display;
@@ -68,6 +68,7 @@ done
 expected_other=$(printf '%s\n' bin/mapsmith bin/wanderer \
     share/applications/net.wandererteam.mapsmith.desktop share/applications/net.wandererteam.wanderer.desktop \
     share/doc/wanderer/changelog.gz share/doc/wanderer/copyright \
+    share/man/man6/mapsmith.6.gz share/man/man6/wanderer.6.gz \
     share/metainfo/net.wandererteam.mapsmith.metainfo.xml share/metainfo/net.wandererteam.wanderer.metainfo.xml)
 other=$(cd "$P" && find . \( -type f -o -type l \) -printf '%P\n' | grep -v -e '^lib/wanderer/' -e '^lib/mapsmith/' \
     -e '^share/icons/hicolor/[0-9]*x[0-9]*/apps/[a-z]*\.png$' | sort)
