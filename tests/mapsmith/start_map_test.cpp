@@ -2,6 +2,8 @@
 // canvas is up, exactly as the load command loads a chosen file.
 #include "editor_fixture.h"
 
+#include "support/bad_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -115,6 +117,31 @@ TEST_F(StartMap, GoodShortAndDamagedMapsLoadAsTheLoadCommandLoadsThem)
         EXPECT_TRUE(failures.failures().empty());
         EXPECT_TRUE(endings.empty());
     }
+}
+
+TEST_F(StartMap, AnUnreadableMapEmptiesEveryTagAndKeepsThePictures)
+{
+    const QString path = elsewhere.path() + QStringLiteral("/locked.txt");
+    writeFile(path, mapLines(450));
+    QString reason;
+    ASSERT_TRUE(testing_support::applyDamage(path, testing_support::Damage::Unreadable, &reason));
+    testing_support::openTreeToOthers(tree.root());
+    testing_support::openTreeToOthers(elsewhere.path());
+    QFile::setPermissions(path, QFileDevice::Permissions());
+    if (!testing_support::unreadableHere(path))
+        GTEST_SKIP() << "the file stays readable here";
+    testing_support::UnprivilegedFileAccess access;
+
+    editor->setStartMap(path);
+    Form1& canvas = openCanvas();
+    const QImage background = spriteImage(canvas.Image1[0]);
+    for (int i = 0; i < 450; ++i) {
+        ASSERT_TRUE(canvas.Image1[i]->Tag.isEmpty() && canvas.Image2[i]->Tag.isEmpty()) << i;
+        ASSERT_EQ(spriteImage(canvas.Image1[i]), background) << i;
+    }
+    EXPECT_FALSE(background.isNull());
+    EXPECT_TRUE(cellsOf(canvas) == loadedByTheCommand(path));
+    EXPECT_TRUE(endings.empty());
 }
 
 TEST_F(StartMap, AMissingFileOrAFolderLeavesTheFreshCanvas)
