@@ -7,8 +7,9 @@ RUN_PACKAGES=(g++ cmake make pkg-config qt6-base-dev libgl-dev libgif-dev libjpe
               libx11-dev libxrandr-dev fonts-wqy-zenhei)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xserver-utils xdotool
                desktop-file-utils appstream)
-# Making and checking the Debian package (tools/check-deb.sh).
-PACKAGING_PACKAGES=(dpkg-dev lintian)
+# Making and checking the Debian package (tools/check-deb.sh): CPack finds the
+# programs with file and their libraries with dpkg-shlibdeps.
+PACKAGING_PACKAGES=(dpkg-dev file lintian)
 
 ensure_packages() {
     local missing=()
