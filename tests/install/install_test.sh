@@ -14,6 +14,7 @@
 #   reports a missing data tree naming the file.
 #
 # Usage: install_test.sh <build folder> <source folder> [x11_test_tool]
+# (CMAKE names the cmake to install with; the one on the PATH by default.)
 # Exit 77 (skipped) when only the parts without a display could run.
 set -u
 [ -n "${E2E_TRACE:-}" ] && { PS4='+ $(date +%s.%N) '; set -x; }
@@ -43,7 +44,7 @@ P="$destdir$prefix"
 elsewhere="$work/别处 folder"
 mkdir -p "$elsewhere"
 
-DESTDIR="$destdir" cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 \
+DESTDIR="$destdir" "${CMAKE:-cmake}" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 \
     || fail "cmake --install failed"
 echo "ok: installed into $P"
 
