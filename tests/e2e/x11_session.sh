@@ -63,10 +63,11 @@ window_named() { # the first visible window with this exact title
     xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1
 }
 
-# Waits for the window titled $1 to show; fails with $2 when it does not.
+# Waits for the window titled $1 to show, up to $3 tenths of a second (15 s
+# by default); fails with $2 when it does not.
 wait_for_window() {
     local title=$1
-    wait_for 150 eval '[ -n "$(window_named "$title")" ]' || fail "$2"
+    wait_for "${3:-150}" eval '[ -n "$(window_named "$title")" ]' || fail "$2"
 }
 
 click_at() { # x y on the screen

@@ -142,8 +142,10 @@ stop_program() {
 }
 
 # The game: the start menu, then START reads the story from the data tree.
+# The first program on a fresh display may take long in a sanitizer build
+# on a busy machine.
 start_program "$P/bin/wanderer" game
-wait_for_window Form2 "game: no start menu"
+wait_for_window Form2 "game: no start menu" 300
 sleep 0.5
 click_at 596 170 # START
 wait_for_window Form1 "game: no story screen after START"
