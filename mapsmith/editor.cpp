@@ -14,10 +14,15 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <utility>
+
 namespace mapsmith {
+
+Q_LOGGING_CATEGORY(lcStart, "mapsmith.start")
 
 QString dialogChooser(QWidget* parent, ChooseMode mode)
 {
@@ -178,6 +183,15 @@ void Editor::showCanvas()
 {
     canvas().show();
     offerRecovery();
+    if (m_startMap.isEmpty())
+        return;
+    // Only once: the splash is hidden now and nothing shows the canvas again.
+    const QString path = std::exchange(m_startMap, QString());
+    // Work just restored is not replaced unasked: the question a load asks.
+    if (!tools().settleUnsavedChanges())
+        return;
+    if (!tools().loadMapFile(path))
+        qCWarning(lcStart).noquote() << QStringLiteral("地图文件未能载入：%1").arg(path);
 }
 
 } // namespace mapsmith

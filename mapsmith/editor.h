@@ -77,8 +77,13 @@ public:
     void setProgramEnd(std::function<void(int)> end) { m_end = std::move(end); }
 
     // The splash click: shows the canvas, loading it first, then offers to
-    // restore unsaved work from a recovery file.
+    // restore unsaved work from a recovery file and loads the start map, if
+    // one was given.
     void showCanvas();
+
+    // A map file to load once the canvas and the tool window are up (the
+    // editor's command-line argument).
+    void setStartMap(const QString& path) { m_startMap = path; }
 
 private:
     void documentChanged();
@@ -90,6 +95,7 @@ private:
     std::unique_ptr<Form2> m_form2;
     FileChooser m_chooser;
     std::function<void(int)> m_end;
+    QString m_startMap;
 };
 
 // The one message box the editor shows for information ("错误", "加载成功！"):

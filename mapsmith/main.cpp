@@ -1,6 +1,8 @@
 // mapsmith, the map editor: the splash first, everything else from its click.
+#include "editor.h"
 #include "module1.h"
 
+#include "common/cli.h"
 #include "common/errors.h"
 #include "common/translations.h"
 #include "common/messages.h"
@@ -9,10 +11,24 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // --help, --version and the map file to open are read before anything
+    // is shown; a file given here is loaded once the splash is clicked and
+    // the canvas is up, as the load command would.
+    const common::CommandLineSpec commandLine{
+        QStringLiteral("mapsmith"), QStringLiteral("地图编辑器：绘制游戏读取的 25 × 18 地图文件。"),
+        QStringLiteral("地图文件"),
+        QStringLiteral("点击启动画面、画布建好后，像“加载地图文件”一样载入这个文件")};
+    QString startMap;
+    if (const auto code = common::handleCommandLine(commandLine, argc, argv, &startMap))
+        return *code;
+    // The toolkit sees only the program name: it would take a map file named
+    // like one of its own options (-style, -display) for that option.
+    int toolkitArgc = 1;
+    QApplication app(toolkitArgc, argv);
     common::loadQtTranslations();
     QApplication::setApplicationName(QStringLiteral("mapsmith"));
     common::setFatalHandler(common::showFatalReportAndEnd);
+    Module1::editor().setStartMap(startMap);
     common::guarded([] { Module1::Main(); });
     const int code = app.exec();
     // The windows go before the application object does.

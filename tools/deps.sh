@@ -5,7 +5,11 @@ set -euo pipefail
 
 RUN_PACKAGES=(g++ cmake make pkg-config qt6-base-dev libgl-dev libgif-dev libjpeg-dev
               libx11-dev libxrandr-dev fonts-wqy-zenhei qt6-translations-l10n)
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xserver-utils xdotool imagemagick openbox)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xserver-utils xdotool
+               desktop-file-utils appstream imagemagick openbox)
+# Making and checking the Debian package (tools/check-deb.sh): CPack finds the
+# programs with file and their libraries with dpkg-shlibdeps.
+PACKAGING_PACKAGES=(dpkg-dev file lintian)
 
 ensure_packages() {
     local missing=()

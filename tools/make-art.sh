@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds artgen and regenerates every picture and data file below data/.
+# Builds artgen and regenerates every picture and data file below data/, and
+# the programs' menu icons below packaging/icons/.
 #
 #   tools/make-art.sh            regenerate data/
 #   tools/make-art.sh --preview  also write map44.png and sheet.png into the
@@ -15,6 +16,7 @@ build=${ARTGEN_BUILD:-${TMPDIR:-/tmp}/artgen-build}
 cmake -S "$repo/tools/artgen" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2
 "$build/artgen" "$repo/data"
+"$build/artgen" --icons "$repo/packaging/icons"
 
 if [ "${1:-}" = "--preview" ]; then
   "$build/artgen" --preview "$build/map44.png" "$repo/data"

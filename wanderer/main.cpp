@@ -1,23 +1,22 @@
 // wanderer: the tile-map adventure game.
-#include "start/displaycheck.h"
 #include "start/ending.h"
 #include "start/gstart.h"
 #include "world/screens.h"
 
+#include "common/cli.h"
 #include "common/errors.h"
 #include "common/translations.h"
 #include "common/messages.h"
 
 #include <QApplication>
 
-#include <cstdio>
-
 int main(int argc, char* argv[])
 {
-    if (startup::lacksDisplay()) {
-        std::fprintf(stderr, "wanderer: no display found (set DISPLAY, or run under Xvfb).\n");
-        return 2;
-    }
+    // --help, --version, anything else refused, and no display: all answered
+    // before the display mode is touched.
+    const common::CommandLineSpec commandLine{QStringLiteral("wanderer"), QStringLiteral("单人瓦片地图冒险游戏。"), {}, {}};
+    if (const auto code = common::handleCommandLine(commandLine, argc, argv))
+        return *code;
     QApplication app(argc, argv);
     common::loadQtTranslations();
     QApplication::setApplicationName(QStringLiteral("wanderer"));

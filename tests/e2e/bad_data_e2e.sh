@@ -45,56 +45,12 @@ install() {
     echo "$folder/$(basename "$2")"
 }
 
-window_named() { # the first visible window with this exact title
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1
-}
-
-# Waits for the window titled $1 to show; fails with $2 when it does not.
-wait_for_window() {
-    local title=$1
-    wait_for 150 eval '[ -n "$(window_named "$title")" ]' || fail "$2"
-}
-
 # With the display tool: the display mode is back at START_SIZE.
 expect_display_back() { # who
     if [ -n "$tool" ]; then
         [ "$(screen_size)" = "$START_SIZE" ] || fail "$1: the display is $(screen_size) after the failure"
         echo "ok: the display is back at $START_SIZE"
     fi
-}
-
-click_at() { # x y on the screen
-    xdotool mousemove "$1" "$2" sleep 0.2 click 1
-}
-
-# Answers the message box titled $1 with Enter; false when none comes.
-answer_box() {
-    box_title=$1
-    box=
-    wait_for 150 eval 'box=$(window_named "$box_title"); [ -n "$box" ]' || return 1
-    sleep 0.3
-    xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
-    xdotool key --clearmodifiers Return
-    return 0
-}
-
-start_program() { # program log
-    "$1" >"$work/$2.out" 2>"$work/$2.log" &
-    program_pid=$!
-}
-
-# Waits for the program to end by itself and sets exit_code; one that has
-# not ended after 30 seconds is killed (137).
-end_program() {
-    local tenths=0
-    while kill -0 "$program_pid" 2>/dev/null && [ "$(ps -o stat= -p "$program_pid")" != Z ]; do
-        tenths=$((tenths + 1))
-        [ "$tenths" -le 300 ] || kill -KILL "$program_pid" 2>/dev/null
-        sleep 0.1
-    done
-    wait "$program_pid" 2>/dev/null
-    exit_code=$?
-    program_pid=
 }
 
 # The ending after an unhandled failure: code 1, the report on stderr with

@@ -4,7 +4,8 @@
 #
 # The script sets before use: work (its temporary folder), START_SIZE
 # (Xvfb's size), tool (the x11_test_tool, may be empty); start_xvfb and
-# hold_game_mode set xvfb_pid and holder_pid for the script's cleanup.
+# hold_game_mode set xvfb_pid and holder_pid for the script's cleanup,
+# start_program sets program_pid.
 
 readonly SKIP=77
 
@@ -56,4 +57,54 @@ hold_game_mode() {
     "$tool" hold-mode 800 600 >"$work/holder.out" 2>"$work/holder.log" &
     holder_pid=$!
     wait_for 100 grep -q ready "$work/holder.out" || fail "the 800 x 600 mode could not be added"
+}
+
+window_named() { # the first visible window with this exact title
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1
+}
+
+# Waits for the window titled $1 to show, up to $3 tenths of a second (15 s
+# by default); fails with $2 when it does not.
+wait_for_window() {
+    local title=$1
+    wait_for "${3:-150}" eval '[ -n "$(window_named "$title")" ]' || fail "$2"
+}
+
+click_at() { # x y on the screen
+    xdotool mousemove "$1" "$2" sleep 0.2 click 1
+}
+
+# Answers the message box titled $1 with Enter; false when none comes.
+answer_box() {
+    box_title=$1
+    box=
+    wait_for 150 eval 'box=$(window_named "$box_title"); [ -n "$box" ]' || return 1
+    sleep 0.3
+    xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+    xdotool key --clearmodifiers Return
+    return 0
+}
+
+# Each program keeps its own files (the editor's recovery file) in the test's
+# folder: nothing of the user's is read, and nothing left by a program that a
+# test killed comes up in the next one.
+start_program() { # program log [arguments...]
+    local program=$1 log=$2
+    shift 2
+    XDG_DATA_HOME="$work/data-home" "$program" "$@" >"$work/$log.out" 2>"$work/$log.log" &
+    program_pid=$!
+}
+
+# Waits for the program to end by itself and sets exit_code; one that has
+# not ended after 30 seconds is killed (137).
+end_program() {
+    local tenths=0
+    while kill -0 "$program_pid" 2>/dev/null && [ "$(ps -o stat= -p "$program_pid")" != Z ]; do
+        tenths=$((tenths + 1))
+        [ "$tenths" -le 300 ] || kill -KILL "$program_pid" 2>/dev/null
+        sleep 0.1
+    done
+    wait "$program_pid" 2>/dev/null
+    exit_code=$?
+    program_pid=
 }

@@ -70,4 +70,7 @@ std::vector<Cell> buildWorldMap(const std::vector<Tile>& tiles, const std::vecto
 int renderPreview(const QString& dataDir, const QString& outPng);
 int renderSheet(const QString& dataDir, const QString& outPng);
 
+// Writes the programs' menu icons as <folder>/hicolor/<n>x<n>/apps/<program>.png.
+int writeIcons(const QString& folder);
+
 }  // namespace art

@@ -4,6 +4,7 @@
 //   artgen <repo>/data                      regenerate everything
 //   artgen --preview out.png <repo>/data    render map 44 from the files
 //   artgen --sheet out.png <repo>/data      contact sheet of all pictures
+//   artgen --icons <repo>/packaging/icons   the programs' menu icons
 //
 // The output is the same byte for byte on every run: all randomness comes
 // from fixed seeds, and nothing depends on the time or the machine.
@@ -147,7 +148,8 @@ int usage() {
   std::fprintf(stderr,
                "usage: artgen <data folder>\n"
                "       artgen --preview <out.png> <data folder>\n"
-               "       artgen --sheet <out.png> <data folder>\n");
+               "       artgen --sheet <out.png> <data folder>\n"
+               "       artgen --icons <icon folder>\n");
   return 2;
 }
 
@@ -163,6 +165,7 @@ int main(int argc, char** argv) {
     if (args.size() == 1 && !args[0].startsWith("--")) return art::generate(args[0]);
     if (args.size() == 3 && args[0] == "--preview") return art::renderPreview(args[2], args[1]);
     if (args.size() == 3 && args[0] == "--sheet") return art::renderSheet(args[2], args[1]);
+    if (args.size() == 2 && args[0] == "--icons") return art::writeIcons(args[1]);
     return art::usage();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "artgen: %s\n", e.what());

@@ -1,6 +1,6 @@
 // The start-up check for a display: it refuses to start only where a display
 // is found through the environment and none is named.
-#include "start/displaycheck.h"
+#include "common/displaycheck.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 
 TEST(DisplayCheck, RefusesOnlyAUnixDesktopWithNoDisplayNamed)
 {
-    using startup::Platform;
+    using common::Platform;
     struct Case {
         Platform platform;
         std::set<std::string> set; // the variables that are set
@@ -31,7 +31,7 @@ TEST(DisplayCheck, RefusesOnlyAUnixDesktopWithNoDisplayNamed)
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.platform));
         SCOPED_TRACE(c.set.size());
-        EXPECT_EQ(startup::lacksDisplay(c.platform, [&c](const char* name) { return c.set.count(name) > 0; }), c.lacks);
+        EXPECT_EQ(common::lacksDisplay(c.platform, [&c](const char* name) { return c.set.count(name) > 0; }), c.lacks);
     }
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-// Whether the game can hope to open a window at all. On X11 and Wayland
+// Whether a program can hope to open a window at all. On X11 and Wayland
 // desktops a display is found through DISPLAY or WAYLAND_DISPLAY (or a
 // platform chosen with QT_QPA_PLATFORM, such as offscreen); with none of them
 // Qt would only fail with a less helpful message. Windows and macOS always
 // have their one display and set none of these.
 #include <functional>
 
-namespace startup {
+namespace common {
 
 enum class Platform { UnixDesktop, Windows, MacOS };
 
@@ -21,4 +21,4 @@ bool lacksDisplay(Platform platform, const std::function<bool(const char* name)>
 // The same for this process's own environment.
 bool lacksDisplay();
 
-} // namespace startup
+} // namespace common

@@ -1,8 +1,8 @@
-#include "start/displaycheck.h"
+#include "common/displaycheck.h"
 
 #include <QtGlobal>
 
-namespace startup {
+namespace common {
 
 Platform currentPlatform()
 {
@@ -27,4 +27,4 @@ bool lacksDisplay()
     return lacksDisplay(currentPlatform(), [](const char* name) { return !qEnvironmentVariableIsEmpty(name); });
 }
 
-} // namespace startup
+} // namespace common
