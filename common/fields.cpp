@@ -1,6 +1,7 @@
 #include "common/fields.h"
 
 #include "common/errors.h"
+#include "common/regularfile.h"
 
 #include <QFileInfo>
 #include <QIODevice>
@@ -149,7 +150,7 @@ FieldFile::FieldFile(const QString& path)
     : m_path(path)
     , m_file(path)
 {
-    if (m_file.open(QIODevice::ReadOnly))
+    if (openRegularFile(m_file, path))
         m_reader = std::make_unique<FieldReader>(&m_file);
 }
 

@@ -1,6 +1,7 @@
 #include "common/mapfile.h"
 
 #include "common/fields.h"
+#include "common/regularfile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -23,8 +24,8 @@ MapIds readFields(FieldReader& reader)
 
 MapIds readMapFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, path))
         return MapIds{};
     FieldReader reader(&file);
     return readFields(reader);

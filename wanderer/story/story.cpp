@@ -7,6 +7,7 @@
 
 #include "common/errors.h"
 #include "common/paths.h"
+#include "common/regularfile.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -110,8 +111,8 @@ void story::buildWidgets()
 void story::剧情加载()
 {
     const QString path = common::dataPath(u"\\story.txt");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!common::openRegularFile(file, path))
         throw common::GameError::openFailed(path);
     const QByteArray bytes = file.read(storytext::MaxFileBytes);
     if (file.error() != QFileDevice::NoError)
