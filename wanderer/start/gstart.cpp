@@ -1,5 +1,6 @@
 #include "start/gstart.h"
 
+#include "start/displaymode_watcher.h"
 #include "start/ending.h"
 
 #include "story/story.h"
@@ -63,8 +64,12 @@ void restoreDisplayAtEnd()
     if (!data::DisplayModeSet)
         return; // never switched, or EXIT gave the size back already
     data::DisplayModeSet = false;
-    displaymode::ModeRecord record{};
-    displaymode::changeResolution(record, data::SavedScreenWidth, data::SavedScreenHeight, displaymode::backend());
+    // Another game still running on the display keeps it at 800 x 600.
+    if (displaymode::leaveGame(displaymode::backend())) {
+        displaymode::ModeRecord record{};
+        displaymode::changeResolution(record, data::SavedScreenWidth, data::SavedScreenHeight, displaymode::backend());
+    }
+    displaymode::releaseWatcher();
 }
 
 } // namespace
@@ -85,8 +90,10 @@ GStart::GStart()
     //    load of a run records it: later loads (coming back from the map
     //    screen) find the display already switched, and EXIT has to give
     //    back the size from before the game started.
+    //    With another game already running on the display, the size is the
+    //    one it recorded, not the 800 x 600 it switched to.
     if (!data::DisplayModeSet) {
-        const QSize size = displaymode::backend().primarySize();
+        const QSize size = displaymode::enterGame(displaymode::backend(), QSize(int(GameWidth), int(GameHeight)));
         data::SavedScreenWidth = float(size.width());
         data::SavedScreenHeight = float(size.height());
         data::DisplayModeSet = true;
@@ -183,8 +190,10 @@ void GStart::Image2_Click()
 // EXIT: the display size from before the game, then the end.
 void GStart::Image3_Click()
 {
-    ChangeRes(data::SavedScreenWidth, data::SavedScreenHeight);
+    if (!data::DisplayModeSet || displaymode::leaveGame(displaymode::backend()))
+        ChangeRes(data::SavedScreenWidth, data::SavedScreenHeight);
     data::DisplayModeSet = false; // given back: nothing left for the exit hooks
+    displaymode::releaseWatcher();
     hide();
     ending::endGame(0);
 }
