@@ -5,7 +5,7 @@ set -euo pipefail
 
 RUN_PACKAGES=(g++ cmake make pkg-config qt6-base-dev libgl-dev libgif-dev libjpeg-dev
               libx11-dev libxrandr-dev fonts-wqy-zenhei)
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xserver-utils xdotool)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xserver-utils xdotool python3)
 
 ensure_packages() {
     local missing=()

@@ -28,7 +28,7 @@ fail() {
 
 # Waits up to $1 tenths of a second for the command in the other arguments.
 wait_for() {
-    local tenths=$1
+    local tenths=$1 i
     shift
     for ((i = 0; i < tenths; i++)); do
         "$@" && return 0
