@@ -50,6 +50,11 @@ SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime e
 # of the story, the map screen's return button, the bag's commands.
 GAME_SPOTS = [(596, 170, 80, 30), (596, 250, 80, 30), (612, 402, 80, 30), (752, 40, 22, 10),
               (301, 120, 150, 200), (660, 25, 30, 12), (376, 11, 20, 8), (40, 308, 30, 10)]
+# The editor's tool window: its commands (save, load, layer, end) and the
+# two palettes.
+TOOL_SPOTS = [(81, 252, 40, 10), (193, 252, 40, 10), (320, 252, 45, 10), (522, 252, 30, 10),
+              (300, 16, 290, 16), (300, 110, 290, 16)]
+SPOTS = {("wanderer", 800): GAME_SPOTS, ("mapsmith", "地图编辑器"): TOOL_SPOTS}
 GAME_KEYS = ["w", "a", "s", "d", "b"]
 OTHER_KEYS = ["Escape", "Return", "space", "Tab", "Up", "Down", "Left", "Right", "e", "q", "x",
               "F1", "Delete", "BackSpace", "Home", "End"]
@@ -301,6 +306,8 @@ class Monkey:
     # -- inputs ---------------------------------------------------------------
     def note(self, text):
         self.last_inputs.append("%.2f %s" % (time.monotonic() - self.begin, text))
+        if self.options.verbose:
+            print(self.last_inputs[-1], flush=True)
 
     def finding(self, what, log_text=""):
         marks = [line for line in log_text.splitlines() if any(m in line for m in SANITIZER_MARKS)
@@ -317,7 +324,8 @@ class Monkey:
         """The program's visible windows: (id, title, x, y, width, height)."""
         # One xdotool for all: the titles first, then a block of geometry
         # per window, each beginning with WINDOW=.
-        lines = xdo("search", "--onlyvisible", "--pid", self.process.pid,
+        # (Without a pattern, search would take the next command for one.)
+        lines = xdo("search", "--onlyvisible", "--pid", self.process.pid, "--name", "",
                     "getwindowname", "%@", "getwindowgeometry", "--shell", "%@").splitlines()
         first = next((k for k, line in enumerate(lines) if line.startswith("WINDOW=")), len(lines))
         titles, blocks = lines[:first], []
@@ -335,14 +343,16 @@ class Monkey:
                 w, h = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
             except (KeyError, ValueError):
                 continue
-            if w > 1 and h > 1:
+            # Untitled ones are Qt's own helper windows, not the program's.
+            if w > 1 and h > 1 and title:
                 found.append((window, title, x, y, w, h))
         return found
 
     def point_in(self, window):
         _, name, x, y, w, h = window
-        if self.program == "wanderer" and w == 800 and self.rng.random() < 0.35:
-            cx, cy, hw, hh = self.rng.choice(GAME_SPOTS)
+        spots = SPOTS.get((self.program, w)) or SPOTS.get((self.program, name))
+        if spots and self.rng.random() < 0.35:
+            cx, cy, hw, hh = self.rng.choice(spots)
             return x + cx + self.rng.randint(-hw, hw), y + cy + self.rng.randint(-hh, hh)
         return x + self.rng.randrange(w), y + self.rng.randrange(h)
 
@@ -386,6 +396,10 @@ class Monkey:
         if target is None:
             time.sleep(0.05)
             return
+        # There is no window manager: the monkey raises the window it is
+        # about to use, as a click would under one (most of the time).
+        if len(windows) > 1 and self.rng.random() < 0.7:
+            xdo("windowraise", target[0])
         if r < 0.30:
             px, py = self.point_in(target)
             button = self.rng.choice([1, 1, 1, 3])
@@ -426,7 +440,7 @@ class Monkey:
             key = self.rng.choice(CTRL_KEYS)
             self.note("key %s" % key)
             xdo("windowfocus", target[0], "key", key)
-        elif r < 0.935:
+        elif r < (0.935 if self.program == "wanderer" else 0.91):
             self.note("close window %s" % target[1])
             subprocess.run([self.options.tool, "close-window", target[0]], capture_output=True, timeout=10)
         elif r < 0.945 and self.program == "wanderer":
@@ -529,6 +543,7 @@ def main():
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--seed", type=int)
     parser.add_argument("--report")
+    parser.add_argument("--verbose", action="store_true", help="print every input")
     parser.add_argument("--pace", type=float, default=0.02, help="pause between inputs")
     options = parser.parse_args()
     monkey = Monkey(options)
