@@ -52,11 +52,12 @@ install() {
 }
 
 # Puts something that is no data file in the place of a file:
-# replace_file KIND PATH, KIND missing, fifo, socket or device.
+# replace_file KIND PATH, KIND missing, garbage, fifo, socket or device.
 replace_file() {
     rm -f "$2"
     case $1 in
     missing) ;;
+    garbage) head -c 500 /dev/urandom | tr -d '0-9' >"$2" ;;
     fifo) mkfifo "$2" ;;
     socket) python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$2" ;;
     device) ln -s /dev/zero "$2" ;;
@@ -178,6 +179,26 @@ case_game_reads() {
 press_start() { click_at 596 170; }
 hover_start() { xdotool mousemove 300 300 sleep 0.2 mousemove 596 170; } # from the bare background
 
+# --- the game: LOAD with a bag file of garbage or none (KIND): told, and the
+# game goes on
+case_game_bag() {
+    local kind=$1 program
+    program=$(install "game_bag_$kind" "$game" wanderer)
+    replace_file "$kind" "$work/game_bag_$kind/data/savegames/bag.txt"
+    start_program "$program" "game_bag_$kind"
+    wait_for_window Form2 "game: no start menu"
+    sleep 0.5
+    click_at 596 250 # LOAD
+    answer_box 读取背包 || fail "game ($kind bag file): it was not told"
+    sleep 0.5
+    kill -0 "$program_pid" 2>/dev/null || fail "game ($kind bag file): it ended"
+    click_at 612 402 # EXIT
+    end_program
+    [ "$exit_code" -eq 0 ] || fail "game ($kind bag file): EXIT ended with $exit_code"
+    grep -q "运行时错误" "$work/game_bag_$kind.log" && fail "game ($kind bag file): an unhandled failure was reported"
+    echo "ok: a $kind bag file is told and the game goes on to EXIT"
+}
+
 # --- the game: the map screen with no item catalog (START, SKIP, the prompt)
 case_game_no_catalog() {
     local program
@@ -198,30 +219,11 @@ case_game_no_catalog() {
     expect_display_back game
 }
 
-# --- the game: LOAD with a bag file of garbage: told, and the game goes on
-case_game_bad_bag() {
-    local program
-    program=$(install game3 "$game" wanderer)
-    head -c 500 /dev/urandom | tr -d '0-9' >"$work/game3/data/savegames/bag.txt"
-    start_program "$program" game_bag
-    wait_for_window Form2 "game: no start menu"
-    sleep 0.5
-    click_at 596 250 # LOAD
-    answer_box 读取背包 || fail "game: the bad bag file was not told"
-    sleep 0.5
-    kill -0 "$program_pid" 2>/dev/null || fail "game: it ended after the bad bag file"
-    click_at 612 402 # EXIT
-    end_program
-    [ "$exit_code" -eq 0 ] || fail "game: EXIT after the bad bag ended with $exit_code"
-    grep -q "运行时错误" "$work/game_bag.log" && fail "game: an unhandled failure was reported"
-    echo "ok: a bad bag file is told and the game goes on to EXIT"
-}
-
 case_editor_count missing
 case_editor_bad_picture
 case_game_reads missing story story.txt 53 press_start
 case_game_no_catalog
-case_game_bad_bag
+case_game_bag garbage
 for kind in fifo socket device; do
     case_editor_count $kind
     case_game_reads $kind story story.txt "$(open_error $kind)" press_start
