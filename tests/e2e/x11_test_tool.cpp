@@ -105,11 +105,16 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string command = argv[1];
+    int result = 0;
     if (command == "size")
-        return printSize(display);
-    if (command == "hold-mode" && argc == 4)
-        return holdMode(display, std::atoi(argv[2]), std::atoi(argv[3]));
-    if (command == "close-window" && argc == 3)
-        return closeWindow(display, Window(std::strtoul(argv[2], nullptr, 0)));
-    return usage();
+        result = printSize(display);
+    else if (command == "hold-mode" && argc == 4)
+        result = holdMode(display, std::atoi(argv[2]), std::atoi(argv[3]));
+    else if (command == "close-window" && argc == 3)
+        result = closeWindow(display, Window(std::strtoul(argv[2], nullptr, 0)));
+    else
+        result = usage();
+    // Closed, so that the sanitizer build's leak check has nothing to say.
+    XCloseDisplay(display);
+    return result;
 }

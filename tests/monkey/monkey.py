@@ -172,7 +172,7 @@ class Monkey:
         exe_dir = os.path.dirname(os.path.abspath(self.options.exe))
         self.home = os.path.join(self.work, "program")
         shutil.copytree(exe_dir, self.home, symlinks=True,
-                        ignore=shutil.ignore_patterns("CMakeFiles", "*_autogen", "*.cmake", "Makefile", "*.o"))
+                        ignore=shutil.ignore_patterns("CMakeFiles", "*_autogen", "*.cmake", "Makefile", "*.o", "*.a"))
         self.exe = os.path.join(self.home, os.path.basename(self.options.exe))
         if self.program == "wanderer":
             self.map_path = os.path.join(self.home, "data", "maps", "44.txt")
