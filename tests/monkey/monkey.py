@@ -17,7 +17,8 @@ the same seed gives the same inputs (the programs' timing may still differ).
 A program that ended on purpose (exit code, or a signal the monkey sent) is
 started again, on a map drawn from the set. Findings, each written with the
 seed and the last 50 inputs: an end by a signal the monkey did not send, a
-sanitizer report, a program alive without a window for 20 s; for the game,
+sanitizer report, a program alive without a window for 20 s, a main thread
+away from its event loop's wait for 20 s (a hang); for the game,
 a display not back at 1024 x 768 within 1.5 s of its end; for the editor, a
 map file changed into anything but 450 well-formed lines.
 
@@ -42,6 +43,9 @@ SKIP = 77
 START_SIZE = "1024x768"
 GAME_SIZE = (800, 600)
 MAP_LINE = re.compile(rb'^"[^"\r\n]*","[^"\r\n]*"$')
+# Where a waiting main thread sits between events (the kernel's wchan).
+IDLE_WAITS = ("poll_schedule_timeout", "do_poll", "do_sys_poll", "ep_poll", "do_select")
+STUCK_SECONDS = 20
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "ERROR: UndefinedBehaviorSanitizer")
 
@@ -249,6 +253,7 @@ class Monkey:
                                         start_new_session=True)
         self.started_at = time.monotonic()
         self.window_seen_at = time.monotonic()
+        self.busy_since = None
         self.sent_signal = None
 
     def ended(self):
@@ -377,7 +382,40 @@ class Monkey:
             self.note("dialog %s: click %d,%d" % (name, px, py))
             xdo("mousemove", px, py, "click", 1)
 
+    def main_thread_state(self):
+        """(state letter, kernel function it waits in) of the main thread."""
+        try:
+            with open("/proc/%d/stat" % self.process.pid) as stat:
+                state = stat.read().rsplit(")", 1)[1].split()[0]
+            with open("/proc/%d/wchan" % self.process.pid) as wchan:
+                return state, wchan.read().strip()
+        except (OSError, IndexError):
+            return "?", ""
+
+    def check_stuck(self):
+        """A main thread that has not been back in its event loop's wait for
+        STUCK_SECONDS (blocked in some call, or running without end) is a
+        hang: recorded, and the program killed."""
+        state, wait = self.main_thread_state()
+        # Where the kernel does not tell (wchan "0"), only running counts.
+        unknown = wait in ("", "0")
+        if state in "SZ?" and (unknown or wait.startswith(IDLE_WAITS)):
+            self.busy_since = None
+            return False
+        now = time.monotonic()
+        if self.busy_since is None:
+            self.busy_since = now
+        if now - self.busy_since < STUCK_SECONDS:
+            return False
+        self.finding("hang: the main thread has been away from its event loop for %d s (state %s, in %s)"
+                     % (STUCK_SECONDS, state, wait or "?"))
+        self.stats["hangs"] += 1
+        self.kill(signal.SIGKILL)
+        return True
+
     def act(self):
+        if self.check_stuck():
+            return
         windows = self.windows()
         if windows:
             self.window_seen_at = time.monotonic()
@@ -521,7 +559,8 @@ class Monkey:
                  "  ends on purpose: %d, by the monkey's SIGKILL/SIGTERM: %d" % (
                      s["ends on purpose"], s["ends by the monkey's kill"]),
                  "  ends by signal: %d" % s["ends by signal"],
-                 "  sanitizer reports: %d" % s["sanitizer reports"]]
+                 "  sanitizer reports: %d" % s["sanitizer reports"],
+                 "  hangs: %d" % s["hangs"]]
         if self.program == "wanderer":
             lines.append("  display restored: %d of %d" % (s["display restored"], s["display checks"]))
         else:
