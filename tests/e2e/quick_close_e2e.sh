@@ -14,19 +14,7 @@ readonly START_SIZE=1024x768
 source "$(dirname "$0")/x11_session.sh"
 require_x_tools
 
-work=$(mktemp -d)
-xvfb_pid=
-holder_pid=
-program_pid=
-cleanup() {
-    for pid in $program_pid $holder_pid $xvfb_pid; do
-        kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_xvfb
+begin_session
 hold_game_mode
 
 # close_soon PROGRAM ROUND DELAY: starts it, closes its first window after
