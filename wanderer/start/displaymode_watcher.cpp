@@ -21,8 +21,7 @@ Q_LOGGING_CATEGORY(lcWatcher, "wanderer.displaymode.watcher", QtInfoMsg)
 namespace displaymode {
 
 namespace {
-int s_socket = -1;      // the game's end; -1 when no watcher runs
-long long s_pid = 0;
+int s_socket = -1; // the game's end; -1 when no watcher runs
 } // namespace
 
 QSize enterGame(Backend& backend, QSize gameSize)
@@ -41,11 +40,6 @@ QSize enterGame(Backend& backend, QSize gameSize)
 bool leaveGame(Backend& backend)
 {
     return backend.leaveUserMode();
-}
-
-long long watcherProcess()
-{
-    return s_pid;
 }
 
 #ifdef Q_OS_UNIX
@@ -102,7 +96,6 @@ bool startWatcher(const QByteArray& display, QSize restoreSize)
         return false;
     }
     s_socket = ends[0];
-    s_pid = pid;
     qCDebug(lcWatcher) << "display watcher" << pid << "gives back" << restoreSize;
     return true;
 }
@@ -116,7 +109,6 @@ void releaseWatcher()
     [[maybe_unused]] const ssize_t sent = ::send(s_socket, &released, 1, MSG_NOSIGNAL);
     ::close(s_socket);
     s_socket = -1;
-    s_pid = 0;
 }
 #else
 // Windows: no watcher yet; the game gives the size back on every ending it

@@ -30,9 +30,6 @@ void releaseWatcher();
 // Starts the watcher for the display (as X names it) and the size to give
 // back. False when it could not be started (the game goes on without one).
 bool startWatcher(const QByteArray& display, QSize restoreSize);
-// The process id of the running watcher, or 0.
-long long watcherProcess();
-
 // The byte the game sends once it has given the size back itself.
 constexpr char WatcherReleased = 'R';
 
