@@ -178,6 +178,9 @@ class Monkey:
         shutil.copytree(exe_dir, self.home, symlinks=True,
                         ignore=shutil.ignore_patterns("CMakeFiles", "*_autogen", "*.cmake", "Makefile", "*.o", "*.a"))
         self.exe = os.path.join(self.home, os.path.basename(self.options.exe))
+        # A copy of the display tool too: a rebuild during a long run must
+        # not pull it from under the monkey.
+        self.options.tool = shutil.copy(self.options.tool, os.path.join(self.work, "x11_test_tool"))
         if self.program == "wanderer":
             self.map_path = os.path.join(self.home, "data", "maps", "44.txt")
             self.maps = make_maps(self.map_path, self.rng)
