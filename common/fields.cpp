@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/numbers.h"
+#include "common/regularfile.h"
 
 #include <QFileInfo>
 #include <QIODevice>
@@ -150,7 +151,7 @@ FieldFile::FieldFile(const QString& path)
     : m_path(path)
     , m_file(path)
 {
-    if (m_file.open(QIODevice::ReadOnly))
+    if (openRegularFile(m_file, path))
         m_reader = std::make_unique<FieldReader>(&m_file);
 }
 

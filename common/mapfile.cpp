@@ -1,6 +1,7 @@
 #include "common/mapfile.h"
 
 #include "common/fields.h"
+#include "common/regularfile.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -35,8 +36,8 @@ MapIds readFields(FieldReader& reader, const QString& source)
 
 MapIds readMapFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!openRegularFile(file, path)) {
         qCDebug(lcMapFile, "%s cannot be opened (%s): every cell gets empty ids", qUtf8Printable(path),
                 qUtf8Printable(file.errorString()));
         return MapIds{};

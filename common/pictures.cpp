@@ -1,6 +1,7 @@
 #include "common/pictures.h"
 
 #include "common/errors.h"
+#include "common/regularfile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -34,12 +35,12 @@ enum class FileRead { Read, NotFound, TooLarge };
 FileRead readWholeFile(const QString& path, QByteArray* bytes)
 {
 #ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegularFileDescriptor(path);
     if (fd < 0)
         return FileRead::NotFound;
     struct stat info {};
     FileRead result = FileRead::Read;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
         result = FileRead::NotFound;
     } else if (info.st_size > maxPictureBytes) {
         result = FileRead::TooLarge;

@@ -4,7 +4,9 @@
 # signal) after the unhandled-failure report, which names the error number
 # and the file on stderr and in a message box; a bad bag file is told to the
 # player and the game goes on. With the display tool, the game's display
-# mode must be given back after the failure as well.
+# mode must be given back after the failure as well. Something that is no
+# file at all in a data file's place (a FIFO nobody writes to, a socket, a
+# device) gives the same report, at once: it never makes a program wait.
 #
 # Usage: bad_data_e2e.sh <wanderer> <mapsmith> <source data folder> [x11_test_tool]
 # Exit 77 (skipped) when Xvfb or xdotool is missing.
@@ -35,15 +37,36 @@ start_xvfb
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 [ -n "$tool" ] && hold_game_mode
 
-# A program folder of its own: the program beside a copy of its data tree.
+# A program folder of its own: the program (and the game's display
+# watcher, when built) beside a copy of its data tree.
 # install NAME PROGRAM TREE
 install() {
     local folder=$work/$1
     mkdir -p "$folder"
     cp -r "$data/$3/." "$folder/"
     cp "$2" "$folder/"
+    local watcher
+    watcher="$(dirname "$2")/wanderer-guardian"
+    [ "$3" = wanderer ] && [ -x "$watcher" ] && cp "$watcher" "$folder/"
     echo "$folder/$(basename "$2")"
 }
+
+# Puts something that is no data file in the place of a file:
+# replace_file KIND PATH, KIND missing, garbage, fifo, socket or device.
+replace_file() {
+    rm -f "$2"
+    case $1 in
+    missing) ;;
+    garbage) head -c 500 /dev/urandom | tr -d '0-9' >"$2" ;;
+    fifo) mkfifo "$2" ;;
+    socket) python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$2" ;;
+    device) ln -s /dev/zero "$2" ;;
+    esac
+}
+
+# The error a file that cannot be opened gives: not found when nothing is
+# there, else a file access error.
+open_error() { [ "$1" = missing ] && echo 53 || echo 75; }
 
 # With the display tool: the display mode is back at START_SIZE.
 expect_display_back() { # who
@@ -64,19 +87,19 @@ expect_fatal() { # name code number file-suffix
     echo "ok: $name ends with error $number naming $file (exit code $code)"
 }
 
-# --- the editor: the splash click with no background count file
-case_editor_no_count() {
-    local program
-    program=$(install editor "$editor" mapsmith)
-    rm "$work/editor/pic/块数量.txt"
-    start_program "$program" editor_count
+# --- the editor: the splash click with no background count file (KIND)
+case_editor_count() {
+    local kind=$1 program
+    program=$(install "editor_$kind" "$editor" mapsmith)
+    replace_file "$kind" "$work/editor_$kind/pic/块数量.txt"
+    start_program "$program" "editor_count_$kind"
     wait_for_window Form3 "editor: no splash"
     sleep 0.3
     # Form3 opens at (649, 473); a click anywhere on it starts the build.
     click_at 700 490
-    answer_box mapsmith || fail "editor: no message box after the failed build"
+    answer_box mapsmith || fail "editor ($kind count file): no message box after the failed build"
     end_program
-    expect_fatal editor_count "$exit_code" 53 "/pic/块数量.txt"
+    expect_fatal "editor_count_$kind" "$exit_code" "$(open_error "$kind")" "/pic/块数量.txt"
 }
 
 # --- the editor: the canvas picture 2 is garbage
@@ -93,19 +116,43 @@ case_editor_bad_picture() {
     expect_fatal editor_picture "$exit_code" 481 "/pic/2.jpg"
 }
 
-# --- the game: START with no story file
-case_game_no_story() {
-    local program
-    program=$(install game "$game" wanderer)
-    rm "$work/game/story.txt"
-    start_program "$program" game_story
+# --- the game: ACTION on the start menu reads FILE, which is missing or is
+# no file (KIND): the report with ERROR naming it.
+# case_game_reads KIND NAME FILE ERROR ACTION
+case_game_reads() {
+    local kind=$1 name=$2_$1 file=$3 error=$4 action=$5 program
+    program=$(install "$name" "$game" wanderer)
+    replace_file "$kind" "$work/$name/$file"
+    start_program "$program" "$name"
     wait_for_window Form2 "game: no start menu"
     sleep 0.5
-    click_at 596 170 # START
-    answer_box wanderer || fail "game: no message box after START"
+    $action
+    answer_box wanderer || fail "$name: no message box after $action"
     end_program
-    expect_fatal game_story "$exit_code" 53 "/story.txt"
+    expect_fatal "$name" "$exit_code" "$error" "/$file"
     expect_display_back game
+}
+press_start() { click_at 596 170; }
+hover_start() { xdotool mousemove 300 300 sleep 0.2 mousemove 596 170; } # from the bare background
+
+# --- the game: LOAD with a bag file of garbage or none (KIND): told, and the
+# game goes on
+case_game_bag() {
+    local kind=$1 program
+    program=$(install "game_bag_$kind" "$game" wanderer)
+    replace_file "$kind" "$work/game_bag_$kind/data/savegames/bag.txt"
+    start_program "$program" "game_bag_$kind"
+    wait_for_window Form2 "game: no start menu"
+    sleep 0.5
+    click_at 596 250 # LOAD
+    answer_box 读取背包 || fail "game ($kind bag file): it was not told"
+    sleep 0.5
+    kill -0 "$program_pid" 2>/dev/null || fail "game ($kind bag file): it ended"
+    click_at 612 402 # EXIT
+    end_program
+    [ "$exit_code" -eq 0 ] || fail "game ($kind bag file): EXIT ended with $exit_code"
+    grep -q "运行时错误" "$work/game_bag_$kind.log" && fail "game ($kind bag file): an unhandled failure was reported"
+    echo "ok: a $kind bag file is told and the game goes on to EXIT"
 }
 
 # --- the game: the map screen with no item catalog (START, SKIP, the prompt)
@@ -128,28 +175,15 @@ case_game_no_catalog() {
     expect_display_back game
 }
 
-# --- the game: LOAD with a bag file of garbage: told, and the game goes on
-case_game_bad_bag() {
-    local program
-    program=$(install game3 "$game" wanderer)
-    head -c 500 /dev/urandom | tr -d '0-9' >"$work/game3/data/savegames/bag.txt"
-    start_program "$program" game_bag
-    wait_for_window Form2 "game: no start menu"
-    sleep 0.5
-    click_at 596 250 # LOAD
-    answer_box 读取背包 || fail "game: the bad bag file was not told"
-    sleep 0.5
-    kill -0 "$program_pid" 2>/dev/null || fail "game: it ended after the bad bag file"
-    click_at 612 402 # EXIT
-    end_program
-    [ "$exit_code" -eq 0 ] || fail "game: EXIT after the bad bag ended with $exit_code"
-    grep -q "运行时错误" "$work/game_bag.log" && fail "game: an unhandled failure was reported"
-    echo "ok: a bad bag file is told and the game goes on to EXIT"
-}
-
-case_editor_no_count
+case_editor_count missing
 case_editor_bad_picture
-case_game_no_story
+case_game_reads missing story story.txt 53 press_start
 case_game_no_catalog
-case_game_bad_bag
+case_game_bag garbage
+for kind in fifo socket device; do
+    case_editor_count $kind
+    case_game_reads $kind story story.txt "$(open_error $kind)" press_start
+    case_game_reads $kind face "bases/Runtime/Gstart/START Press.gif" 53 hover_start
+    case_game_bag $kind
+done
 exit 0

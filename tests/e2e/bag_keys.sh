@@ -28,8 +28,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
-click_at() { xdotool mousemove "$1" "$2" sleep 0.2 click 1; }
 # The pixels of the first two cells of the top row, where the figure starts
 # and where one step to the right takes it.
 figure_area() { "$tool" checksum 0 0 64 32; }

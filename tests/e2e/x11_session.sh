@@ -2,10 +2,10 @@
 # without Xvfb or xdotool), a private Xvfb with RandR, the game's 800 x 600
 # mode added through the display tool, waiting, and failing with the logs.
 #
-# The script sets before use: work (its temporary folder), START_SIZE
-# (Xvfb's size), tool (the x11_test_tool, may be empty); start_xvfb and
-# hold_game_mode set xvfb_pid and holder_pid for the script's cleanup,
-# start_program sets program_pid.
+# The script sets before use: START_SIZE (Xvfb's size), tool (the
+# x11_test_tool, may be empty) and work (its temporary folder) unless
+# begin_session makes it; start_xvfb and hold_game_mode set xvfb_pid and
+# holder_pid for the script's cleanup, start_program sets program_pid.
 
 readonly SKIP=77
 
@@ -29,7 +29,7 @@ fail() {
 
 # Waits up to $1 tenths of a second for the command in the other arguments.
 wait_for() {
-    local tenths=$1
+    local tenths=$1 i
     shift
     for ((i = 0; i < tenths; i++)); do
         "$@" && return 0
@@ -107,4 +107,23 @@ end_program() {
     wait "$program_pid" 2>/dev/null
     exit_code=$?
     program_pid=
+}
+
+# The usual start of a script that runs one program at a time: a temporary
+# work folder, a private Xvfb, and at exit the program ($program_pid), the
+# mode holder and Xvfb killed and the folder removed.
+begin_session() {
+    work=$(mktemp -d)
+    xvfb_pid=
+    holder_pid=
+    program_pid=
+    trap end_session EXIT
+    start_xvfb
+}
+end_session() {
+    local pid
+    for pid in $program_pid $holder_pid $xvfb_pid; do
+        kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+    rm -rf "$work"
 }

@@ -140,15 +140,20 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string command = argv[1];
+    int result = 0;
     if (command == "size")
-        return printSize(display);
-    if (command == "hold-mode" && argc == 4)
-        return holdMode(display, std::atoi(argv[2]), std::atoi(argv[3]));
-    if (command == "close-window" && argc == 3)
-        return closeWindow(display, Window(std::strtoul(argv[2], nullptr, 0)));
-    if (command == "checksum" && argc == 6)
-        return printChecksum(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
-    if (command == "focus")
-        return printFocus(display);
-    return usage();
+        result = printSize(display);
+    else if (command == "hold-mode" && argc == 4)
+        result = holdMode(display, std::atoi(argv[2]), std::atoi(argv[3]));
+    else if (command == "close-window" && argc == 3)
+        result = closeWindow(display, Window(std::strtoul(argv[2], nullptr, 0)));
+    else if (command == "checksum" && argc == 6)
+        result = printChecksum(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+    else if (command == "focus")
+        result = printFocus(display);
+    else
+        result = usage();
+    // Closed, so that the sanitizer build's leak check has nothing to say.
+    XCloseDisplay(display);
+    return result;
 }

@@ -54,9 +54,12 @@ for program in wanderer mapsmith; do
     [ -L "$link" ] || fail "$link is not a symlink"
     [ "$(readlink "$link")" = "../lib/$program/$program" ] || fail "$link points to $(readlink "$link")"
     [ -x "$P/lib/$program/$program" ] || fail "no program in lib/$program"
-    # The program folder holds the program and its whole data tree, no more.
+    # The program folder holds the program and its whole data tree (the game
+    # also its display watcher), no more.
+    helpers=
+    [ "$program" = wanderer ] && [ -e "$P/lib/wanderer/wanderer-guardian" ] && helpers=./wanderer-guardian
     diff <(cd "$P/lib/$program" && find . -type f | sort) \
-         <(cd "$source_dir/data/$program" && { find . -type f; echo "./$program"; } | sort) \
+         <(cd "$source_dir/data/$program" && { find . -type f; echo "./$program"; [ -n "$helpers" ] && echo "$helpers"; } | sort) \
         >"$work/tree_$program.log" || fail "lib/$program is not the program and its data tree"
     for size in 16 32 48 64 128 256; do
         icon="$P/share/icons/hicolor/${size}x${size}/apps/$program.png"

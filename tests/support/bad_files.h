@@ -1,7 +1,9 @@
 #pragma once
 // Damaged data files for the bad-data tests: one good file of a data tree
 // replaced by a missing one, an empty one, a cut one, binary garbage, a
-// folder, an unreadable one or a very large one.
+// folder, an unreadable one, a very large one, or something that is no file
+// at all: a FIFO nobody writes to (a plain open() of it waits for ever), a
+// socket, a device.
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -12,21 +14,25 @@
 #include <gtest/gtest.h>
 
 #include <sys/fsuid.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace testing_support {
 
-enum class Damage { Missing, Empty, Truncated, Garbage, Directory, Unreadable, Huge };
+enum class Damage { Missing, Empty, Truncated, Garbage, Directory, Unreadable, Huge, Fifo, Socket, Device };
 
-inline constexpr std::array<Damage, 7> AllDamages{Damage::Missing,   Damage::Empty,      Damage::Truncated,
-                                                   Damage::Garbage,   Damage::Directory,  Damage::Unreadable,
-                                                   Damage::Huge};
+inline constexpr std::array<Damage, 10> AllDamages{
+    Damage::Missing,    Damage::Empty, Damage::Truncated, Damage::Garbage, Damage::Directory,
+    Damage::Unreadable, Damage::Huge,  Damage::Fifo,      Damage::Socket,  Damage::Device};
 
 inline const char* damageName(Damage damage)
 {
@@ -38,6 +44,9 @@ inline const char* damageName(Damage damage)
     case Damage::Directory: return "Directory";
     case Damage::Unreadable: return "Unreadable";
     case Damage::Huge: return "Huge";
+    case Damage::Fifo: return "Fifo";
+    case Damage::Socket: return "Socket";
+    case Damage::Device: return "Device";
     }
     return "?";
 }
@@ -111,6 +120,28 @@ inline bool applyDamage(const QString& path, Damage damage, QString* reason)
         QFile file(path);
         return file.resize(HugeFileBytes);
     }
+    case Damage::Fifo:
+        return QFile::remove(path) && ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+    case Damage::Socket: {
+        // A socket file stays in the folder after its socket is closed.
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (std::size_t(name.size()) >= sizeof address.sun_path) {
+            *reason = QStringLiteral("the path is too long for a socket: ") + path;
+            return false;
+        }
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const bool bound = fd >= 0 && QFile::remove(path)
+                           && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return bound;
+    }
+    case Damage::Device:
+        // A device that reads forever: a link to it is what open() sees.
+        return QFile::remove(path) && QFile::link(QStringLiteral("/dev/zero"), path);
     }
     return false;
 }
@@ -177,8 +208,9 @@ enum class Outcome {
 
 inline constexpr Outcome G = Outcome::GoesOn, F = Outcome::Fails, E = Outcome::Either;
 // One outcome per damage, in the order of AllDamages: missing, empty,
-// truncated, garbage, directory, unreadable, huge.
-using Outcomes = std::array<Outcome, AllDamages.size()>;
+// truncated, garbage, directory, unreadable, huge. A FIFO, a socket and a
+// device are no more a data file than a folder is: they share its outcome.
+using Outcomes = std::array<Outcome, 7>;
 inline constexpr Outcomes AlwaysGoesOn{G, G, G, G, G, G, G};
 // A picture cut in half may still decode; one of 2 GiB is refused as damaged.
 inline constexpr Outcomes PictureNeeded{F, F, E, E, F, F, F};
@@ -202,7 +234,11 @@ struct DamageCase {
     const Row* row;
     std::size_t damageIndex;
     Damage damage() const { return AllDamages[damageIndex]; }
-    auto outcome() const { return row->outcomes[damageIndex]; }
+    auto outcome() const
+    {
+        const bool noFile = damage() == Damage::Fifo || damage() == Damage::Socket || damage() == Damage::Device;
+        return row->outcomes[noFile ? std::size_t(Damage::Directory) : damageIndex];
+    }
 };
 
 // Every row with every damage.

@@ -24,6 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+
+#include <unistd.h>
 
 using displaymode::FakeDisplayInstall;
 using testing_support::DataTree;
@@ -364,6 +367,63 @@ TEST_F(StartMenu, TerminationSignalsRestoreTheDisplayBeforeTheGameEnds)
         processEvents();
     }
     ending::removeSignalEnding();
+}
+
+// A handler stuck somewhere never lets the loop come round to the signal:
+// the game ends all the same, soon, with the signal's code (its display
+// watcher then gives the display back).
+TEST(SignalEnding, AStuckLoopStillEndsSoonAfterTheSignal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ending::installSignalEnding();
+            std::raise(SIGTERM);
+            for (int tenth = 0; tenth < 50; ++tenth) // stuck for 5 s, never back in the loop
+                ::usleep(100'000);
+            std::_Exit(99);
+        },
+        ::testing::ExitedWithCode(128 + SIGTERM), "");
+}
+
+// A game started while another runs on the same display finds the user's
+// size the first one recorded, not the 800 x 600 it switched to; a game
+// leaving while others still run leaves the display to them, and the last
+// one out gives the user's size back.
+TEST_F(StartMenu, GamesSharingTheDisplayGiveItBackOnlyWhenTheLastEnds)
+{
+    struct Case {
+        const char* what;
+        bool byExit; // else by the exit hooks (window closed, failure, signal)
+        int othersAtEnd;
+        QSize endSize;
+    };
+    const Case cases[] = {
+        {"EXIT, another still running", true, 1, {800, 600}},
+        {"exit hooks, another still running", false, 1, {800, 600}},
+        {"EXIT, the last one out", true, 0, {1024, 768}},
+        {"exit hooks, the last one out", false, 0, {1024, 768}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetSharedState();
+        endings.clear();
+        display->changes.clear();
+        display->current = QSize(800, 600); // switched by the game running first
+        display->recordedUserSize = QSize(1024, 768);
+        display->othersRunning = 1;
+        GStart& screen = shownMenu();
+        EXPECT_EQ(QSizeF(data::SavedScreenWidth, data::SavedScreenHeight), QSizeF(1024, 768));
+
+        display->othersRunning = c.othersAtEnd;
+        if (c.byExit)
+            click(screen, OverExit);
+        else
+            common::runExitHooks();
+        EXPECT_EQ(display->current, c.endSize);
+        Screen<GStart>::unload();
+        processEvents();
+    }
 }
 
 // The report of an unhandled failure ends the program through the exit

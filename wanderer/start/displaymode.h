@@ -9,6 +9,7 @@
 // Backends: Windows (user32), X11 (XRandR on Qt's X11 display), and one that
 // changes nothing (the offscreen platform, Wayland). Tests install a fake
 // (start/displaymode_fake.h).
+#include <QByteArray>
 #include <QSize>
 
 #include <cstddef>
@@ -83,6 +84,21 @@ public:
     // the system's setting. Returns the platform's result (ChangeSuccessful,
     // ChangeFailed, ChangeBadMode).
     virtual std::int32_t changeMode(const ModeRecord& record) = 0;
+
+    // Several games on one display. The first records the user's own size
+    // once for the display; the others find it there rather than recording
+    // the 800 x 600 the first one switched to, and only the last one out
+    // gives it back. Where the platform has no such shared place, every game
+    // is alone: its own size is the user's, and it always gives it back.
+    //
+    // Joins the display's record: returns the user's own size (the recorded
+    // one, or `current`, which is then recorded).
+    virtual QSize joinUserMode(QSize current) { return current; }
+    // Leaves the record: true when no other game is left on the display.
+    virtual bool leaveUserMode() { return true; }
+    // The display, as a watcher process names it, that a watcher can give
+    // the user's size back to if this game dies; empty where none can.
+    virtual QByteArray watcherDisplay() const { return {}; }
 };
 
 // The backend in use: the platform's, chosen at the first call, unless a test

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace displaymode {
@@ -28,6 +29,12 @@ public:
     std::int32_t foundResult = 1;
     // When false, every change is refused and the size stays.
     bool acceptChanges = true;
+
+    // The display's record of games (Backend::joinUserMode): the user's size
+    // as recorded by a game that ran first, and how many other games are
+    // still running on the display.
+    std::optional<QSize> recordedUserSize;
+    int othersRunning = 0;
 
     // The log.
     std::vector<int> enumerated;           // every index asked for
@@ -72,6 +79,15 @@ public:
         }
         return ChangeBadMode;
     }
+
+    QSize joinUserMode(QSize currentSize) override
+    {
+        if (!recordedUserSize || othersRunning == 0)
+            recordedUserSize = currentSize;
+        return *recordedUserSize;
+    }
+
+    bool leaveUserMode() override { return othersRunning == 0; }
 
     // The size of each requested change, in order.
     std::vector<QSize> requestedSizes() const

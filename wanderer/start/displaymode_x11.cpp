@@ -4,16 +4,24 @@
 // configuration only, never written anywhere.
 #if defined(WANDERER_HAVE_X11) && !defined(_WIN32)
 
-#include "start/displaymode.h"
+#include "start/displaymode_x11.h"
 
 #include <QGuiApplication>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 // Xlib last: its macros (None, Bool, Status, CursorShape, ...) clash with Qt's
 // names, so no Qt header may follow.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
 
 namespace displaymode {
@@ -32,10 +40,119 @@ struct OfferedMode {
     short rate; // 0 when the server names no rate for the size
 };
 
+// The record of games on the display (see start/displaymode_x11.h).
+using Holder = std::pair<unsigned long, unsigned long>; // host, process id
+
+struct GameRecord {
+    bool present = false;
+    unsigned long width = 0;
+    unsigned long height = 0;
+    std::vector<Holder> holders;
+};
+
+// A short stand-in for this host's name: enough to tell games of this host,
+// whose processes can be asked after, from those of others.
+unsigned long hostId()
+{
+    char name[256] = {};
+    ::gethostname(name, sizeof name - 1);
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (const char* c = name; *c; ++c)
+        hash = (hash ^ std::uint8_t(*c)) * 16777619u;
+    return hash;
+}
+
+// A process of this host that has ended (a zombie counts as ended: it is
+// only waiting for its parent to collect it).
+bool processEnded(unsigned long pid)
+{
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return true;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%lu/stat", pid);
+    std::FILE* stat = std::fopen(path, "re");
+    if (!stat)
+        return false;
+    char state = 0;
+    const int read = std::fscanf(stat, "%*d (%*[^)]) %c", &state);
+    std::fclose(stat);
+    return read == 1 && state == 'Z';
+}
+
+Atom recordAtom(Display* display)
+{
+    return XInternAtom(display, "_WANDERER_USER_MODE", False);
+}
+
+GameRecord readRecord(Display* display)
+{
+    GameRecord record;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), recordAtom(display), 0, 1024, False,
+                                          XA_CARDINAL, &type, &format, &count, &after, &data);
+    if (status == Success && type == XA_CARDINAL && format == 32 && count >= 2) {
+        // Format 32 comes as an array of long, whatever its size.
+        const long* values = reinterpret_cast<const long*>(data);
+        record.present = true;
+        record.width = static_cast<unsigned long>(values[0]);
+        record.height = static_cast<unsigned long>(values[1]);
+        for (unsigned long i = 2; i + 1 < count; i += 2)
+            record.holders.push_back({static_cast<unsigned long>(values[i]), static_cast<unsigned long>(values[i + 1])});
+    }
+    if (data)
+        XFree(data);
+    // Games of this host that are gone without leaving the record.
+    const unsigned long host = hostId();
+    std::erase_if(record.holders, [host](const Holder& holder) {
+        return holder.first == host && processEnded(holder.second);
+    });
+    return record;
+}
+
+void writeRecord(Display* display, const GameRecord& record)
+{
+    if (record.holders.empty()) {
+        XDeleteProperty(display, DefaultRootWindow(display), recordAtom(display));
+        return;
+    }
+    std::vector<long> values{long(record.width), long(record.height)};
+    for (const Holder& holder : record.holders) {
+        values.push_back(long(holder.first));
+        values.push_back(long(holder.second));
+    }
+    XChangeProperty(display, DefaultRootWindow(display), recordAtom(display), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values.data()), int(values.size()));
+}
+
+// Reading and writing the record as one step for every client of the server.
+class ServerGrab {
+public:
+    explicit ServerGrab(Display* display)
+        : m_display(display)
+    {
+        XGrabServer(m_display);
+    }
+    ~ServerGrab()
+    {
+        XUngrabServer(m_display);
+        XSync(m_display, False);
+    }
+    ServerGrab(const ServerGrab&) = delete;
+    ServerGrab& operator=(const ServerGrab&) = delete;
+
+private:
+    Display* m_display;
+};
+
 class X11Backend final : public Backend {
 public:
-    explicit X11Backend(Display* display)
+    explicit X11Backend(Display* display, long long gameProcess)
         : m_display(display)
+        , m_gameProcess(gameProcess)
     {
         int eventBase = 0;
         int errorBase = 0;
@@ -120,6 +237,21 @@ public:
         return status == RRSetConfigSuccess ? ChangeSuccessful : ChangeFailed;
     }
 
+    QSize joinUserMode(QSize current) override
+    {
+        return x11::joinUserMode(m_display, m_gameProcess, current);
+    }
+
+    bool leaveUserMode() override
+    {
+        return x11::leaveUserMode(m_display, m_gameProcess);
+    }
+
+    QByteArray watcherDisplay() const override
+    {
+        return m_randr ? QByteArray(XDisplayString(m_display)) : QByteArray();
+    }
+
 private:
     Config screenConfig() const
     {
@@ -147,6 +279,7 @@ private:
     }
 
     Display* m_display;
+    long long m_gameProcess;
     bool m_randr = false;
 };
 
@@ -158,8 +291,43 @@ std::unique_ptr<Backend> makeX11Backend()
     Display* display = x11 ? x11->display() : nullptr;
     if (!display)
         return nullptr;
-    return std::make_unique<X11Backend>(display);
+    return std::make_unique<X11Backend>(display, ::getpid());
 }
+
+namespace x11 {
+
+std::unique_ptr<Backend> makeBackend(Display* display, long long gameProcess)
+{
+    return std::make_unique<X11Backend>(display, gameProcess);
+}
+
+QSize joinUserMode(Display* display, long long gameProcess, QSize current)
+{
+    ServerGrab grab(display);
+    GameRecord record = readRecord(display);
+    if (!record.present || record.holders.empty()) {
+        record.width = static_cast<unsigned long>(current.width());
+        record.height = static_cast<unsigned long>(current.height());
+    }
+    const Holder self{hostId(), static_cast<unsigned long>(gameProcess)};
+    std::erase(record.holders, self);
+    record.holders.push_back(self);
+    writeRecord(display, record);
+    return QSize(int(record.width), int(record.height));
+}
+
+bool leaveUserMode(Display* display, long long gameProcess)
+{
+    ServerGrab grab(display);
+    GameRecord record = readRecord(display);
+    if (!record.present)
+        return true;
+    std::erase(record.holders, Holder{hostId(), static_cast<unsigned long>(gameProcess)});
+    writeRecord(display, record);
+    return record.holders.empty();
+}
+
+} // namespace x11
 
 } // namespace displaymode
 

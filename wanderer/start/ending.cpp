@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/time.h>
 #include <unistd.h>
 #endif
 
@@ -29,8 +30,30 @@ int s_pipe[2] = {-1, -1};
 volatile std::sig_atomic_t s_pending = 0;
 QSocketNotifier* s_notifier = nullptr;
 
-// Async-signal-safe: only write() and, for an impatient second signal,
-// the default disposition.
+// How long the event loop has to come round to a termination signal: short
+// enough that the game is gone, and the display given back by its watcher,
+// within a second of the signal.
+constexpr long EndingGraceMicroseconds = 600'000;
+
+// Arms (or, with 0, disarms) the one-shot SIGALRM of the grace period.
+// setitimer is a plain system call, safe in a signal handler.
+void armEndingDeadline(long microseconds)
+{
+    itimerval deadline = {};
+    deadline.it_value.tv_sec = microseconds / 1'000'000;
+    deadline.it_value.tv_usec = microseconds % 1'000'000;
+    ::setitimer(ITIMER_REAL, &deadline, nullptr);
+}
+
+// The loop did not come round in time (it is stuck in some handler): end
+// now. The display watcher, seeing the game gone, gives the display back.
+void onEndingOverdue(int)
+{
+    ::_exit(128 + int(s_pending));
+}
+
+// Async-signal-safe: only write(), setitimer() and, for an impatient second
+// signal, the default disposition.
 void onTerminationSignal(int signalNumber)
 {
     const int savedErrno = errno;
@@ -41,6 +64,7 @@ void onTerminationSignal(int signalNumber)
         std::raise(signalNumber);
     } else {
         s_pending = signalNumber;
+        armEndingDeadline(EndingGraceMicroseconds);
         const unsigned char byte = static_cast<unsigned char>(signalNumber);
         [[maybe_unused]] const ssize_t written = ::write(s_pipe[1], &byte, 1);
     }
@@ -57,6 +81,7 @@ void onSignalReadable()
         return;
     endGame(128 + signalNumber);
     // Only a test's terminator returns: ready for the next signal.
+    armEndingDeadline(0);
     s_pending = 0;
 }
 #endif
@@ -100,14 +125,21 @@ void installSignalEnding()
     action.sa_flags = SA_RESTART;
     for (int signalNumber : TerminationSignals)
         ::sigaction(signalNumber, &action, nullptr);
+
+    struct sigaction overdue = {};
+    overdue.sa_handler = onEndingOverdue;
+    sigemptyset(&overdue.sa_mask);
+    ::sigaction(SIGALRM, &overdue, nullptr);
 }
 
 void removeSignalEnding()
 {
     if (!s_notifier)
         return;
+    armEndingDeadline(0);
     for (int signalNumber : TerminationSignals)
         std::signal(signalNumber, SIG_DFL);
+    std::signal(SIGALRM, SIG_DFL);
     delete s_notifier;
     s_notifier = nullptr;
     ::close(s_pipe[0]);

@@ -20,7 +20,9 @@ Terminator setTerminator(Terminator terminator);
 // The handler only writes the signal to a pipe; the ending itself runs from
 // the event loop, where restoring the display mode is safe. A second signal
 // arriving before the loop got to the first kills the process the default
-// way. Needs the application object.
+// way. A loop that has not come round to it within 0.6 s (a handler stuck
+// somewhere) ends the process at once with that code, and the display
+// watcher gives the display back. Needs the application object.
 void installSignalEnding();
 // Back to the default dispositions (tests).
 void removeSignalEnding();

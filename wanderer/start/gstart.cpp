@@ -1,5 +1,6 @@
 #include "start/gstart.h"
 
+#include "start/displaymode_watcher.h"
 #include "start/flow.h"
 
 #include "world/gsub.h"
@@ -61,8 +62,12 @@ void restoreDisplayAtEnd()
     if (!game.DisplayModeSet)
         return; // never switched, or EXIT gave the size back already
     game.DisplayModeSet = false;
-    displaymode::ModeRecord record{};
-    displaymode::changeResolution(record, game.SavedScreenWidth, game.SavedScreenHeight, displaymode::backend());
+    // Another game still running on the display keeps it at 800 x 600.
+    if (displaymode::leaveGame(displaymode::backend())) {
+        displaymode::ModeRecord record{};
+        displaymode::changeResolution(record, game.SavedScreenWidth, game.SavedScreenHeight, displaymode::backend());
+    }
+    displaymode::releaseWatcher();
 }
 
 } // namespace
@@ -83,9 +88,11 @@ GStart::GStart()
     //    load of a run records it: later loads (coming back from the map
     //    screen) find the display already switched, and EXIT has to give
     //    back the size from before the game started.
+    //    With another game already running on the display, the size is the
+    //    one it recorded, not the 800 x 600 it switched to.
     world::GameSession& game = world::session();
     if (!game.DisplayModeSet) {
-        const QSize size = displaymode::backend().primarySize();
+        const QSize size = displaymode::enterGame(displaymode::backend(), QSize(int(GameWidth), int(GameHeight)));
         game.SavedScreenWidth = float(size.width());
         game.SavedScreenHeight = float(size.height());
         game.DisplayModeSet = true;
@@ -194,7 +201,9 @@ bool GStart::LoadBagForPlayer()
 void GStart::Image3_Click()
 {
     world::GameSession& game = world::session();
-    ChangeRes(game.SavedScreenWidth, game.SavedScreenHeight);
+    if (!game.DisplayModeSet || displaymode::leaveGame(displaymode::backend()))
+        ChangeRes(game.SavedScreenWidth, game.SavedScreenHeight);
     game.DisplayModeSet = false; // given back: nothing left for the exit hooks
+    displaymode::releaseWatcher();
     gameflow::request(gameflow::Request::Exit);
 }

@@ -6,6 +6,7 @@
 
 #include "common/errors.h"
 #include "common/paths.h"
+#include "common/regularfile.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -109,8 +110,8 @@ void story::buildWidgets()
 void story::剧情加载()
 {
     const QString path = common::dataPath(u"\\story.txt");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!common::openRegularFile(file, path))
         throw common::GameError::openFailed(path);
     const QByteArray bytes = file.read(storytext::MaxFileBytes);
     if (file.error() != QFileDevice::NoError)

@@ -1,0 +1,36 @@
+#pragma once
+// The watcher that gives the display back when the game cannot.
+//
+// The game restores the user's display size however it ends by itself, but
+// nothing in a process killed outright (SIGKILL, a crash, the out-of-memory
+// killer) can. So before the first switch the game starts a small separate
+// program beside it, `wanderer-guardian`, holding one end of a socket pair.
+// The watcher holds no display connection and waits on its end: when the
+// game has given the size back it sends one byte and the watcher leaves
+// quietly; when the socket closes without it (the game is gone) the watcher
+// leaves the display's record of games (see Backend::leaveUserMode) and,
+// being the last, switches the display back, then ends; it never outlives
+// the game by more than a second.
+#include "start/displaymode.h"
+
+#include <QByteArray>
+#include <QSize>
+
+namespace displaymode {
+
+// The game's part, around changeResolution. Entering records (or finds) the
+// user's own size on the display and, when the game is about to switch away
+// from it, starts the watcher. Leaving says whether this game is the last
+// one and must give the size back itself; once it has (or has nothing to
+// give back), releaseWatcher() lets the watcher go.
+QSize enterGame(Backend& backend, QSize gameSize);
+bool leaveGame(Backend& backend);
+void releaseWatcher();
+
+// Starts the watcher for the display (as X names it) and the size to give
+// back. False when it could not be started (the game goes on without one).
+bool startWatcher(const QByteArray& display, QSize restoreSize);
+// The byte the game sends once it has given the size back itself.
+constexpr char WatcherReleased = 'R';
+
+} // namespace displaymode
