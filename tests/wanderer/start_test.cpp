@@ -406,14 +406,14 @@ TEST_F(StartMenu, GamesSharingTheDisplayGiveItBackOnlyWhenTheLastEnds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetSharedState();
+        world::session().reset();
         endings.clear();
         display->changes.clear();
         display->current = QSize(800, 600); // switched by the game running first
         display->recordedUserSize = QSize(1024, 768);
         display->othersRunning = 1;
         GStart& screen = shownMenu();
-        EXPECT_EQ(QSizeF(data::SavedScreenWidth, data::SavedScreenHeight), QSizeF(1024, 768));
+        EXPECT_EQ(QSizeF(world::session().SavedScreenWidth, world::session().SavedScreenHeight), QSizeF(1024, 768));
 
         display->othersRunning = c.othersAtEnd;
         if (c.byExit)
