@@ -19,13 +19,6 @@ using namespace mapsmith_testing;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(bytes);
-}
-
 QByteArray repeatLine(const QByteArray& line, int times)
 {
     QByteArray out;

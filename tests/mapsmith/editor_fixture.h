@@ -51,7 +51,14 @@ inline void writeEditorTree(const testing_support::DataTree& tree, int backgroun
     tree.write(QStringLiteral("thi/块数量.txt"), QByteArray::number(things) + "\r\n");
 }
 
-// The picture the file holds, decoded the way the editor decodes it.
+// Writes the bytes as the whole file.
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
 // The file's bytes, or none when it cannot be read.
 inline QByteArray readAll(const QString& path)
 {
@@ -59,6 +66,7 @@ inline QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The picture the file holds, decoded the way the editor decodes it.
 inline QImage fileImage(const QString& path)
 {
     auto picture = common::readPicture(path);

@@ -15,13 +15,6 @@ using namespace mapsmith_testing;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(bytes);
-}
-
 // Line i: background 1 + i % 5, thing -(i % 4).
 QByteArray mapLines(int count)
 {
