@@ -58,14 +58,25 @@ MapIds readMapBytes(const QByteArray& bytes)
     return readFields(reader, QStringLiteral("the map"));
 }
 
+bool fitsMapField(const QString& id)
+{
+    for (const QChar c : id) {
+        if (c.unicode() > 0xff || c == u'"' || c == u'\r' || c == u'\n')
+            return false;
+    }
+    return true;
+}
+
 QByteArray mapFileBytes(const MapIds& ids)
 {
     QByteArray out;
     out.reserve(MapCellCount * 16);
     for (int k = 0; k < MapCellCount; ++k) {
-        const QString& thing = ids.thing[k].isEmpty() ? QStringLiteral("0") : ids.thing[k];
+        const QString& background = fitsMapField(ids.background[k]) ? ids.background[k] : QString();
+        const QString& thing =
+            ids.thing[k].isEmpty() || !fitsMapField(ids.thing[k]) ? QStringLiteral("0") : ids.thing[k];
         out += '"';
-        out += ids.background[k].toLatin1();
+        out += background.toLatin1();
         out += "\",\"";
         out += thing.toLatin1();
         out += "\"\r\n";

@@ -28,8 +28,15 @@ MapIds readMapBytes(const QByteArray& bytes);
 // The same from a device already open for reading (read from where it stands).
 MapIds readMapDevice(QIODevice* device);
 
-// The file's bytes: one line per cell, `"bg","thing"` and CR LF, an empty
-// thing id written as "0".
+// Whether an id can stand in a quoted field of a map file as it is: Latin-1
+// text without a quote or a line break. Only a damaged file's garbage gives
+// ids that cannot.
+bool fitsMapField(const QString& id);
+
+// The file's bytes: one line per cell, `"bg","thing"` and CR LF. An empty
+// thing id is written as "0"; an id that cannot stand in a field is written
+// as an empty background or a "0" thing, so that the file is always 450
+// well-formed lines that read back as written.
 QByteArray mapFileBytes(const MapIds& ids);
 
 // Writes the file atomically: either the whole new map is in place afterwards

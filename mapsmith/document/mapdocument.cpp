@@ -94,14 +94,25 @@ void MapDocument::restore(const MapCells& cells, const QString& fileName)
 
 void MapDocument::markSaved(const QString& fileName)
 {
+    // The map now holds what the file holds: empty thing ids became "0", and
+    // ids the file cannot hold (a damaged file's garbage) were written as an
+    // empty background or a "0" thing.
+    QList<int> emptied;
     QList<int> zeroed;
     for (int i = 0; i < common::MapCellCount; ++i) {
+        CellValue& background = m_cells.background[std::size_t(i)];
+        if (!common::fitsMapField(background.id)) {
+            background.id.clear();
+            emptied.append(i);
+        }
         CellValue& thing = m_cells.thing[std::size_t(i)];
-        if (thing.id.isEmpty()) {
+        if (thing.id.isEmpty() || !common::fitsMapField(thing.id)) {
             thing.id = QStringLiteral("0");
             zeroed.append(i);
         }
     }
+    if (!emptied.isEmpty())
+        emit cellsChanged(Layer::Background, emptied);
     if (!zeroed.isEmpty())
         emit cellsChanged(Layer::Thing, zeroed);
     setFileName(fileName);

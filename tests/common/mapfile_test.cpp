@@ -239,6 +239,45 @@ TEST(MapFile, WriterWritesQuotedLinesWithCrLf)
     EXPECT_EQ(bytes.count('\r'), MapCellCount);
 }
 
+// A damaged file can give ids with quotes, line breaks or other text the
+// format cannot hold; written as they are, they would break the file's lines.
+TEST(MapFile, IdsTheFormatCannotHoldAreWrittenAsNoValue)
+{
+    struct Case {
+        const char* what;
+        QString id;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"a picture id", QStringLiteral("-3"), true},
+        {"empty", QString(), true},
+        {"Latin-1 garbage", QString::fromLatin1("\xca\x82]9,x"), true},
+        {"a quote", QStringLiteral("5\"x"), false},
+        {"a carriage return", QStringLiteral("5\r"), false},
+        {"a line feed", QStringLiteral("\n5"), false},
+        {"beyond Latin-1", QStringLiteral("图"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(common::fitsMapField(c.id), c.fits);
+        MapIds ids;
+        for (int k = 0; k < MapCellCount; ++k) {
+            ids.background[k] = c.id;
+            ids.thing[k] = c.id;
+        }
+        const QByteArray bytes = common::mapFileBytes(ids);
+        const QList<QByteArray> lines = bytes.chopped(2).split('\n');
+        ASSERT_EQ(lines.size(), MapCellCount);
+        const QByteArray background = c.fits ? c.id.toLatin1() : QByteArray();
+        const QByteArray thing = c.fits && !c.id.isEmpty() ? c.id.toLatin1() : QByteArray("0");
+        EXPECT_EQ(lines[0], "\"" + background + "\",\"" + thing + "\"\r");
+        // What was written reads back as written.
+        const MapIds back = common::readMapBytes(bytes);
+        EXPECT_EQ(back.background[449], QString::fromLatin1(background));
+        EXPECT_EQ(back.thing[449], QString::fromLatin1(thing));
+    }
+}
+
 TEST(MapFile, WrittenMapReadsBackExactly)
 {
     testing_support::DataTree tree;

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace mapsmith;
@@ -214,6 +215,39 @@ TEST_F(Commands, SavingAfterAShortLoadWritesEmptyBackgroundsAndZeroThings)
         EXPECT_TRUE(canvas->Image1[i]->Tag.isEmpty()) << i;
         EXPECT_EQ(canvas->Image2[i]->Tag, QStringLiteral("0")) << i;
     }
+}
+
+// A damaged file's ids can hold quotes and line breaks, which a map line
+// cannot: the save writes such cells as having no value, and the canvas then
+// shows what the file holds.
+TEST_F(Commands, IdsAMapLineCannotHoldAreSavedAsNoValue)
+{
+    const QString damaged = outside(QStringLiteral("damaged.txt"));
+    writeFile(damaged, "1\"x,-2\"q\r\n" + repeatLine("\"3\",\"-1\"\r\n", 449));
+    load(damaged);
+    ASSERT_TRUE(canvas->Image1[0]->Tag.contains(QLatin1Char('"')) || canvas->Image2[0]->Tag.contains(QLatin1Char('"')))
+        << "the fixture gives no id with a quote: " << canvas->Image1[0]->Tag.toStdString() << " / "
+        << canvas->Image2[0]->Tag.toStdString();
+
+    const QString path = outside(QStringLiteral("saved.txt"));
+    {
+        MessageBoxes boxes(QMessageBox::Ok); // the question about cells without a background picture
+        save(path);
+    }
+    const QByteArray bytes = readAll(path);
+    ASSERT_TRUE(bytes.endsWith("\r\n"));
+    const QList<QByteArray> lines = bytes.chopped(1).split('\n');
+    ASSERT_EQ(lines.size(), 450);
+    const QRegularExpression line(QStringLiteral("^\"[^\"\\r\\n]*\",\"[^\"\\r\\n]*\"\\r$"));
+    for (int i = 0; i < 450; ++i)
+        ASSERT_TRUE(line.match(QString::fromLatin1(lines[i])).hasMatch()) << i << ": " << lines[i].toStdString();
+    const common::MapIds back = common::readMapBytes(bytes);
+    for (int i = 0; i < 450; ++i) {
+        ASSERT_EQ(canvas->Image1[i]->Tag, back.background[i]) << i;
+        ASSERT_EQ(canvas->Image2[i]->Tag, back.thing[i]) << i;
+    }
+    EXPECT_EQ(lines[1], "\"3\",\"-1\"\r");
+    EXPECT_FALSE(editor->document().isModified());
 }
 
 TEST_F(Commands, AFailedSaveKeepsTheOldFileAndTheCanvasAndSaysWhy)
