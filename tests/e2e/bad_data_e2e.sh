@@ -21,17 +21,7 @@ readonly START_SIZE=1024x768
 source "$(dirname "$0")/x11_session.sh"
 require_x_tools
 
-work=$(mktemp -d)
-xvfb_pid=
-holder_pid=
-program_pid=
-cleanup() {
-    for pid in $program_pid $holder_pid $xvfb_pid; do
-        kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+begin_work
 
 start_xvfb
 export LANG=C.UTF-8 LC_ALL=C.UTF-8

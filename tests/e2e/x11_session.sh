@@ -112,12 +112,15 @@ end_program() {
 # The usual start of a script that runs one program at a time: a temporary
 # work folder, a private Xvfb, and at exit the program ($program_pid), the
 # mode holder and Xvfb killed and the folder removed.
-begin_session() {
+begin_work() { # the folder and the cleanup at exit, without Xvfb yet
     work=$(mktemp -d)
     xvfb_pid=
     holder_pid=
     program_pid=
     trap end_session EXIT
+}
+begin_session() {
+    begin_work
     start_xvfb
 }
 end_session() {

@@ -25,17 +25,7 @@ tool=${3:-}
 readonly START_SIZE=1024x768
 source "$source_dir/tests/e2e/x11_session.sh"
 
-work=$(mktemp -d)
-xvfb_pid=
-holder_pid=
-program_pid=
-cleanup() {
-    for pid in $program_pid $holder_pid $xvfb_pid; do
-        kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+begin_work
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 destdir="$work/安装 根目录"
