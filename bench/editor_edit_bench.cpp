@@ -53,9 +53,10 @@ void BM_Stroke25Cells(benchmark::State& state)
         shipped.editor->tools().Image2_Click(1 + n % 2);
         const int stroke = shipped.document().newStroke();
         for (int i = 0; i < 25; ++i)
-            shipped.document().paint(Layer::Thing, 100 + i, CellValue{QString::number(-(1 + n % 2)),
-                                                                      shipped.editor->tools().thingPalette().entry(1 + n % 2)->Tag},
-                                     stroke);
+            shipped.document().paint(
+                Layer::Thing, 100 + i,
+                CellValue{QString::number(-(1 + n % 2)), shipped.editor->tools().thingPalette().entry(1 + n % 2)->Tag},
+                stroke);
         ++n;
     }
 }

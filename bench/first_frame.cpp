@@ -152,8 +152,8 @@ int main(int argc, char** argv)
         } else if (event.type == damageEvent + XDamageNotify && window != None) {
             const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
             const XRectangle& area = notify.area;
-            const bool inside = area.x < wx + ww && area.x + area.width > wx && area.y < wy + wh
-                             && area.y + area.height > wy;
+            const bool inside
+                = area.x < wx + ww && area.x + area.width > wx && area.y < wy + wh && area.y + area.height > wy;
             if (inside)
                 firstFrame = at - start;
         }

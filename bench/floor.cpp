@@ -25,7 +25,7 @@ std::vector<unsigned char> readFile(const char* path)
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
-    struct stat info {};
+    struct stat info { };
     std::vector<unsigned char> bytes;
     if (::fstat(fd, &info) == 0) {
         bytes.resize(std::size_t(info.st_size));

@@ -6,9 +6,9 @@
 #include "floor.h"
 
 #include "map/map1.h"
-#include "world/session.h"
 #include "world/gsub.h"
 #include "world/screens.h"
+#include "world/session.h"
 
 #include "common/paths.h"
 #include "common/stage.h"

@@ -17,8 +17,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QGraphicsScene>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -102,8 +102,8 @@ void BM_WalkWithFewerCells(benchmark::State& state)
     map1& screen = shownMapScreen();
     std::vector<std::unique_ptr<QGraphicsItem>> removed;
     for (int j = 6 * 25; j < int(screen.ImageI.size()); ++j) {
-        for (QGraphicsItem* item : {static_cast<QGraphicsItem*>(screen.ImageI[j]),
-                                    static_cast<QGraphicsItem*>(screen.ImageII[j])}) {
+        for (QGraphicsItem* item :
+             {static_cast<QGraphicsItem*>(screen.ImageI[j]), static_cast<QGraphicsItem*>(screen.ImageII[j])}) {
             screen.stage->scene()->removeItem(item);
             removed.emplace_back(item);
         }

@@ -130,17 +130,12 @@ std::optional<int> handleCommandLine(const CommandLineSpec& spec, int argc, char
 {
     const CommandLine line = parseCommandLine(spec, argumentList(argc, argv));
     switch (line.outcome) {
-    case CommandLine::Outcome::Help:
-        print(stdout, helpText(spec));
-        return ExitOk;
-    case CommandLine::Outcome::Version:
-        print(stdout, versionText(spec));
-        return ExitOk;
+    case CommandLine::Outcome::Help: print(stdout, helpText(spec)); return ExitOk;
+    case CommandLine::Outcome::Version: print(stdout, versionText(spec)); return ExitOk;
     case CommandLine::Outcome::Error:
         print(stderr, QStringLiteral("%1：%2\n%3\n").arg(spec.program, line.message, tryHelp(spec)));
         return ExitUsage;
-    case CommandLine::Outcome::Run:
-        break;
+    case CommandLine::Outcome::Run: break;
     }
     // Without a display the toolkit would abort; say why instead.
     if (common::lacksDisplay()) {

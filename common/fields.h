@@ -37,8 +37,8 @@ public:
     std::optional<QByteArray> next();
 
 private:
-    bool fill();              // append the next chunk; false at the end of input
-    int peek();               // next byte or -1 at the end of input
+    bool fill(); // append the next chunk; false at the end of input
+    int peek();  // next byte or -1 at the end of input
     void skipOne() { ++m_pos; }
 
     QIODevice* m_device = nullptr;

@@ -62,8 +62,8 @@ CellGrid buildCellGrid(Stage& stage, const CellSetup& eachCell)
     return grid;
 }
 
-void applyMapToCells(const MapIds& ids, const std::vector<Sprite*>& backgrounds,
-                     const std::vector<Sprite*>& things, const CellFolders& folders)
+void applyMapToCells(const MapIds& ids, const std::vector<Sprite*>& backgrounds, const std::vector<Sprite*>& things,
+                     const CellFolders& folders)
 {
     PictureReads reads;
     for (int k = 0; k < MapCellCount; ++k) {

@@ -44,7 +44,7 @@ struct CellFolders {
 // picture it had.
 void loadMapIntoCells(const QString& mapPath, const std::vector<Sprite*>& backgrounds,
                       const std::vector<Sprite*>& things, const CellFolders& folders);
-void applyMapToCells(const MapIds& ids, const std::vector<Sprite*>& backgrounds,
-                     const std::vector<Sprite*>& things, const CellFolders& folders);
+void applyMapToCells(const MapIds& ids, const std::vector<Sprite*>& backgrounds, const std::vector<Sprite*>& things,
+                     const CellFolders& folders);
 
 } // namespace common

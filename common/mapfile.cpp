@@ -26,8 +26,8 @@ MapIds readFields(FieldReader& reader, const QString& source)
             ids.thing[k] = QString::fromLatin1(*thing);
             continue;
         }
-        qCDebug(lcMapFile, "%s ends at cell %d of %d: the cells from here on get empty ids", qUtf8Printable(source),
-                k, MapCellCount);
+        qCDebug(lcMapFile, "%s ends at cell %d of %d: the cells from here on get empty ids", qUtf8Printable(source), k,
+                MapCellCount);
         break;
     }
     return ids;
@@ -73,8 +73,8 @@ QByteArray mapFileBytes(const MapIds& ids)
     out.reserve(MapCellCount * 16);
     for (int k = 0; k < MapCellCount; ++k) {
         const QString& background = fitsMapField(ids.background[k]) ? ids.background[k] : QString();
-        const QString& thing =
-            ids.thing[k].isEmpty() || !fitsMapField(ids.thing[k]) ? QStringLiteral("0") : ids.thing[k];
+        const QString& thing
+            = ids.thing[k].isEmpty() || !fitsMapField(ids.thing[k]) ? QStringLiteral("0") : ids.thing[k];
         out += '"';
         out += background.toLatin1();
         out += "\",\"";

@@ -38,7 +38,7 @@ FileRead readWholeFile(const QString& path, QByteArray* bytes)
     const int fd = openRegularFileDescriptor(path);
     if (fd < 0)
         return FileRead::NotFound;
-    struct stat info {};
+    struct stat info { };
     FileRead result = FileRead::Read;
     if (::fstat(fd, &info) != 0) {
         result = FileRead::NotFound;

@@ -23,7 +23,7 @@ int openRegularFileDescriptor(const QString& path)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -1;
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return -1;

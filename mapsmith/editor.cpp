@@ -8,8 +8,8 @@
 #include "splash/form3.h"
 
 #include "common/errors.h"
-#include "common/paths.h"
 #include "common/messages.h"
+#include "common/paths.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -68,9 +68,8 @@ MapDocument& Editor::document()
 {
     if (!m_document) {
         // As the canvas build makes every cell.
-        m_document = std::make_unique<MapDocument>(
-            CellValue{QStringLiteral("2"), common::dataPath(u"\\pic\\2.jpg")},
-            CellValue{QStringLiteral("0"), common::dataPath(u"\\thi\\0.gif")});
+        m_document = std::make_unique<MapDocument>(CellValue{QStringLiteral("2"), common::dataPath(u"\\pic\\2.jpg")},
+                                                   CellValue{QStringLiteral("0"), common::dataPath(u"\\thi\\0.gif")});
         QUndoStack& undo = m_document->undoStack();
         QObject::connect(&undo, &QUndoStack::indexChanged, m_document.get(), [this] { documentChanged(); });
         QObject::connect(&undo, &QUndoStack::cleanChanged, m_document.get(), [this] { documentChanged(); });
@@ -90,8 +89,7 @@ void Editor::setRecoveryFolder(const QString& folder)
         if (!hasTools())
             return;
         // Never a box in the middle of painting: one line below the commands.
-        tools().showNotice(failure.isEmpty() ? QString()
-                                             : QStringLiteral("自动恢复文件未能写入：%1").arg(failure));
+        tools().showNotice(failure.isEmpty() ? QString() : QStringLiteral("自动恢复文件未能写入：%1").arg(failure));
     };
 }
 
@@ -121,9 +119,10 @@ void Editor::offerRecovery()
     const auto data = file.read(&reason);
     if (!data) {
         const QString aside = file.setAside(QStringLiteral("damaged"));
-        showMessage(&tools(), aside.isEmpty()
-                                  ? QStringLiteral("自动恢复文件无法使用，也无法移开：%1\n原因：%2").arg(file.path(), reason)
-                                  : QStringLiteral("自动恢复文件无法使用，已移到：%1\n原因：%2").arg(aside, reason));
+        showMessage(&tools(),
+                    aside.isEmpty()
+                        ? QStringLiteral("自动恢复文件无法使用，也无法移开：%1\n原因：%2").arg(file.path(), reason)
+                        : QStringLiteral("自动恢复文件无法使用，已移到：%1\n原因：%2").arg(aside, reason));
         return;
     }
     const QString belongs = data->fileName.isEmpty() ? QStringLiteral("新地图") : data->fileName;

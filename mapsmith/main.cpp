@@ -4,8 +4,8 @@
 
 #include "common/cli.h"
 #include "common/errors.h"
-#include "common/translations.h"
 #include "common/messages.h"
+#include "common/translations.h"
 
 #include <QApplication>
 
@@ -16,8 +16,7 @@ int main(int argc, char** argv)
     // the canvas is up, as the load command would.
     const common::CommandLineSpec commandLine{
         QStringLiteral("mapsmith"), QStringLiteral("地图编辑器：绘制游戏读取的 25 × 18 地图文件。"),
-        QStringLiteral("地图文件"),
-        QStringLiteral("点击启动画面、画布建好后，像“加载地图文件”一样载入这个文件")};
+        QStringLiteral("地图文件"), QStringLiteral("点击启动画面、画布建好后，像“加载地图文件”一样载入这个文件")};
     QString startMap;
     if (const auto code = common::handleCommandLine(commandLine, argc, argv, &startMap))
         return *code;

@@ -5,8 +5,8 @@
 
 #include "common/cli.h"
 #include "common/errors.h"
-#include "common/translations.h"
 #include "common/messages.h"
+#include "common/translations.h"
 
 #include <QApplication>
 
@@ -14,7 +14,8 @@ int main(int argc, char* argv[])
 {
     // --help, --version, anything else refused, and no display: all answered
     // before the display mode is touched.
-    const common::CommandLineSpec commandLine{QStringLiteral("wanderer"), QStringLiteral("单人瓦片地图冒险游戏。"), {}, {}};
+    const common::CommandLineSpec commandLine{
+        QStringLiteral("wanderer"), QStringLiteral("单人瓦片地图冒险游戏。"), {}, {}};
     if (const auto code = common::handleCommandLine(commandLine, argc, argv))
         return *code;
     QApplication app(argc, argv);

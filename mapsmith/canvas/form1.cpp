@@ -78,27 +78,27 @@ void Form1::buildGrid()
     const QString thingPath = common::dataPath(u"\\thi\\0.gif");
     common::PictureReads reads;
     m_marks.reserve(common::MapCellCount);
-    common::CellGrid grid =
-        common::buildCellGrid(*stage, [&](int i, common::Sprite& background, common::Sprite& thing) {
-            const QString index = QString::number(i);
-            background.loadPictureOrFail(backgroundPath, reads);
-            background.Tag = QStringLiteral("2");
-            background.setToolTip(index);
-            background.onClick = [this, i] { Image1_Click(i); };
+    common::CellGrid grid
+        = common::buildCellGrid(*stage, [&](int i, common::Sprite& background, common::Sprite& thing) {
+              const QString index = QString::number(i);
+              background.loadPictureOrFail(backgroundPath, reads);
+              background.Tag = QStringLiteral("2");
+              background.setToolTip(index);
+              background.onClick = [this, i] { Image1_Click(i); };
 
-            thing.Tag = QStringLiteral("0");
-            thing.loadPictureOrFail(thingPath, reads);
-            thing.setToolTip(index);
-            thing.onClick = [this, i] { Image2_Click(i); };
+              thing.Tag = QStringLiteral("0");
+              thing.loadPictureOrFail(thingPath, reads);
+              thing.setToolTip(index);
+              thing.onClick = [this, i] { Image2_Click(i); };
 
-            // Drawn over both layers where a cell names no picture.
-            auto* mark = new NoPictureMark;
-            mark->setPos(background.pos());
-            stage->addOverlay(mark);
-            m_marks.push_back(mark);
+              // Drawn over both layers where a cell names no picture.
+              auto* mark = new NoPictureMark;
+              mark->setPos(background.pos());
+              stage->addOverlay(mark);
+              m_marks.push_back(mark);
 
-            m_editor.splash().showProgress(i + 1);
-        });
+              m_editor.splash().showProgress(i + 1);
+          });
     Image1 = std::move(grid.backgrounds);
     Image2 = std::move(grid.things);
 }
@@ -107,8 +107,8 @@ std::optional<CellValue> Form1::brushValue(Layer layer) const
 {
     const int brush = m_editor.CurrentBrush;
     Form2& tools = m_editor.tools();
-    const common::Sprite* entry =
-        layer == Layer::Background ? tools.backgroundPalette().entry(brush) : tools.thingPalette().entry(-brush);
+    const common::Sprite* entry
+        = layer == Layer::Background ? tools.backgroundPalette().entry(brush) : tools.thingPalette().entry(-brush);
     if (!entry)
         return std::nullopt;
     // The entry's tag names the file the cell's picture comes from (none:
@@ -162,8 +162,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        return mousePress(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonDblClick: return mousePress(static_cast<QMouseEvent*>(event));
     case QEvent::MouseMove: {
         auto* move = static_cast<QMouseEvent*>(event);
         if (m_gesture == Gesture::None)
@@ -180,8 +179,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
             m_stroke = 0;
         }
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

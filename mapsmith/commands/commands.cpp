@@ -60,9 +60,9 @@ bool Form2::saveMapTo(const QString& path)
     const int empty = cellsWithoutBackground(document);
     if (empty > 0) {
         const QString text = QStringLiteral("有 %1 个格子没有背景图片，游戏中会显示为空白。\n仍要保存吗？").arg(empty);
-        if (common::ask(this, QMessageBox::Question, text, {{QMessageBox::Ok, QStringLiteral("保存")},
-                                                    {QMessageBox::Cancel, QStringLiteral("取消")}},
-                QMessageBox::Cancel)
+        if (common::ask(this, QMessageBox::Question, text,
+                        {{QMessageBox::Ok, QStringLiteral("保存")}, {QMessageBox::Cancel, QStringLiteral("取消")}},
+                        QMessageBox::Cancel)
             != QMessageBox::Ok)
             return false;
     }
@@ -87,17 +87,13 @@ bool Form2::settleUnsavedChanges()
     if (!document.fileName().isEmpty())
         text += QLatin1Char('\n') + document.fileName();
     switch (common::ask(this, QMessageBox::Warning, text,
-                {{QMessageBox::Save, QStringLiteral("保存")},
-                 {QMessageBox::Discard, QStringLiteral("不保存")},
-                 {QMessageBox::Cancel, QStringLiteral("取消")}},
-                QMessageBox::Cancel)) {
-    case QMessageBox::Save:
-        return saveMap();
-    case QMessageBox::Discard:
-        m_editor.mapSavedOrDiscarded();
-        return true;
-    default:
-        return false;
+                        {{QMessageBox::Save, QStringLiteral("保存")},
+                         {QMessageBox::Discard, QStringLiteral("不保存")},
+                         {QMessageBox::Cancel, QStringLiteral("取消")}},
+                        QMessageBox::Cancel)) {
+    case QMessageBox::Save: return saveMap();
+    case QMessageBox::Discard: m_editor.mapSavedOrDiscarded(); return true;
+    default: return false;
     }
 }
 

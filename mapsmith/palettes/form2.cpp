@@ -1,7 +1,7 @@
 #include "palettes/form2.h"
 
-#include "editor.h"
 #include "commands/layers.h"
+#include "editor.h"
 #include "palettes/counts.h"
 
 #include "common/errors.h"
@@ -76,7 +76,8 @@ void Form2::buildControls()
     auto button = [this](const QString& caption, QRect place, void (Form2::*handler)()) {
         auto* command = new QPushButton(caption, this);
         command->setGeometry(place);
-        connect(command, &QPushButton::clicked, this, [this, handler] { common::guarded([&] { (this->*handler)(); }); });
+        connect(command, &QPushButton::clicked, this,
+                [this, handler] { common::guarded([&] { (this->*handler)(); }); });
         return command;
     };
     Command1 = button(QStringLiteral("保存地图文件"), twipRect(420, 3570, 1590, 435), &Form2::Command1_Click);
@@ -135,10 +136,10 @@ void Form2::setEntryTip(Palette& palette, int k, int id)
 void Form2::showFileState()
 {
     const MapDocument& document = m_editor.document();
-    const QString name =
-        document.fileName().isEmpty() ? QStringLiteral("（新地图）") : QFileInfo(document.fileName()).fileName();
-    FileLabel->setText(QStringLiteral("当前文件：%1%2").arg(name, document.isModified() ? QStringLiteral("（已修改，未保存）")
-                                                                                      : QString()));
+    const QString name
+        = document.fileName().isEmpty() ? QStringLiteral("（新地图）") : QFileInfo(document.fileName()).fileName();
+    FileLabel->setText(QStringLiteral("当前文件：%1%2")
+                           .arg(name, document.isModified() ? QStringLiteral("（已修改，未保存）") : QString()));
     FileLabel->setToolTip(document.fileName());
 }
 

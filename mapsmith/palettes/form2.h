@@ -31,9 +31,9 @@ public:
     std::int16_t BackgroundCount = 0;
     std::int16_t ThingCount = 0;
 
-    QLabel* Label1 = nullptr; // help text
-    QLabel* Label2 = nullptr; // current brush caption
-    QLabel* Image3 = nullptr; // current brush preview
+    QLabel* Label1 = nullptr;        // help text
+    QLabel* Label2 = nullptr;        // current brush caption
+    QLabel* Image3 = nullptr;        // current brush preview
     QPushButton* Command1 = nullptr; // save
     QPushButton* Command2 = nullptr; // exit
     QPushButton* Command3 = nullptr; // load

@@ -64,7 +64,8 @@ void RecoveryWriter::writeNow()
         const bool written = file.write(data, &reason);
         // Told on the user-interface thread; dropped if the writer is gone
         // by then (its destructor waits for this function to end first).
-        QMetaObject::invokeMethod(this, [this] { finishWrite(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { finishWrite(); }, Qt::QueuedConnection);
         return written ? QString() : reason;
     });
 }

@@ -10,9 +10,9 @@
 namespace mapsmith {
 
 struct ProgressLook {
-    double barWidthTwips = 0;          // n / 449 * 7455
-    QString caption;                   // "n/449"
-    std::optional<QColor> barColour;   // red to green; none from n = 448 on (the colour stays)
+    double barWidthTwips = 0;        // n / 449 * 7455
+    QString caption;                 // "n/449"
+    std::optional<QColor> barColour; // red to green; none from n = 448 on (the colour stays)
 };
 
 ProgressLook progressLook(int n);

@@ -51,7 +51,8 @@ TEST(Errors, FactoriesGiveTheNumberAndNameTheFile)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.error.number(), c.number);
         EXPECT_TRUE(c.error.description().contains(c.named)) << c.error.what();
-        EXPECT_EQ(QString::fromStdString(c.error.what()), QStringLiteral("%1: %2").arg(c.number).arg(c.error.description()));
+        EXPECT_EQ(QString::fromStdString(c.error.what()),
+                  QStringLiteral("%1: %2").arg(c.number).arg(c.error.description()));
     }
     // The offending text is named too, cut short when it is long.
     const GameError mismatch = GameError::typeMismatch(path, QString(5000, QLatin1Char('z')));
@@ -75,12 +76,14 @@ TEST(Errors, GuardedTurnsAnEscapingFailureIntoAnUnhandledOne)
     const std::vector<GuardCase> cases = {
         {"a handler that succeeds", [] {}, {}},
         {"a game failure", [] { throw GameError::inputPastEnd(QStringLiteral("/x/bag.txt")); }, {62}},
-        {"a failure handled inside", [] {
+        {"a failure handled inside",
+         [] {
              try {
                  throw GameError::fileNotFound(QStringLiteral("/x"));
              } catch (const GameError&) {
              }
-         }, {}},
+         },
+         {}},
         {"out of memory", [] { throw std::bad_alloc(); }, {7}},
     };
     for (const auto& c : cases) {

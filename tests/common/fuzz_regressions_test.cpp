@@ -14,7 +14,7 @@
 #include <string>
 
 namespace fuzz_replay {
-struct Broken : std::exception {};
+struct Broken : std::exception { };
 } // namespace fuzz_replay
 
 #define FUZZ_FAIL()                                                                                                    \

@@ -171,8 +171,10 @@ TEST(LoadMap, FillsEveryCellFromTheFieldsInOrder)
             ASSERT_EQ(cells.ImageI[k]->Tag, expected.background[k]);
             ASSERT_EQ(cells.ImageII[k]->Tag, expected.thing[k]);
             // A cell shows the picture its id names; without one it keeps the picture it had.
-            ASSERT_EQ(cells.ImageI[k]->picture().height(), pictureHeight(expected.background[k], false).value_or(markerHeight));
-            ASSERT_EQ(cells.ImageII[k]->picture().height(), pictureHeight(expected.thing[k], true).value_or(markerHeight));
+            ASSERT_EQ(cells.ImageI[k]->picture().height(),
+                      pictureHeight(expected.background[k], false).value_or(markerHeight));
+            ASSERT_EQ(cells.ImageII[k]->picture().height(),
+                      pictureHeight(expected.thing[k], true).value_or(markerHeight));
         }
     }
 }
@@ -183,7 +185,8 @@ TEST(LoadMap, ShiftedFileLeavesItsLastFieldUnread)
     // line 449 as its thing id; the file's last field is never read.
     QByteArray file;
     for (int k = 0; k < MapCellCount; ++k)
-        file += k == 10 ? QByteArray("\"7\",\"0\",\"3\"\r\n") : line({QString::number(k), QStringLiteral("-%1").arg(k)});
+        file
+            += k == 10 ? QByteArray("\"7\",\"0\",\"3\"\r\n") : line({QString::number(k), QStringLiteral("-%1").arg(k)});
     const MapIds ids = common::readMapBytes(file);
     EXPECT_EQ(ids.background[10], QStringLiteral("7"));
     EXPECT_EQ(ids.thing[10], QStringLiteral("0"));
@@ -223,8 +226,8 @@ TEST(MapFile, WriterWritesQuotedLinesWithCrLf)
     }
     ids.background[1] = QStringLiteral("15");
     ids.thing[1] = QStringLiteral("-3");
-    ids.background[2] = QString();  // an empty background stays empty
-    ids.thing[2] = QString();       // an empty thing is written as "0"
+    ids.background[2] = QString(); // an empty background stays empty
+    ids.thing[2] = QString();      // an empty thing is written as "0"
     ids.background[449] = QStringLiteral("7");
     ids.thing[449] = QString();
 
@@ -341,8 +344,8 @@ TEST(LoadMap, SkipsAreLoggedUnderTheirCategories)
     {
         testing_support::LogCapture log(rules);
         GSub::LoadMap(QStringLiteral("44"), cells.ImageI, cells.ImageII);
-        EXPECT_TRUE(log.has({QStringLiteral("common.mapfile"), tree.path("data/maps/44.txt"),
-                             QStringLiteral("cannot be opened")}))
+        EXPECT_TRUE(log.has(
+            {QStringLiteral("common.mapfile"), tree.path("data/maps/44.txt"), QStringLiteral("cannot be opened")}))
             << log.messages().join(QLatin1Char('\n')).toStdString();
     }
     {
@@ -351,7 +354,8 @@ TEST(LoadMap, SkipsAreLoggedUnderTheirCategories)
         tree.write("data/maps/44.txt", file);
         testing_support::LogCapture log(rules);
         GSub::LoadMap(QStringLiteral("44"), cells.ImageI, cells.ImageII);
-        EXPECT_TRUE(log.has({QStringLiteral("common.mapcells"), QStringLiteral("cell 449"), QStringLiteral("-777.gif")}))
+        EXPECT_TRUE(
+            log.has({QStringLiteral("common.mapcells"), QStringLiteral("cell 449"), QStringLiteral("-777.gif")}))
             << log.messages().join(QLatin1Char('\n')).toStdString();
     }
     {

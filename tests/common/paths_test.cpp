@@ -28,13 +28,39 @@ QString text(const char* utf8, qsizetype size = -1)
 const std::vector<QString>& unsafeIds()
 {
     static const std::vector<QString> ids = {
-        text(""),          text("-"),         text("--1"),      text("+1"),        text(" 1"),
-        text("1 "),        text("1234567"),   text("-1234567"), text("."),         text(".."),
-        text("../1"),      text("..\\1"),     text("1/2"),      text("1\\2"),      text("/1"),
-        text("\\1"),       text("C:"),        text("C:1"),      text("c:\\1"),     text("1\t"),
-        text("1\n"),       text("\x01" "1"),  text("1\0", 2),   text("1.5"),       text("1e2"),
-        text("1-"),        text("-1-"),       text("一"),       text("１"),        text("٣"),
-        text("0x1"),       text("1,2"),
+        text(""),
+        text("-"),
+        text("--1"),
+        text("+1"),
+        text(" 1"),
+        text("1 "),
+        text("1234567"),
+        text("-1234567"),
+        text("."),
+        text(".."),
+        text("../1"),
+        text("..\\1"),
+        text("1/2"),
+        text("1\\2"),
+        text("/1"),
+        text("\\1"),
+        text("C:"),
+        text("C:1"),
+        text("c:\\1"),
+        text("1\t"),
+        text("1\n"),
+        text("\x01"
+             "1"),
+        text("1\0", 2),
+        text("1.5"),
+        text("1e2"),
+        text("1-"),
+        text("-1-"),
+        text("一"),
+        text("１"),
+        text("٣"),
+        text("0x1"),
+        text("1,2"),
     };
     return ids;
 }
@@ -143,10 +169,21 @@ TEST(Paths, UnsafeIdsInAMapFileReachNoPicture)
         QString thing;
     };
     const std::vector<Probe> probes = {
-        {"../thi/-1", "0"},  {"..\\thi\\-1", "0"}, {"../../secret", "0"}, {"..\\..\\secret", "0"},
-        {"7", "../pic/5"},   {"7", "..\\pic\\5"},  {"1234567", "0"},      {"+7", "0"},
-        {"7\t", "0"},        {" 7", "0"},          {"1.5", "0"},          {"C:\\secret", "0"},
-        {"/secret", "0"},    {"007", "0"},         {"7", "0"},
+        {"../thi/-1", "0"},
+        {"..\\thi\\-1", "0"},
+        {"../../secret", "0"},
+        {"..\\..\\secret", "0"},
+        {"7", "../pic/5"},
+        {"7", "..\\pic\\5"},
+        {"1234567", "0"},
+        {"+7", "0"},
+        {"7\t", "0"},
+        {" 7", "0"},
+        {"1.5", "0"},
+        {"C:\\secret", "0"},
+        {"/secret", "0"},
+        {"007", "0"},
+        {"7", "0"},
     };
     std::vector<std::pair<QString, QString>> cells;
     for (const auto& probe : probes)
@@ -154,7 +191,8 @@ TEST(Paths, UnsafeIdsInAMapFileReachNoPicture)
     tree.write("map.txt", quotedMap(cells));
 
     Cells grid;
-    common::loadMapIntoCells(tree.path("map.txt"), grid.backgrounds, grid.things, {u"\\bases\\pic\\", u"\\bases\\thi\\"});
+    common::loadMapIntoCells(tree.path("map.txt"), grid.backgrounds, grid.things,
+                             {u"\\bases\\pic\\", u"\\bases\\thi\\"});
 
     auto heightFor = [](const QString& id, bool thing) {
         if (thing)

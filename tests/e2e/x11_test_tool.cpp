@@ -100,8 +100,8 @@ int closeWindow(Display* display, Window window)
 
 int printChecksum(Display* display, int x, int y, int width, int height)
 {
-    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, unsigned(width), unsigned(height),
-                              AllPlanes, ZPixmap);
+    XImage* image
+        = XGetImage(display, DefaultRootWindow(display), x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
     if (!image) {
         std::fprintf(stderr, "x11_test_tool: cannot read the screen there\n");
         return 1;

@@ -5,9 +5,9 @@
 // LoadBag handles no failure: it returns or throws common::GameError; every
 // bag cell's Tag stays either empty or an id of the catalog.
 #include "bag/gbag.h"
-#include "world/session.h"
 #include "world/gsub.h"
 #include "world/screens.h"
+#include "world/session.h"
 
 #include "common/errors.h"
 #include "common/stage.h"

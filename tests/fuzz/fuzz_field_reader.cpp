@@ -91,7 +91,9 @@ int run(const std::uint8_t* data, std::size_t size)
     return 0;
 }
 
-void init() {}
+void init()
+{
+}
 
 } // namespace fuzz_field_reader
 

@@ -1,8 +1,8 @@
 // GSub::LoadItemCatalog on any "propsinfo.txt". It handles no failure: it
 // either returns or throws common::GameError, and in both cases the catalog
 // and its highest index agree (the bag screen and LoadBag index by them).
-#include "world/session.h"
 #include "world/gsub.h"
+#include "world/session.h"
 
 #include "common/errors.h"
 
@@ -28,8 +28,8 @@ int run(const std::uint8_t* data, std::size_t size)
             FUZZ_FAIL();
     }
     const bool agrees = world::session().ItemCatalog.empty()
-                            ? world::session().ItemMaxIndex() == 0
-                            : world::session().ItemCatalog.size() == std::size_t(world::session().ItemMaxIndex()) + 1;
+                          ? world::session().ItemMaxIndex() == 0
+                          : world::session().ItemCatalog.size() == std::size_t(world::session().ItemMaxIndex()) + 1;
     if (!agrees)
         FUZZ_FAIL();
     return 0;

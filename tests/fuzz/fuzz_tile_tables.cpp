@@ -1,8 +1,8 @@
 // GSub::LoadTileTables on any "PID.txt" and "TID.txt" (the input holds both,
 // split at a "=====" line). It skips every failing step, so it must always
 // return, and each table must agree with its highest index.
-#include "world/session.h"
 #include "world/gsub.h"
+#include "world/session.h"
 
 #include "fuzz_support.h"
 
@@ -26,9 +26,8 @@ int run(const std::uint8_t* data, std::size_t size)
     world::session().reset();
     GSub::LoadTileTables();
 
-    auto agrees = [](std::size_t size, std::int16_t highest) {
-        return size == (highest >= 0 ? std::size_t(highest) + 1 : 0);
-    };
+    auto agrees
+        = [](std::size_t size, std::int16_t highest) { return size == (highest >= 0 ? std::size_t(highest) + 1 : 0); };
     if (!agrees(world::session().BackgroundTable.size(), world::session().BackgroundMaxIndex())
         || !agrees(world::session().ThingTable.size(), world::session().ThingMaxIndex()))
         FUZZ_FAIL();

@@ -35,15 +35,15 @@
 
 using testing_support::AllDamages;
 using testing_support::AlwaysGoesOn;
+using testing_support::Damage;
+using testing_support::DataTree;
+using testing_support::E;
+using testing_support::F;
+using testing_support::FatalRecorder;
+using testing_support::G;
 using testing_support::Outcome;
 using testing_support::Outcomes;
 using testing_support::PictureNeeded;
-using testing_support::E;
-using testing_support::F;
-using testing_support::G;
-using testing_support::Damage;
-using testing_support::DataTree;
-using testing_support::FatalRecorder;
 using testing_support::processEvents;
 
 namespace {
@@ -156,14 +156,9 @@ TEST_P(BadEditorData, EndsAsDesignedAndNeverCrashes)
 
     const auto& failures = fatal.failures();
     switch (c.outcome()) {
-    case Outcome::GoesOn:
-        EXPECT_TRUE(failures.empty()) << failures.front().what();
-        break;
-    case Outcome::Fails:
-        ASSERT_FALSE(failures.empty()) << "the unhandled-failure report";
-        break;
-    case Outcome::Either:
-        break;
+    case Outcome::GoesOn: EXPECT_TRUE(failures.empty()) << failures.front().what(); break;
+    case Outcome::Fails: ASSERT_FALSE(failures.empty()) << "the unhandled-failure report"; break;
+    case Outcome::Either: break;
     }
     if (std::string(row.name) == "LoadedMap" && c.damage() == Damage::Unreadable) {
         // Told, and nothing loaded.

@@ -116,10 +116,10 @@ struct PaintCase {
     const char* name;
     Layer layer;
     Layer brushPalette;
-    int entry;         // palette entry selected as the brush
-    bool removeFile;   // the entry's file is gone when painting
-    const char* tag;   // the cell's tag afterwards
-    int picture;       // the picture afterwards: an entry of the layer's palette, -1 none
+    int entry;       // palette entry selected as the brush
+    bool removeFile; // the entry's file is gone when painting
+    const char* tag; // the cell's tag afterwards
+    int picture;     // the picture afterwards: an entry of the layer's palette, -1 none
 };
 
 // Cell 7 starts from background 5 and thing 2, so that every change shows.
@@ -150,7 +150,7 @@ TEST_F(Canvas, PaintingEachLayerWithEachKindOfBrush)
         ASSERT_EQ(canvas.Image2[7]->Tag, QStringLiteral("-2"));
 
         const QString file = c.brushPalette == Layer::Background ? QStringLiteral("pic/%1.jpg").arg(c.entry)
-                                                                  : QStringLiteral("thi/-%1.gif").arg(c.entry);
+                                                                 : QStringLiteral("thi/-%1.gif").arg(c.entry);
         if (c.brushPalette == Layer::Background)
             tools.Image1_Click(c.entry);
         else
@@ -167,9 +167,9 @@ TEST_F(Canvas, PaintingEachLayerWithEachKindOfBrush)
             canvas.Image2_Click(7);
 
         EXPECT_EQ(cell->Tag, QString::fromLatin1(c.tag));
-        const QImage expected = c.picture < 0 ? QImage()
-                                : c.layer == Layer::Background ? background(c.picture)
-                                                               : thing(c.picture);
+        const QImage expected = c.picture < 0                ? QImage()
+                              : c.layer == Layer::Background ? background(c.picture)
+                                                             : thing(c.picture);
         EXPECT_EQ(spriteImage(cell), expected);
         EXPECT_EQ(other->Tag, otherTag);
         // Painting leaves the cell where it is and clickable.

@@ -172,11 +172,11 @@ TEST_F(Commands, LoadedIdsNameThePicturesOfTheEditorsFoldersOnly)
     // Each case on cell 0, which starts with picture 2 and the empty thing.
     const Case cases[] = {
         {"\"4\",\"-3\"", "4", "-3", 4, 3},
-        {"\"0\",\"0\"", "0", "0", -1, 0},      // no picture 0 among the backgrounds
-        {"\"5\",\"-9\"", "5", "-9", 5, -1},    // no thing 9
+        {"\"0\",\"0\"", "0", "0", -1, 0},   // no picture 0 among the backgrounds
+        {"\"5\",\"-9\"", "5", "-9", 5, -1}, // no thing 9
         {"\"..\\\\secret\",\"-1/../../0\"", "..\\\\secret", "-1/../../0", -1, -1},
         {"\"../secret\",\"../pic/2\"", "../secret", "../pic/2", -1, -1},
-        {"3,-2", "3", "-2", 3, 2},               // unquoted reads the same
+        {"3,-2", "3", "-2", 3, 2}, // unquoted reads the same
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -195,7 +195,6 @@ TEST_F(Commands, LoadedIdsNameThePicturesOfTheEditorsFoldersOnly)
         EXPECT_EQ(canvas->mark(0)->isVisible(), c.backgroundPicture < 0 || c.thingPicture < 0);
     }
 }
-
 
 TEST_F(Commands, SavingAfterAShortLoadWritesEmptyBackgroundsAndZeroThings)
 {

@@ -13,8 +13,14 @@ using namespace mapsmith;
 
 namespace {
 
-CellValue bg(int id) { return {QString::number(id), QStringLiteral("pic/%1.jpg").arg(id)}; }
-CellValue th(int id) { return {QString::number(-id), QStringLiteral("thi/-%1.gif").arg(id)}; }
+CellValue bg(int id)
+{
+    return {QString::number(id), QStringLiteral("pic/%1.jpg").arg(id)};
+}
+CellValue th(int id)
+{
+    return {QString::number(-id), QStringLiteral("thi/-%1.gif").arg(id)};
+}
 
 // A map drawn as text: one character per cell, row by row, giving the
 // background id; rows left out keep id 2.

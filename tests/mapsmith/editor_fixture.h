@@ -34,8 +34,14 @@
 namespace mapsmith_testing {
 
 // Distinct solid colours, so that a picture shows which file it came from.
-inline unsigned backgroundColour(int k) { return 0x102000u + unsigned(k) * 0x030507u; }
-inline unsigned thingColour(int k) { return 0x800020u + unsigned(k) * 0x050301u; }
+inline unsigned backgroundColour(int k)
+{
+    return 0x102000u + unsigned(k) * 0x030507u;
+}
+inline unsigned thingColour(int k)
+{
+    return 0x800020u + unsigned(k) * 0x050301u;
+}
 
 // An editor data tree: pic/1..backgrounds.jpg, thi/0.gif, thi/-1..-things.gif
 // and both count files. Picture 2 and the empty thing always exist, since the

@@ -17,7 +17,7 @@ using namespace mapsmith_testing;
 
 namespace {
 
-class Palettes : public EditorTest {};
+class Palettes : public EditorTest { };
 
 struct SizeCase {
     int backgrounds;
@@ -97,14 +97,15 @@ TEST_F(Palettes, AHundredEntriesScrollIntoView)
         EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
         EXPECT_EQ(area->verticalScrollBar()->maximum() + area->viewport()->height(), 6 * 32);
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-        const QPoint last = palette->stage()->mapTo(area->viewport(), viewportPoint(palette->stage(), palette->entry(100)));
+        const QPoint last
+            = palette->stage()->mapTo(area->viewport(), viewportPoint(palette->stage(), palette->entry(100)));
         EXPECT_TRUE(area->viewport()->rect().contains(last));
     }
 }
 
 struct CountFailure {
     const char* name;
-    const char* file;        // "pic" or "thi"
+    const char* file;                  // "pic" or "thi"
     std::optional<QByteArray> content; // none: the file is missing
     int number;
 };

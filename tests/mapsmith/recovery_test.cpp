@@ -188,8 +188,13 @@ TEST_F(Recovery, ADamagedOrUnreadableFileIsToldSetAsideAndTheEditorStarts)
         std::function<void(const QString& path)> damage;
     };
     const Case cases[] = {
-        {"empty", [](const QString& path) { QFile f(path); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }},
-        {"cut short", [&](const QString& path) {
+        {"empty",
+         [](const QString& path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         }},
+        {"cut short",
+         [&](const QString& path) {
              QFile f(path);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write(good.left(good.size() - 7));

@@ -42,7 +42,8 @@ common::MapIds map(int which)
         const QString cell = QString::number(k);
         ids.background[k] = QString(IdLength, QLatin1Char(Fill[which])) + cell;
         // Map 0 leaves every thing id empty (the save writes "0"), the others not.
-        ids.thing[k] = which == 0 ? QString() : QStringLiteral("-") + QString(IdLength, QLatin1Char(Fill[which])) + cell;
+        ids.thing[k]
+            = which == 0 ? QString() : QStringLiteral("-") + QString(IdLength, QLatin1Char(Fill[which])) + cell;
     }
     return ids;
 }
@@ -67,8 +68,9 @@ int usage()
 int recover(const QString& folder, int first, int count)
 {
     common::MapIds current;
-    mapsmith::RecoveryWriter writer(mapsmith::RecoveryFile(folder),
-                                    [&] { return mapsmith::RecoveryData{QStringLiteral("/maps/big.txt"), current}; });
+    mapsmith::RecoveryWriter writer(mapsmith::RecoveryFile(folder), [&] {
+        return mapsmith::RecoveryData{QStringLiteral("/maps/big.txt"), current};
+    });
     bool failed = false;
     writer.onResult = [&](const QString& failure) {
         if (!failure.isEmpty()) {

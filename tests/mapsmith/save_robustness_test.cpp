@@ -11,8 +11,8 @@
 #include "common/mapfile.h"
 
 #include <QDir>
-#include <QPushButton>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <sys/mount.h>
@@ -51,8 +51,7 @@ protected:
         QFile filler(onDisk(QStringLiteral("filler")));
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const QByteArray block(4096, 'x');
-        for (int i = 0; i < 1000 && filler.write(block) == block.size(); ++i) {
-        }
+        for (int i = 0; i < 1000 && filler.write(block) == block.size(); ++i) { }
         ASSERT_NE(filler.error(), QFileDevice::NoError) << "the file system never filled up";
     }
 

@@ -22,11 +22,8 @@ struct ProgressCase {
 
 // Worked out by hand: n / 449 * 7455, and the colour parts truncated.
 const ProgressCase progressCases[] = {
-    {1, 16.6035635, "1/449", 254, 0},
-    {447, 7421.7929, "447/449", 1, 253},
-    {448, 7438.3964, "448/449", -1, -1},
-    {449, 7455.0, "449/449", -1, -1},
-    {450, 7471.6035, "450/449", -1, -1},
+    {1, 16.6035635, "1/449", 254, 0}, {447, 7421.7929, "447/449", 1, 253}, {448, 7438.3964, "448/449", -1, -1},
+    {449, 7455.0, "449/449", -1, -1}, {450, 7471.6035, "450/449", -1, -1},
 };
 
 TEST(SplashProgress, ValuesAtTheEdgesOfTheBuild)
@@ -97,7 +94,7 @@ TEST(Splash, BarWidthCaptionAndColourFollowTheCount)
     EXPECT_EQ(splash.Frame1->childAt(splash.Label2->geometry().center()), splash.Label2);
 }
 
-class SplashClick : public EditorTest {};
+class SplashClick : public EditorTest { };
 
 TEST_F(SplashClick, AnyPartOfTheSplashBuildsTheCanvasAndHandsOver)
 {

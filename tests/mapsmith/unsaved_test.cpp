@@ -78,7 +78,7 @@ const WayCase wayCases[] = {
     {"load, cancel", Way::Load, QMessageBox::Cancel},
 };
 
-class EachWay : public NoLostWork, public ::testing::WithParamInterface<WayCase> {};
+class EachWay : public NoLostWork, public ::testing::WithParamInterface<WayCase> { };
 
 TEST_P(EachWay, AsksAndDoesWhatTheAnswerSays)
 {
@@ -120,13 +120,12 @@ TEST_P(EachWay, AsksAndDoesWhatTheAnswerSays)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FourWaysThreeAnswers, EachWay, ::testing::ValuesIn(wayCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(FourWaysThreeAnswers, EachWay, ::testing::ValuesIn(wayCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+});
 
 TEST_F(NoLostWork, ASaveThatFailsOrIsCancelledKeepsTheWayClosed)
 {
@@ -222,7 +221,7 @@ TEST_F(NoLostWork, ASaveOfCellsWithoutBackgroundAsksFirst)
     EXPECT_FALSE(document->isModified());
 }
 
-class Loads : public NoLostWork {};
+class Loads : public NoLostWork { };
 
 TEST_F(Loads, AFileThatCannotBeReadIsToldAndChangesNothing)
 {
@@ -278,7 +277,7 @@ TEST_F(Loads, EmptyOrShortFilesLoadMarkedAndSaveWhatTheCanvasShows)
         int marked = 0;
         for (int i = 0; i < 450; ++i) {
             const bool named = document->cell(Layer::Background, i).id == QStringLiteral("5")
-                               || document->cell(Layer::Background, i).id == QStringLiteral("6");
+                            || document->cell(Layer::Background, i).id == QStringLiteral("6");
             if (canvas->mark(i)->isVisible()) {
                 ++marked;
                 // No old picture stands in for an id that names none.
@@ -292,7 +291,8 @@ TEST_F(Loads, EmptyOrShortFilesLoadMarkedAndSaveWhatTheCanvasShows)
         EXPECT_TRUE(notice.startsWith(QStringLiteral("short.txt：%1 个格子没有图片").arg(c.withoutPicture)))
             << notice.toStdString();
         if (c.head) {
-            EXPECT_TRUE(notice.endsWith(QStringLiteral("文件开头：") + QString::fromUtf8(c.head))) << notice.toStdString();
+            EXPECT_TRUE(notice.endsWith(QStringLiteral("文件开头：") + QString::fromUtf8(c.head)))
+                << notice.toStdString();
         }
 
         // What the canvas shows is what the document holds and what a save writes.

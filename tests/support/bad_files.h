@@ -104,24 +104,18 @@ inline bool applyDamage(const QString& path, Damage damage, QString* reason)
         return file.write(bytes) == bytes.size();
     };
     switch (damage) {
-    case Damage::Missing:
-        return QFile::remove(path);
-    case Damage::Empty:
-        return rewrite(QByteArray());
-    case Damage::Truncated:
-        return rewrite(good.left(good.size() / 2));
+    case Damage::Missing: return QFile::remove(path);
+    case Damage::Empty: return rewrite(QByteArray());
+    case Damage::Truncated: return rewrite(good.left(good.size() / 2));
     case Damage::Garbage:
         return rewrite(garbageBytes(std::max<qsizetype>(good.size(), 256), std::uint32_t(qHash(path))));
-    case Damage::Directory:
-        return QFile::remove(path) && QDir().mkpath(path);
-    case Damage::Unreadable:
-        return QFile::setPermissions(path, QFileDevice::Permissions());
+    case Damage::Directory: return QFile::remove(path) && QDir().mkpath(path);
+    case Damage::Unreadable: return QFile::setPermissions(path, QFileDevice::Permissions());
     case Damage::Huge: {
         QFile file(path);
         return file.resize(HugeFileBytes);
     }
-    case Damage::Fifo:
-        return QFile::remove(path) && ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+    case Damage::Fifo: return QFile::remove(path) && ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
     case Damage::Socket: {
         // A socket file stays in the folder after its socket is closed.
         sockaddr_un address{};
@@ -134,7 +128,7 @@ inline bool applyDamage(const QString& path, Damage damage, QString* reason)
         std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const bool bound = fd >= 0 && QFile::remove(path)
-                           && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+                        && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
         if (fd >= 0)
             ::close(fd);
         return bound;

@@ -54,8 +54,7 @@ DataTree::DataTree(const QString& shippedTree)
 DataTree::~DataTree()
 {
     // Give back any permission a test took away, so the folder can be removed.
-    QDirIterator it(m_dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(m_dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString entry = it.next();
         QFile(entry).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -147,8 +146,8 @@ bool LogCapture::has(std::initializer_list<QString> texts) const
 void LogCapture::handler(QtMsgType, const QMessageLogContext& context, const QString& message)
 {
     if (s_capture)
-        s_capture->m_messages.append(QString::fromLatin1(context.category ? context.category : "") + QStringLiteral(": ")
-                                     + message);
+        s_capture->m_messages.append(QString::fromLatin1(context.category ? context.category : "")
+                                     + QStringLiteral(": ") + message);
 }
 
 void processEvents()

@@ -4,10 +4,10 @@
 #include "common/errors.h"
 
 #include <QByteArray>
-#include <QStringList>
-#include <QtGlobal>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <initializer_list>
 #include <optional>

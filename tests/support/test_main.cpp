@@ -11,9 +11,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tests"));
-    common::setFatalHandler([](const common::GameError& error) {
-        ADD_FAILURE() << "unexpected unhandled failure: " << error.what();
-    });
+    common::setFatalHandler(
+        [](const common::GameError& error) { ADD_FAILURE() << "unexpected unhandled failure: " << error.what(); });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

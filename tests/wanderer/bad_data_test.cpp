@@ -14,15 +14,15 @@
 #include "start/displaymode_fake.h"
 #include "start/gstart.h"
 #include "story/story.h"
-#include "world/session.h"
 #include "world/gsub.h"
 #include "world/screens.h"
+#include "world/session.h"
 
 #include "common/errors.h"
 #include "common/paths.h"
+#include "shipped_game.h"
 #include "support/bad_files.h"
 #include "support/fixtures.h"
-#include "shipped_game.h"
 #include "support/modal.h"
 
 #include <QApplication>
@@ -38,14 +38,14 @@
 
 using testing_support::AllDamages;
 using testing_support::AlwaysGoesOn;
-using testing_support::Outcome;
-using testing_support::PictureNeeded;
-using testing_support::E;
-using testing_support::F;
-using testing_support::G;
 using testing_support::Damage;
 using testing_support::DataTree;
+using testing_support::E;
+using testing_support::F;
 using testing_support::FatalRecorder;
+using testing_support::G;
+using testing_support::Outcome;
+using testing_support::PictureNeeded;
 using testing_support::processEvents;
 
 namespace {
@@ -69,7 +69,6 @@ enum class Reach {
     BagDelete,    // the bag screen's delete command
 };
 
-
 using Row = testing_support::DamageRow<Style, Reach>;
 
 const Row Rows[] = {
@@ -84,8 +83,7 @@ const Row Rows[] = {
     {"BackgroundPicture", "\\bases\\pic\\2.jpg", Style::Skipping, Reach::MapOpen, AlwaysGoesOn},
     {"ThingPicture", "\\bases\\thi\\-29.gif", Style::Skipping, Reach::MapOpen, AlwaysGoesOn},
     {"WalkingFrame", "\\bases\\man\\r1.gif", Style::NoHandling, Reach::Walk, PictureNeeded},
-    {"ReturnButtonFace", "\\bases\\Runtime\\Button\\press.jpg", Style::NoHandling, Reach::ReturnButton,
-     PictureNeeded},
+    {"ReturnButtonFace", "\\bases\\Runtime\\Button\\press.jpg", Style::NoHandling, Reach::ReturnButton, PictureNeeded},
     {"StartButtonFace", "\\bases\\Runtime\\Gstart\\START Press.gif", Style::NoHandling, Reach::StartHover,
      PictureNeeded},
     // The bag file names 3 items; after them nothing is read.
@@ -115,10 +113,7 @@ struct ModalCloser {
 
 class BadGameData : public ::testing::TestWithParam<Case> {
 protected:
-    void SetUp() override
-    {
-        testing_support::startOnShippedGame(tree);
-    }
+    void SetUp() override { testing_support::startOnShippedGame(tree); }
 
     void TearDown() override { testing_support::endGame(); }
 
@@ -142,9 +137,7 @@ protected:
         case Reach::Start:
             QTest::mouseClick(startMenu().stage->viewport(), Qt::LeftButton, {}, QPoint(596, 170));
             break;
-        case Reach::MapOpen:
-            common::guarded([] { Screen<map1>::get().show(); });
-            break;
+        case Reach::MapOpen: common::guarded([] { Screen<map1>::get().show(); }); break;
         case Reach::Walk: {
             map1& map = openMap();
             QTest::keyPress(&map, Qt::Key_D);
@@ -159,12 +152,8 @@ protected:
             QTest::mouseMove(startMenu().stage->viewport(), QPoint(300, 300));
             QTest::mouseMove(startMenu().stage->viewport(), QPoint(596, 170));
             break;
-        case Reach::Load:
-            QTest::mouseClick(startMenu().stage->viewport(), Qt::LeftButton, {}, QPoint(596, 250));
-            break;
-        case Reach::BagKey:
-            QTest::keyClick(&openMap(), Qt::Key_B);
-            break;
+        case Reach::Load: QTest::mouseClick(startMenu().stage->viewport(), Qt::LeftButton, {}, QPoint(596, 250)); break;
+        case Reach::BagKey: QTest::keyClick(&openMap(), Qt::Key_B); break;
         case Reach::BagDelete: {
             GSub::LoadItemCatalog();
             bool built = false;
@@ -224,8 +213,7 @@ TEST_P(BadGameData, EndsAsDesignedAndNeverCrashes)
         else
             EXPECT_FALSE(failures.empty()) << "the unhandled-failure report";
         break;
-    case Outcome::Either:
-        break;
+    case Outcome::Either: break;
     }
 
     // Whatever was reported names the file and gives an error number.

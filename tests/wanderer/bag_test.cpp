@@ -1,11 +1,11 @@
 // The bag screen: its construction, clicks on cells and labels through the
 // real widgets, delete and close, the modal display and the entry movement.
-#include "session_fixture.h"
 #include "bag/gbag.h"
 #include "map/map1.h"
-#include "world/session.h"
+#include "session_fixture.h"
 #include "world/gsub.h"
 #include "world/screens.h"
+#include "world/session.h"
 
 #include "common/errors.h"
 #include "common/pictures.h"
@@ -33,11 +33,11 @@ QByteArray gbk(const QString& text)
     return encoder.encode(text);
 }
 
-const QStringList Names = {QStringLiteral("空"), QStringLiteral("木剑"), QStringLiteral("草药"),
+const QStringList Names = {QStringLiteral("空"),   QStringLiteral("木剑"), QStringLiteral("草药"),
                            QStringLiteral("钥匙"), QStringLiteral("地图"), QStringLiteral("灯笼")};
-const QStringList Tips = {QStringLiteral("这一格是空的"), QStringLiteral("一把木剑"),
-                          QStringLiteral("回复少许体力"), QStringLiteral("打开一扇门"),
-                          QStringLiteral("画着小镇和河流"), QStringLiteral("照亮洞穴")};
+const QStringList Tips
+    = {QStringLiteral("这一格是空的"), QStringLiteral("一把木剑"),       QStringLiteral("回复少许体力"),
+       QStringLiteral("打开一扇门"),   QStringLiteral("画着小镇和河流"), QStringLiteral("照亮洞穴")};
 
 unsigned itemColour(int k)
 {
@@ -337,12 +337,15 @@ TEST_F(BagTest, ShowModalWaitsForCloseWhileOtherTimersRun)
     // Another window's timer: it keeps firing during the modal display and,
     // at its third tick, clicks the close command.
     QWidget other;
-    common::Timer otherTimer(1, [&] {
-        if (++ticks == 3) {
-            modalWhileShown = bag.isVisible() && QApplication::activeModalWidget() == &bag;
-            click(bag, bag.Label1);
-        }
-    }, &other);
+    common::Timer otherTimer(
+        1,
+        [&] {
+            if (++ticks == 3) {
+                modalWhileShown = bag.isVisible() && QApplication::activeModalWidget() == &bag;
+                click(bag, bag.Label1);
+            }
+        },
+        &other);
     otherTimer.setEnabled(true);
 
     bag.showModal();

@@ -4,8 +4,8 @@
 #include "start/displaymode_fake.h"
 #include "start/gstart.h"
 
-#include "world/session.h"
 #include "world/screens.h"
+#include "world/session.h"
 
 #include "support/fixtures.h"
 

@@ -1,12 +1,12 @@
 // The item catalog and the bag file: reading propsinfo.txt into the shared
 // catalog, filling the first bag cells from bag.txt, and how a damaged bag
 // file reaches the player when LOAD is pressed.
-#include "session_fixture.h"
 #include "bag/gbag.h"
-#include "world/session.h"
+#include "session_fixture.h"
 #include "start/gstart.h"
 #include "world/gsub.h"
 #include "world/screens.h"
+#include "world/session.h"
 
 #include "common/errors.h"
 #include "common/pictures.h"
@@ -35,20 +35,22 @@ QByteArray gbk(const QString& text)
 }
 
 // Six records, 0 to 5; record 4's tooltip has a comma, so it is quoted.
-const QString Catalog = QStringLiteral(
-    "5\r\n"
-    "0,\"空\",\"这一格是空的\"\r\n"
-    "1,\"木剑\",\"一把木剑\"\r\n"
-    "2,\"草药\",\"回复少许体力\"\r\n"
-    "3,\"钥匙\",\"打开一扇门\"\r\n"
-    "4,\"地图\",\"画着小镇，还有河流, 和桥\"\r\n"
-    "5,\"灯笼\",\"照亮洞穴\"\r\n");
+const QString Catalog = QStringLiteral("5\r\n"
+                                       "0,\"空\",\"这一格是空的\"\r\n"
+                                       "1,\"木剑\",\"一把木剑\"\r\n"
+                                       "2,\"草药\",\"回复少许体力\"\r\n"
+                                       "3,\"钥匙\",\"打开一扇门\"\r\n"
+                                       "4,\"地图\",\"画着小镇，还有河流, 和桥\"\r\n"
+                                       "5,\"灯笼\",\"照亮洞穴\"\r\n");
 
-const QStringList Names = {QStringLiteral("空"), QStringLiteral("木剑"), QStringLiteral("草药"),
+const QStringList Names = {QStringLiteral("空"),   QStringLiteral("木剑"), QStringLiteral("草药"),
                            QStringLiteral("钥匙"), QStringLiteral("地图"), QStringLiteral("灯笼")};
-const QStringList Tips = {QStringLiteral("这一格是空的"), QStringLiteral("一把木剑"),
-                          QStringLiteral("回复少许体力"), QStringLiteral("打开一扇门"),
-                          QStringLiteral("画着小镇，还有河流, 和桥"), QStringLiteral("照亮洞穴")};
+const QStringList Tips = {QStringLiteral("这一格是空的"),
+                          QStringLiteral("一把木剑"),
+                          QStringLiteral("回复少许体力"),
+                          QStringLiteral("打开一扇门"),
+                          QStringLiteral("画着小镇，还有河流, 和桥"),
+                          QStringLiteral("照亮洞穴")};
 
 // Item k's picture is a solid colour of its own; "0.gif" is the emptied cell.
 unsigned itemColour(int k)
@@ -135,8 +137,9 @@ protected:
 
 TEST_F(ItemsTest, CatalogFirstFieldIsTheHighestIndex)
 {
-    tree.write(QStringLiteral("bases/props/propsinfo.txt"),
-               gbk(QStringLiteral("3\n0,\"空\",\"空的\"\n1,\"木剑\",\"剑\"\n2,\"草药\",\"药\"\n7,\"钥匙\",\"开门, 开箱\"\n")));
+    tree.write(
+        QStringLiteral("bases/props/propsinfo.txt"),
+        gbk(QStringLiteral("3\n0,\"空\",\"空的\"\n1,\"木剑\",\"剑\"\n2,\"草药\",\"药\"\n7,\"钥匙\",\"开门, 开箱\"\n")));
     GSub::LoadItemCatalog();
     ASSERT_EQ(world::session().ItemMaxIndex(), 3);
     ASSERT_EQ(world::session().ItemCatalog.size(), 4u);
@@ -254,7 +257,8 @@ TEST_F(ItemsTest, DamagedBagFileIsReportedAndTheGameGoesOn)
     };
     const Case cases[] = {
         {"missing file", QByteArray(), 0, QStringLiteral("找不到背包文件")},
-        {"count above 24", QByteArray("25\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n"), 0,
+        {"count above 24",
+         QByteArray("25\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n"), 0,
          QStringLiteral("最多只能放 24 件")},
         {"count not a number", QByteArray("two\n1\n2\n"), 0, QStringLiteral("“two”不是数字")},
         {"fewer ids than the count", QByteArray("3\n2\n4\n"), 2, QStringLiteral("却只列出了 2 个")},

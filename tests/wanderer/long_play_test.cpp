@@ -10,12 +10,12 @@
 #include "map/map1.h"
 #include "start/displaymode_fake.h"
 #include "start/gstart.h"
-#include "world/session.h"
 #include "world/screens.h"
+#include "world/session.h"
 
+#include "shipped_game.h"
 #include "support/bad_files.h"
 #include "support/fixtures.h"
-#include "shipped_game.h"
 
 #include <QFile>
 #include <QTest>
@@ -61,10 +61,7 @@ qint64 residentBytes()
 
 class LongPlay : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        testing_support::startOnShippedGame(tree);
-    }
+    void SetUp() override { testing_support::startOnShippedGame(tree); }
 
     void TearDown() override { testing_support::endGame(); }
 

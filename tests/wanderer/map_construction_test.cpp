@@ -1,10 +1,10 @@
 // The map screen as its construction leaves it: 900 cell pictures on the
 // grid filled from map "44", the figure on cell 0 facing up, the fixed
 // widgets, the stacking order, and a rebuild after closing.
-#include "session_fixture.h"
 #include "map/map1.h"
-#include "world/session.h"
+#include "session_fixture.h"
 #include "world/screens.h"
+#include "world/session.h"
 
 #include "common/errors.h"
 #include "common/mapfile.h"
@@ -129,11 +129,9 @@ TEST_F(MapConstruction, CellsShowMap44)
         QSize thingPicture;
     };
     const std::vector<CellCase> cases = {
-        {0, "1", "0", {32, 32}, {32, 29}},
-        {24, "2", "-3", {32, 31}, {32, 28}},
-        {25, "3", "0", {32, 30}, {32, 29}},
-        {30, "5", "0", {40, 44}, {32, 29}},  // reaches into the cells right and below
-        {449, "4", "-1", {}, {}},            // no picture files: a fresh cell shows none
+        {0, "1", "0", {32, 32}, {32, 29}},  {24, "2", "-3", {32, 31}, {32, 28}}, {25, "3", "0", {32, 30}, {32, 29}},
+        {30, "5", "0", {40, 44}, {32, 29}}, // reaches into the cells right and below
+        {449, "4", "-1", {}, {}},           // no picture files: a fresh cell shows none
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cell);
@@ -222,8 +220,8 @@ TEST_F(MapConstruction, StackingOrder)
     // Backgrounds behind everything; a lower index covers a higher one.
     for (int j = 0; j + 1 < MapCellCount; ++j)
         ASSERT_TRUE(Stage::inFront(I[j], I[j + 1])) << j;
-    const std::vector<const QGraphicsItem*> fixed = {screen.Image1, screen.Image2, screen.Image3,
-                                                     screen.Label1, screen.Label2, screen.Label3};
+    const std::vector<const QGraphicsItem*> fixed
+        = {screen.Image1, screen.Image2, screen.Image3, screen.Label1, screen.Label2, screen.Label3};
     for (int j = 0; j < MapCellCount; ++j) {
         // I[0] lies in front of every other background, so comparing it is enough for them.
         ASSERT_TRUE(Stage::inFront(II[j], I[0])) << j;

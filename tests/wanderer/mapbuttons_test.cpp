@@ -1,13 +1,13 @@
 // The map screen's return button, the sword token and the bag key, driven by
 // real mouse and key events.
-#include "session_fixture.h"
 #include "map/map1.h"
+#include "session_fixture.h"
 
 #include "bag/gbag.h"
 #include "start/displaymode_fake.h"
 #include "start/gstart.h"
-#include "world/session.h"
 #include "world/screens.h"
+#include "world/session.h"
 
 #include "common/mapfile.h"
 #include "common/pictures.h"
@@ -33,16 +33,19 @@ namespace {
 constexpr unsigned NormalFace = 0xd00000, HoverFace = 0x00d000, PressedFace = 0x0000d0;
 
 // Points on the map screen's stage (pixels).
-const QPoint OnFace(655, 45);      // the face, clear of the caption
-const QPoint OnCaption(700, 30);   // the caption over the face
-const QPoint OnZone(644, 12);      // the zone around the face
-const QPoint OnGrid(600, 100);     // a grid cell away from the button
-const QPoint OnSword(233, 233);    // the sword token where it starts
+const QPoint OnFace(655, 45);    // the face, clear of the caption
+const QPoint OnCaption(700, 30); // the caption over the face
+const QPoint OnZone(644, 12);    // the zone around the face
+const QPoint OnGrid(600, 100);   // a grid cell away from the button
+const QPoint OnSword(233, 233);  // the sword token where it starts
 
 // Figure frames: one colour per direction and frame.
 unsigned frameColour(char direction, int frame)
 {
-    const unsigned base = direction == 'u' ? 0x100000 : direction == 'd' ? 0x200000 : direction == 'l' ? 0x300000 : 0x400000;
+    const unsigned base = direction == 'u' ? 0x100000
+                        : direction == 'd' ? 0x200000
+                        : direction == 'l' ? 0x300000
+                                           : 0x400000;
     return base + unsigned(frame) * 0x20;
 }
 
@@ -146,14 +149,14 @@ TEST_F(MapButtons, ReturnButtonLooksUnderTheMouseOnFaceAndCaption)
     };
     const QPoint none;
     const Step steps[] = {
-        {Move, Qt::NoButton, false, OnGrid, "grey"},       // away from the button: nothing
+        {Move, Qt::NoButton, false, OnGrid, "grey"}, // away from the button: nothing
         {Move, Qt::NoButton, true, none, "hover"},
-        {Move, Qt::NoButton, false, OnZone, "normal"},     // leaving crosses the zone
+        {Move, Qt::NoButton, false, OnZone, "normal"}, // leaving crosses the zone
         {Move, Qt::NoButton, true, none, "hover"},
         {Press, Qt::LeftButton, true, none, "pressed+border"},
-        {Move, Qt::LeftButton, true, none, "pressed+border"},  // moving while pressed changes nothing
+        {Move, Qt::LeftButton, true, none, "pressed+border"},    // moving while pressed changes nothing
         {Move, Qt::LeftButton, false, OnZone, "pressed+border"}, // held: the zone does not get the move
-        {Release, Qt::LeftButton, false, OnZone, "normal"},  // released off the button: no click
+        {Release, Qt::LeftButton, false, OnZone, "normal"},      // released off the button: no click
         {Move, Qt::NoButton, true, none, "hover"},
         {Press, Qt::RightButton, true, none, "pressed+border"}, // any button presses
         {Release, Qt::RightButton, true, none, "normal"},       // but only the left one clicks
@@ -292,7 +295,8 @@ TEST_F(MapButtons, BagKeyWhileStandingShowsTheBagOverTheUnchangedMap)
     EXPECT_FALSE(screen.walk1->isEnabled());
 
     // Lower-case or upper-case, the same key.
-    pressBagKey(screen, [](GBag& bag) { EXPECT_TRUE(bag.isVisible()); }, ran);
+    pressBagKey(
+        screen, [](GBag& bag) { EXPECT_TRUE(bag.isVisible()); }, ran);
     EXPECT_TRUE(ran);
     QTest::keyRelease(&screen, Qt::Key_B);
     QTimer::singleShot(0, [] { Screen<GBag>::get().Label1_Click(); });

@@ -2,11 +2,11 @@
 // timers' handlers called in exact sequences, the edges of the grid, the
 // stacking of figure and things, and the coordinate line. The rules alone
 // (the timers' state table, the thing number's rounding) are in walker_test.
+#include "map/map1.h"
 #include "session_fixture.h"
 #include "walking_states.h"
-#include "map/map1.h"
-#include "world/session.h"
 #include "world/screens.h"
+#include "world/session.h"
 
 #include "common/mapfile.h"
 #include "common/stage.h"
@@ -330,9 +330,9 @@ TEST_F(Movement, AtTheEdgeTheTicksCountButTheFigureStays)
         char key;
         const char* line;
     };
-    for (const Edge& edge : {Edge{1, 1, 'w', "X= 1  Y= 1"}, Edge{1, 9, 'a', "X= 1  Y= 9"},
-                             Edge{25, 7, 'd', "X= 25  Y= 7"}, Edge{6, 18, 's', "X= 6  Y= 18"},
-                             Edge{25, 18, 'd', "X= 25  Y= 18"}}) {
+    for (const Edge& edge :
+         {Edge{1, 1, 'w', "X= 1  Y= 1"}, Edge{1, 9, 'a', "X= 1  Y= 9"}, Edge{25, 7, 'd', "X= 25  Y= 7"},
+          Edge{6, 18, 's', "X= 6  Y= 18"}, Edge{25, 18, 'd', "X= 25  Y= 18"}}) {
         SCOPED_TRACE(edge.line);
         placeOn(edge.column, edge.row);
         // Something else in front, so that raising the figure would show too.

@@ -5,8 +5,8 @@
 #include "map/map1.h"
 #include "start/gstart.h"
 #include "story/story.h"
-#include "world/session.h"
 #include "world/screens.h"
+#include "world/session.h"
 
 #include "common/errors.h"
 #include "support/bad_files.h"

@@ -8,8 +8,8 @@
 #include "bag/gbag.h"
 #include "map/map1.h"
 #include "story/story.h"
-#include "world/session.h"
 #include "world/screens.h"
+#include "world/session.h"
 
 #include "common/pictures.h"
 
@@ -44,10 +44,10 @@ constexpr unsigned ExitPure = 0x301020, ExitPress = 0x2020c0;
 const QPoint OverStart(596, 170);
 const QPoint OverLoad(596, 250);
 const QPoint OverExit(612, 402);
-const QPoint GapStartLoad(596, 210);  // the 12-pixel gap between START and LOAD
-const QPoint GapLoadExit(596, 320);   // the gap between LOAD and EXIT
-const QPoint AreaMargin(490, 300);    // left of the buttons, inside the area
-const QPoint OutsideArea(300, 300);   // the bare background
+const QPoint GapStartLoad(596, 210); // the 12-pixel gap between START and LOAD
+const QPoint GapLoadExit(596, 320);  // the gap between LOAD and EXIT
+const QPoint AreaMargin(490, 300);   // left of the buttons, inside the area
+const QPoint OutsideArea(300, 300);  // the bare background
 
 void writeButtonPictures(const DataTree& tree)
 {
@@ -144,8 +144,9 @@ TEST_F(StartMenu, LoadStepLaysOutTheScreenRecordsTheDisplayAndSwitchesIt)
         const common::StageItem* item;
         QRectF rect;
     };
-    for (const Placed& placed : {Placed{screen.Image1, {512, 136, 169, 68}}, Placed{screen.Image2, {512, 216, 169, 68}},
-                                 Placed{screen.Image3, {528, 368, 169, 68}}, Placed{screen.Label1, {480, 112, 257, 361}}})
+    for (const Placed& placed :
+         {Placed{screen.Image1, {512, 136, 169, 68}}, Placed{screen.Image2, {512, 216, 169, 68}},
+          Placed{screen.Image3, {528, 368, 169, 68}}, Placed{screen.Label1, {480, 112, 257, 361}}})
         EXPECT_EQ(QRectF(placed.item->pos(), placed.item->box()), placed.rect);
     // Front to back: EXIT, LOAD, START, the area.
     EXPECT_TRUE(common::Stage::inFront(screen.Image3, screen.Image2));

@@ -6,8 +6,8 @@
 #include "story/storytext.h"
 
 #include "map/map1.h"
-#include "world/session.h"
 #include "world/screens.h"
+#include "world/session.h"
 
 #include "common/errors.h"
 #include "support/fixtures.h"
@@ -155,8 +155,7 @@ TEST_F(StoryScreen, LineColourRunsThroughTheRamp)
         int tick;
         const char* colour;
     };
-    for (const Case& c : {Case{1, "59,42,214"}, Case{2, "63,46,210"}, Case{24, "151,134,122"},
-                          Case{25, "155,138,118"}})
+    for (const Case& c : {Case{1, "59,42,214"}, Case{2, "63,46,210"}, Case{24, "151,134,122"}, Case{25, "155,138,118"}})
         EXPECT_EQ(rgb(story::fadeColour(c.tick)), QString::fromLatin1(c.colour)) << c.tick;
 
     // On the screen a line comes up in the colour for 25, then takes the
@@ -357,9 +356,9 @@ TEST_F(StoryScreen, PromptFallsBouncesAndRestsToTheTwip)
     const Point trace[] = {
         {1, 2168, -524, 0, 1},    {2, 2176, -522, 0, 2},    {3, 2184, -519, 0, 3},
         {4, 2192, -513, 0, 6},    {5, 2200, -504, 0, 9},    {6, 2208, -490, 0, 14},
-        {14, 2272, -45, 0, 101},  {15, 2280, 74, 0, 119},   // comes into view
-        {29, 2392, 4599, 0, 558}, {30, 2400, 4800, 1, 604}, // lands
-        {31, 2408, 4654, 1, 146}, {48, 2544, 3826, 1, 2},   {49, 2552, 3825, 1, 1}, // top of the bounce
+        {14, 2272, -45, 0, 101},  {15, 2280, 74, 0, 119},                             // comes into view
+        {29, 2392, 4599, 0, 558}, {30, 2400, 4800, 1, 604},                           // lands
+        {31, 2408, 4654, 1, 146}, {48, 2544, 3826, 1, 2},   {49, 2552, 3825, 1, 1},   // top of the bounce
         {50, 2560, 3825, 2, 1},   {68, 2704, 4792, 2, 152}, {69, 2712, 4800, 3, 170}, // lands again
         {70, 2720, 4775, 3, 25},  {80, 2800, 4692, 3, 1},   {81, 2808, 4692, 4, 1},
         {91, 2888, 4797, 4, 26},  {92, 2896, 4800, 5, 31}, // at rest

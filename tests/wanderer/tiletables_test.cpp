@@ -1,11 +1,11 @@
 // The background and thing tables: what a good, short, missing or odd file
 // leaves in ThingTable and BackgroundTable, and that the map screen reads them
 // each time it is built.
-#include "session_fixture.h"
 #include "map/map1.h"
-#include "world/session.h"
+#include "session_fixture.h"
 #include "world/gsub.h"
 #include "world/screens.h"
+#include "world/session.h"
 
 #include "common/mapfile.h"
 #include "support/fixtures.h"

@@ -24,4 +24,4 @@ void writeTextFile(const QString& path, const QStringList& lines);
 // Creates the folder (and its parents) that will hold `path`.
 void ensureFolderFor(const QString& path);
 
-}  // namespace art
+} // namespace art

@@ -80,7 +80,8 @@ GBag::GBag()
     const int top = int(std::floor(centredTopTwips())) + EntryDropTwips;
     placeWindow(left, top);
 
-    Timer1 = new common::Timer(10, [this] { Timer1_Timer(); }, this);
+    Timer1 = new common::Timer(
+        10, [this] { Timer1_Timer(); }, this);
     Timer1->setEnabled(true);
 }
 

@@ -63,8 +63,10 @@ map1::map1()
     stage->bringToFront(Image2);
     stage->bringToFront(Image1);
 
-    walk1 = new common::Timer(walking::Walker::Walk1IntervalMs, [this] { walk1_Timer(); }, this);
-    walk2 = new common::Timer(walking::Walker::Walk2IntervalMs, [this] { walk2_Timer(); }, this);
+    walk1 = new common::Timer(
+        walking::Walker::Walk1IntervalMs, [this] { walk1_Timer(); }, this);
+    walk2 = new common::Timer(
+        walking::Walker::Walk2IntervalMs, [this] { walk2_Timer(); }, this);
     connectHandlers();
 
     // Centred on the screen when first shown.

@@ -37,8 +37,8 @@ public:
     int othersRunning = 0;
 
     // The log.
-    std::vector<int> enumerated;           // every index asked for
-    std::vector<ModeRecord> changes;       // every record passed to changeMode
+    std::vector<int> enumerated;     // every index asked for
+    std::vector<ModeRecord> changes; // every record passed to changeMode
     int sizeReads = 0;
 
     QSize primarySize() override

@@ -7,8 +7,8 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -62,9 +62,9 @@ bool startWatcher(const QByteArray& display, QSize restoreSize)
     const QByteArray width = QByteArray::number(restoreSize.width());
     const QByteArray height = QByteArray::number(restoreSize.height());
     const QByteArray game = QByteArray::number(qint64(::getpid()));
-    char* argv[] = {const_cast<char*>(path.constData()), const_cast<char*>(display.constData()),
+    char* argv[] = {const_cast<char*>(path.constData()),  const_cast<char*>(display.constData()),
                     const_cast<char*>(width.constData()), const_cast<char*>(height.constData()),
-                    const_cast<char*>(game.constData()), nullptr};
+                    const_cast<char*>(game.constData()),  nullptr};
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -118,7 +118,9 @@ bool startWatcher(const QByteArray&, QSize)
     return false;
 }
 
-void releaseWatcher() {}
+void releaseWatcher()
+{
+}
 #endif
 
 } // namespace displaymode

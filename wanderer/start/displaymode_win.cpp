@@ -38,10 +38,7 @@ DEVMODEA toDevMode(const ModeRecord& record)
 
 class WindowsBackend final : public Backend {
 public:
-    QSize primarySize() override
-    {
-        return QSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    }
+    QSize primarySize() override { return QSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)); }
 
     std::int32_t enumerateMode(int index, ModeRecord& record) override
     {

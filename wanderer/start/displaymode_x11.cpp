@@ -20,8 +20,8 @@
 
 // Xlib last: its macros (None, Bool, Status, CursorShape, ...) clash with Qt's
 // names, so no Qt header may follow.
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
 namespace displaymode {
@@ -101,15 +101,15 @@ GameRecord readRecord(Display* display)
         record.width = static_cast<unsigned long>(values[0]);
         record.height = static_cast<unsigned long>(values[1]);
         for (unsigned long i = 2; i + 1 < count; i += 2)
-            record.holders.push_back({static_cast<unsigned long>(values[i]), static_cast<unsigned long>(values[i + 1])});
+            record.holders.push_back(
+                {static_cast<unsigned long>(values[i]), static_cast<unsigned long>(values[i + 1])});
     }
     if (data)
         XFree(data);
     // Games of this host that are gone without leaving the record.
     const unsigned long host = hostId();
-    std::erase_if(record.holders, [host](const Holder& holder) {
-        return holder.first == host && processEnded(holder.second);
-    });
+    std::erase_if(record.holders,
+                  [host](const Holder& holder) { return holder.first == host && processEnded(holder.second); });
     return record;
 }
 
@@ -229,23 +229,16 @@ public:
             return ChangeSuccessful; // already there: no needless mode set
 
         const Status status = XRRSetScreenConfigAndRate(m_display, config.get(), DefaultRootWindow(m_display),
-                                                        SizeID(chosen->sizeIndex), rotation, chosen->rate,
-                                                        CurrentTime);
+                                                        SizeID(chosen->sizeIndex), rotation, chosen->rate, CurrentTime);
         // The game may end right after this call: the request must have
         // reached the server by then.
         XSync(m_display, False);
         return status == RRSetConfigSuccess ? ChangeSuccessful : ChangeFailed;
     }
 
-    QSize joinUserMode(QSize current) override
-    {
-        return x11::joinUserMode(m_display, m_gameProcess, current);
-    }
+    QSize joinUserMode(QSize current) override { return x11::joinUserMode(m_display, m_gameProcess, current); }
 
-    bool leaveUserMode() override
-    {
-        return x11::leaveUserMode(m_display, m_gameProcess);
-    }
+    bool leaveUserMode() override { return x11::leaveUserMode(m_display, m_gameProcess); }
 
     QByteArray watcherDisplay() const override
     {

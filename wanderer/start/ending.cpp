@@ -150,8 +150,12 @@ void removeSignalEnding()
 #else
 // A Windows GUI program receives no such signals; closing its window is the
 // ending the window system offers, handled like everywhere else.
-void installSignalEnding() {}
-void removeSignalEnding() {}
+void installSignalEnding()
+{
+}
+void removeSignalEnding()
+{
+}
 #endif
 
 } // namespace ending

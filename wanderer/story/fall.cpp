@@ -60,22 +60,12 @@ bool advance(Fall& fall)
     };
 
     switch (fall.FallPhase) {
-    case 0:
-        drop(2, 1, 20);
-        return false;
-    case 1:
-        bounce(2);
-        return false;
-    case 2:
-        drop(1, 3, 12);
-        return false;
-    case 3:
-        bounce(4);
-        return false;
-    case 4:
-        return drop(1, RestPhase, 0);
-    default:
-        return false;
+    case 0: drop(2, 1, 20); return false;
+    case 1: bounce(2); return false;
+    case 2: drop(1, 3, 12); return false;
+    case 3: bounce(4); return false;
+    case 4: return drop(1, RestPhase, 0);
+    default: return false;
     }
 }
 

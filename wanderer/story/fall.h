@@ -7,8 +7,8 @@
 
 namespace storyfall {
 
-constexpr int FloorTwips = 4800;   // where the prompt's top edge lands
-constexpr int DriftTwips = 8;      // sideways drift on every tick
+constexpr int FloorTwips = 4800; // where the prompt's top edge lands
+constexpr int DriftTwips = 8;    // sideways drift on every tick
 constexpr int StartLeftTwips = 2160;
 constexpr int StartTopTwips = -525; // wholly above the top edge
 

@@ -103,8 +103,10 @@ void story::buildWidgets()
     Label3->onMouseUp = [this] { Label3_MouseUp(); };
     Label3->onClick = [this] { Label3_Click(); };
 
-    Timer2 = new common::Timer(20, [this] { Timer2_Timer(); }, this);
-    Timer1 = new common::Timer(80, [this] { Timer1_Timer(); }, this);
+    Timer2 = new common::Timer(
+        20, [this] { Timer2_Timer(); }, this);
+    Timer1 = new common::Timer(
+        80, [this] { Timer1_Timer(); }, this);
 }
 
 void story::剧情加载()
@@ -136,9 +138,9 @@ void story::showLine(const QString& text)
     // downwards to hold it, so nothing is cut off or left behind on repaint.
     Label1->setText(text);
     const qreal width = px(LineBox.width);
-    const QRectF needed = QFontMetricsF(Label1->font())
-                              .boundingRect(QRectF(0, 0, width, 1e6),
-                                            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    const QRectF needed
+        = QFontMetricsF(Label1->font())
+              .boundingRect(QRectF(0, 0, width, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     Label1->setBox({width, std::max(px(LineBox.height), std::ceil(needed.height()))});
 }
 

@@ -1,6 +1,6 @@
 #include "world/gsub.h"
-#include "world/session.h"
 #include "world/screens.h"
+#include "world/session.h"
 
 #include "bag/gbag.h"
 
@@ -70,8 +70,8 @@ public:
     }
 
     struct Item {
-        int index = 0;  // the catalog record
-        QString id;     // the id written plainly, as Tag and file name
+        int index = 0; // the catalog record
+        QString id;    // the id written plainly, as Tag and file name
         QPixmap picture;
     };
 
@@ -80,8 +80,7 @@ public:
     Item item(int j, int count)
     {
         const int ordinal = j + 1;
-        const QString text =
-            nextField(QStringLiteral("写明有 %1 件物品，却只列出了 %2 个物品编号").arg(count).arg(j));
+        const QString text = nextField(QStringLiteral("写明有 %1 件物品，却只列出了 %2 个物品编号").arg(count).arg(j));
         const auto value = common::strictNumber(text);
         if (!value || *value != std::trunc(*value))
             fail(common::ErrTypeMismatch,
@@ -89,14 +88,16 @@ public:
         const double number = *value;
         const int highest = world::session().ItemMaxIndex();
         if (!world::session().itemRecord(number))
-            fail(common::ErrSubscriptOutOfRange, QStringLiteral("中的第 %1 个物品编号 %2 不在物品目录中（编号 0 到 %3）")
-                                                     .arg(ordinal)
-                                                     .arg(text.trimmed().left(40))
-                                                     .arg(highest));
+            fail(common::ErrSubscriptOutOfRange,
+                 QStringLiteral("中的第 %1 个物品编号 %2 不在物品目录中（编号 0 到 %3）")
+                     .arg(ordinal)
+                     .arg(text.trimmed().left(40))
+                     .arg(highest));
         Item result;
         result.index = int(number);
         result.id = QString::number(result.index);
-        const QString picturePath = common::dataPath(QStringLiteral("\\bases\\props\\") + result.id + QStringLiteral(".gif"));
+        const QString picturePath
+            = common::dataPath(QStringLiteral("\\bases\\props\\") + result.id + QStringLiteral(".gif"));
         try {
             result.picture = common::readPictureOrFail(picturePath);
         } catch (const common::GameError& error) {

@@ -12,7 +12,8 @@ void LoadMap(const QString& mapName, const std::vector<common::Sprite*>& ImageI,
     // through the id rule so no name can reach another folder.
     common::MapIds ids;
     if (common::isSafeId(mapName))
-        ids = common::readMapFile(common::dataPath(QStringLiteral("\\data\\maps\\") + mapName + QStringLiteral(".txt")));
+        ids = common::readMapFile(
+            common::dataPath(QStringLiteral("\\data\\maps\\") + mapName + QStringLiteral(".txt")));
     common::applyMapToCells(ids, ImageI, ImageII, {u"\\bases\\pic\\", u"\\bases\\thi\\"});
 }
 
