@@ -26,8 +26,9 @@ Q_LOGGING_CATEGORY(lcStart, "mapsmith.start")
 
 QString dialogChooser(QWidget* parent, ChooseMode mode)
 {
-    // The dialog opens where the last file was chosen; the process's current
-    // directory is never changed, since every path the editor keeps is full.
+    // The dialog opens where the last file was chosen, in every editor of the
+    // run; the process's current directory is never changed, since every
+    // path the editor keeps is full.
     static QString lastFolder;
     QFileDialog dialog(parent, mode == ChooseMode::Save ? QStringLiteral("保存") : QStringLiteral("打开"), lastFolder,
                        QStringLiteral("所有文件(*)"));
@@ -178,9 +179,22 @@ void Editor::endProgram(int code)
         m_end(code);
 }
 
+void Editor::start()
+{
+    splash().show();
+}
+
 void Editor::showCanvas()
 {
-    canvas().show();
+    // Building the canvas is its load: the grid, with the splash's progress
+    // bar following it. Then the tool window comes up, the splash goes and
+    // the canvas is shown, in that order.
+    Form1& form1 = canvas();
+    tools().show();
+    // The editing keys work whichever of the two windows is active.
+    form1.addActions(tools().shortcutActions());
+    splash().hide();
+    form1.show();
     offerRecovery();
     if (m_startMap.isEmpty())
         return;

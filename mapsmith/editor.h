@@ -2,9 +2,11 @@
 // The editor of one run: its three windows, the current brush, and the two
 // things tests replace (how a file is chosen and how the program ends).
 //
-// The windows are built on first reference: the splash when the program
-// starts, the canvas when the splash is clicked (its load builds the grid and
-// shows the tool window), the tool window from the canvas load.
+// The editor is also the one place where windows are shown and hidden:
+// start() shows the splash; showCanvas(), the splash's click, builds the
+// canvas (its load builds the grid), shows the tool window, hides the splash
+// and shows the canvas; endProgram() ends the run. The windows only ask.
+// Each window is built on first reference.
 #include <QString>
 
 #include <cstdint>
@@ -75,6 +77,10 @@ public:
     // Yes). Tests put a recorder in its place.
     void endProgram(int code);
     void setProgramEnd(std::function<void(int)> end) { m_end = std::move(end); }
+
+    // Program start: the splash and nothing else; no file is read until it
+    // is clicked.
+    void start();
 
     // The splash click: shows the canvas, loading it first, then offers to
     // restore unsaved work from a recovery file and loads the start map, if

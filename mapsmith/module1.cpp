@@ -28,7 +28,7 @@ void Main()
 {
     // Unsaved work is kept in the user's application data folder.
     editor().setRecoveryFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    editor().splash().show();
+    editor().start();
 }
 
 void unload()

@@ -66,10 +66,6 @@ void Form1::Form_Load()
     buildGrid();
     // Sized by its client area: the frame is the window system's.
     setFixedSize(ClientSize);
-    m_editor.tools().show();
-    // The editing keys work whichever of the two windows is active.
-    addActions(m_editor.tools().shortcutActions());
-    m_editor.splash().hide();
 }
 
 void Form1::buildGrid()
