@@ -96,6 +96,12 @@ void reportFatal(const GameError& error)
     handlerSlot()(error);
 }
 
+void passOn(const std::optional<GameError>& failure)
+{
+    if (failure)
+        throw *failure;
+}
+
 void addExitHook(std::function<void()> hook)
 {
     hooks().push_back(std::move(hook));

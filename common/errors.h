@@ -7,6 +7,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace common {
@@ -70,6 +71,27 @@ void runExitHooks();
 
 // Ends the program at once: exit hooks run, no further event is handled.
 [[noreturn]] void endProgram(int code);
+
+// Libraries give their failures back as values: std::optional<GameError>,
+// nothing when the work succeeded. Inside a library, code written in the
+// throwing style (the *OrFail readers) is turned into such a value at the
+// public function's edge by failureOf().
+template <class F>
+[[nodiscard]] std::optional<GameError> failureOf(F&& work)
+{
+    try {
+        work();
+        return std::nullopt;
+    } catch (const GameError& error) {
+        return error;
+    }
+}
+
+// For a step that cannot go on after a failure it was given back (a screen's
+// load step, an event handler): the step is abandoned and the failure passes
+// on, to the guard around the event (guarded()), which hands it to the
+// failure rule. Nothing happens when there is no failure.
+void passOn(const std::optional<GameError>& failure);
 
 // Runs an event handler; a failure it lets through becomes an unhandled one.
 template <class F>

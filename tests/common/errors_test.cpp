@@ -115,7 +115,9 @@ TEST(Errors, NoHandlingProceduresLetTheFailurePass)
         {"missing picture", [&] { common::readPictureOrFail(missing); }, 53, missing},
         {"file that is no picture", [&] { common::readPictureOrFail(broken); }, 481, broken},
         {"picture widget", [&] { sprite.loadPictureOrFail(missing); }, 53, missing},
-        {"item catalog", [] { GSub::LoadItemCatalog(); }, 53, catalog},
+        // The catalog's loader gives its failure back; a step that cannot go
+        // on without it passes it on.
+        {"item catalog", [] { common::passOn(GSub::LoadItemCatalog()); }, 53, catalog},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,6 +137,33 @@ TEST(Errors, NoHandlingProceduresLetTheFailurePass)
     }
     EXPECT_FALSE(common::readPicture(missing));
     EXPECT_FALSE(common::readPicture(broken));
+}
+
+TEST(Errors, FailuresAsValuesKeepTheirNumberAndText)
+{
+    const GameError original = GameError::inputPastEnd(QStringLiteral("/x/bag.txt"));
+    const std::optional<GameError> failed = common::failureOf([&] { throw original; });
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->number(), original.number());
+    EXPECT_EQ(failed->description(), original.description());
+    EXPECT_FALSE(common::failureOf([] {}));
+
+    // Passing a value on throws exactly that failure, and nothing for none.
+    EXPECT_NO_THROW(common::passOn(std::nullopt));
+    try {
+        common::passOn(failed);
+        ADD_FAILURE() << "nothing passed on";
+    } catch (const GameError& error) {
+        EXPECT_EQ(common::fatalMessage(error), common::fatalMessage(original));
+    }
+
+    // The item catalog's loader returns its failure without throwing.
+    testing_support::DataTree tree;
+    std::optional<GameError> catalog;
+    EXPECT_NO_THROW(catalog = GSub::LoadItemCatalog());
+    ASSERT_TRUE(catalog);
+    EXPECT_EQ(catalog->number(), common::ErrFileNotFound);
+    EXPECT_TRUE(catalog->description().contains(tree.path("bases/props/propsinfo.txt")));
 }
 
 TEST(Errors, FatalRecorderGivesBackThePreviousHandler)

@@ -340,7 +340,13 @@ TEST(LoadMap, SkipsAreLoggedUnderTheirCategories)
     testing_support::DataTree tree;
     writePictures(tree);
     Cells cells;
-    const QString rules = QStringLiteral("common.*.debug=true");
+    const QString rules = QStringLiteral("common.*.debug=true\nwanderer.*.debug=true");
+    {
+        testing_support::LogCapture log(rules);
+        GSub::LoadMap(QStringLiteral("..\\44"), cells.ImageI, cells.ImageII);
+        EXPECT_TRUE(log.has({QStringLiteral("wanderer.mapload"), QStringLiteral("..\\44"), QStringLiteral("no id")}))
+            << log.messages().join(QLatin1Char('\n')).toStdString();
+    }
     {
         testing_support::LogCapture log(rules);
         GSub::LoadMap(QStringLiteral("44"), cells.ImageI, cells.ImageII);

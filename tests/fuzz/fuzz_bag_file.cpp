@@ -2,8 +2,8 @@
 // pictures (data/wanderer). The input may carry a second part after a
 // "=====" line: then that is the item catalog, and the catalog is not loaded
 // beforehand, the way LOAD before the first map screen finds it.
-// LoadBag handles no failure: it returns or throws common::GameError; every
-// bag cell's Tag stays either empty or an id of the catalog.
+// LoadBag handles no failure: it gives back nothing or its failure, never
+// throws; every bag cell's Tag stays either empty or an id of the catalog.
 #include "bag/gbag.h"
 #include "world/gsub.h"
 #include "world/screens.h"
@@ -40,14 +40,15 @@ int run(const std::uint8_t* data, std::size_t size)
     fuzz_support::writeFile(QStringLiteral("\\bases\\props\\propsinfo.txt"), ownCatalog ? catalog : shippedCatalog);
 
     world::session().reset();
-    try {
-        if (!ownCatalog)
-            GSub::LoadItemCatalog();
-        GSub::LoadBag();
-    } catch (const common::GameError& error) {
-        if (error.number() <= 0 || error.description().isEmpty())
-            FUZZ_FAIL();
+    std::optional<common::GameError> failure;
+    if (!ownCatalog)
+        failure = GSub::LoadItemCatalog();
+    if (!failure) {
+        if (const auto bagFailure = GSub::LoadBag())
+            failure = bagFailure->error;
     }
+    if (failure && (failure->number() <= 0 || failure->description().isEmpty()))
+        FUZZ_FAIL();
 
     if (Screen<GBag>::exists()) {
         for (const common::Sprite* cell : Screen<GBag>::get().Image1) {

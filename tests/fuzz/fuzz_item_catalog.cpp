@@ -1,5 +1,5 @@
 // GSub::LoadItemCatalog on any "propsinfo.txt". It handles no failure: it
-// either returns or throws common::GameError, and in both cases the catalog
+// gives back nothing or its failure (it never throws), and in both cases the catalog
 // and its highest index agree (the bag screen and LoadBag index by them).
 #include "world/gsub.h"
 #include "world/session.h"
@@ -21,10 +21,8 @@ int run(const std::uint8_t* data, std::size_t size)
 {
     fuzz_support::writeFile(QStringLiteral("\\bases\\props\\propsinfo.txt"), fuzz_support::bytes(data, size));
     world::session().reset();
-    try {
-        GSub::LoadItemCatalog();
-    } catch (const common::GameError& error) {
-        if (error.number() <= 0 || error.description().isEmpty())
+    if (const auto failure = GSub::LoadItemCatalog()) {
+        if (failure->number() <= 0 || failure->description().isEmpty())
             FUZZ_FAIL();
     }
     const bool agrees = world::session().ItemCatalog.empty()

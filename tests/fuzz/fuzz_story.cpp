@@ -1,7 +1,7 @@
 // The story screen's reading of "\story.txt" on any bytes, then every line it
 // read put on show the way the presentation timer does it (GBK decoding, the
 // line laid out and drawn in the story font). Reading handles no failure: it
-// returns or throws common::GameError.
+// gives back nothing or its failure.
 #include "story/story.h"
 #include "world/screens.h"
 
@@ -32,10 +32,8 @@ int run(const std::uint8_t* data, std::size_t size)
     screen.StoryLines.fill(QString());
     screen.LineIndex = 0;
     screen.FadeTick = 0;
-    try {
-        screen.剧情加载();
-    } catch (const common::GameError& error) {
-        if (error.number() <= 0 || error.description().isEmpty())
+    if (const auto failure = screen.剧情加载()) {
+        if (failure->number() <= 0 || failure->description().isEmpty())
             FUZZ_FAIL();
         return 0;
     }

@@ -155,7 +155,7 @@ protected:
         case Reach::Load: QTest::mouseClick(startMenu().stage->viewport(), Qt::LeftButton, {}, QPoint(596, 250)); break;
         case Reach::BagKey: QTest::keyClick(&openMap(), Qt::Key_B); break;
         case Reach::BagDelete: {
-            GSub::LoadItemCatalog();
+            ASSERT_FALSE(GSub::LoadItemCatalog());
             bool built = false;
             common::guarded([&] {
                 Screen<GBag>::get().show();

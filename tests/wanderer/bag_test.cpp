@@ -77,11 +77,20 @@ protected:
     GBag& loadedAndShown()
     {
         tree.write(QStringLiteral("data/savegames/bag.txt"), "2\r\n5\r\n1\r\n");
-        GSub::LoadBag();
+        EXPECT_FALSE(GSub::LoadBag());
         GBag& bag = Screen<GBag>::get();
         finishEntry(bag);
         bag.show();
         return bag;
+    }
+
+    // A cell of the bag given another id by hand, its picture and tooltip
+    // kept; the bag screen shows it.
+    static void putTag(int i, const QString& tag)
+    {
+        world::BagCell cell = world::session().Bag.cell(i);
+        cell.Tag = tag;
+        world::session().Bag.put(i, cell);
     }
 
     static void finishEntry(GBag& bag)
@@ -107,7 +116,7 @@ protected:
 
 TEST_F(BagTest, ConstructionLaysOutCellsAndLabels)
 {
-    GSub::LoadItemCatalog();
+    ASSERT_FALSE(GSub::LoadItemCatalog());
     GBag& bag = Screen<GBag>::get();
 
     EXPECT_TRUE(bag.windowFlags() & Qt::FramelessWindowHint);
@@ -164,8 +173,9 @@ TEST_F(BagTest, ConstructionFailsWithoutCatalogOrCellPicture)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         world::session().reset();
-        if (c.loadCatalog)
-            GSub::LoadItemCatalog();
+        if (c.loadCatalog) {
+            ASSERT_FALSE(GSub::LoadItemCatalog());
+        }
         if (c.removePicture)
             tree.remove(QStringLiteral("bases/pic/1.jpg"));
         try {
@@ -210,7 +220,7 @@ TEST_F(BagTest, CellTagIsReadLeniently)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
-        bag.Image1[7]->Tag = QString::fromUtf8(c.tag);
+        putTag(7, QString::fromUtf8(c.tag));
         click(bag, bag.Image1[7]);
         EXPECT_EQ(bag.Label3->text(), Selected + Names[c.record]);
     }
@@ -220,7 +230,7 @@ TEST_F(BagTest, CellTagIsReadLeniently)
     for (const char* tag : {"6", "-1", "1e9"}) {
         SCOPED_TRACE(tag);
         click(bag, bag.Image1[0]);
-        bag.Image1[8]->Tag = QString::fromUtf8(tag);
+        putTag(8, QString::fromUtf8(tag));
         FatalRecorder fatal;
         click(bag, bag.Image1[8]);
         ASSERT_EQ(fatal.failures().size(), 1u);
@@ -310,16 +320,16 @@ TEST_F(BagTest, LoadAgainRefillsFirstCellsOnly)
         return cells;
     };
     const auto once = snapshot();
-    GSub::LoadBag();
+    ASSERT_FALSE(GSub::LoadBag());
     EXPECT_EQ(snapshot(), once);
 
     // Empty a loaded cell and fill a later one by hand, then load again.
     click(bag, bag.Image1[0]);
     click(bag, bag.Label2);
-    bag.Image1[4]->Tag = QStringLiteral("3");
+    putTag(4, QStringLiteral("3"));
     click(bag, bag.Image1[4]);
     const QString caption = bag.Label3->text();
-    GSub::LoadBag();
+    ASSERT_FALSE(GSub::LoadBag());
 
     auto expected = once;
     std::get<0>(expected[4]) = QStringLiteral("3");
@@ -330,7 +340,7 @@ TEST_F(BagTest, LoadAgainRefillsFirstCellsOnly)
 
 TEST_F(BagTest, ShowModalWaitsForCloseWhileOtherTimersRun)
 {
-    GSub::LoadItemCatalog();
+    ASSERT_FALSE(GSub::LoadItemCatalog());
     GBag& bag = Screen<GBag>::get();
     int ticks = 0;
     bool modalWhileShown = false;
@@ -359,7 +369,7 @@ TEST_F(BagTest, ShowModalWaitsForCloseWhileOtherTimersRun)
 
 TEST_F(BagTest, EntryMovementRisesIntoPlaceOverThePrimaryScreen)
 {
-    GSub::LoadItemCatalog();
+    ASSERT_FALSE(GSub::LoadItemCatalog());
     GBag& bag = Screen<GBag>::get();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const double centre = screen.y() * 15.0 + (screen.height() * 15.0 - 4995) / 2;

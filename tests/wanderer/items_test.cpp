@@ -130,6 +130,11 @@ protected:
         EXPECT_EQ(cell->Tag, QString::number(item)) << "cell " << j;
         EXPECT_EQ(colourOf(cell), itemColour(item)) << "cell " << j;
         EXPECT_EQ(cell->toolTip(), Tips[item]) << "cell " << j;
+        // The item is the session's; the screen only shows it.
+        const world::BagCell held = world::session().Bag.cell(j);
+        EXPECT_EQ(held.Tag, cell->Tag) << "cell " << j;
+        EXPECT_EQ(held.ToolTip, cell->toolTip()) << "cell " << j;
+        EXPECT_EQ(held.Picture.toImage(), cell->picture().toImage()) << "cell " << j;
     }
 
     DataTree tree;
@@ -140,7 +145,7 @@ TEST_F(ItemsTest, CatalogFirstFieldIsTheHighestIndex)
     tree.write(
         QStringLiteral("bases/props/propsinfo.txt"),
         gbk(QStringLiteral("3\n0,\"空\",\"空的\"\n1,\"木剑\",\"剑\"\n2,\"草药\",\"药\"\n7,\"钥匙\",\"开门, 开箱\"\n")));
-    GSub::LoadItemCatalog();
+    ASSERT_FALSE(GSub::LoadItemCatalog());
     ASSERT_EQ(world::session().ItemMaxIndex(), 3);
     ASSERT_EQ(world::session().ItemCatalog.size(), 4u);
     EXPECT_EQ(world::session().ItemCatalog[3].Id, 7); // stored as read, not checked against the index
@@ -150,7 +155,7 @@ TEST_F(ItemsTest, CatalogFirstFieldIsTheHighestIndex)
 
     // A later load replaces the whole catalog, also with fewer records.
     tree.write(QStringLiteral("bases/props/propsinfo.txt"), gbk(QStringLiteral("0\n0,\"无\",\"没有东西\"\n")));
-    GSub::LoadItemCatalog();
+    ASSERT_FALSE(GSub::LoadItemCatalog());
     EXPECT_EQ(world::session().ItemMaxIndex(), 0);
     ASSERT_EQ(world::session().ItemCatalog.size(), 1u);
     EXPECT_EQ(world::session().ItemCatalog[0].Name, QStringLiteral("无"));
@@ -178,18 +183,15 @@ TEST_F(ItemsTest, DamagedCatalogFailsNamingTheFile)
         SCOPED_TRACE(c.name);
         // A good catalog first, to see what a failure leaves behind.
         tree.write(QStringLiteral("bases/props/propsinfo.txt"), gbk(Catalog));
-        GSub::LoadItemCatalog();
+        ASSERT_FALSE(GSub::LoadItemCatalog());
         if (c.content)
             tree.write(QStringLiteral("bases/props/propsinfo.txt"), *c.content);
         else
             tree.remove(QStringLiteral("bases/props/propsinfo.txt"));
-        try {
-            GSub::LoadItemCatalog();
-            ADD_FAILURE() << "no failure";
-        } catch (const common::GameError& error) {
-            EXPECT_EQ(error.number(), c.number);
-            EXPECT_TRUE(error.description().contains(path)) << error.what();
-        }
+        const std::optional<common::GameError> error = GSub::LoadItemCatalog();
+        ASSERT_TRUE(error) << "no failure";
+        EXPECT_EQ(error->number(), c.number);
+        EXPECT_TRUE(error->description().contains(path)) << error->what();
         // Whatever is left, the highest index and the array agree.
         EXPECT_EQ(world::session().ItemCatalog.size(), std::size_t(world::session().ItemMaxIndex()) + 1);
     }
@@ -202,7 +204,7 @@ TEST_F(ItemsTest, BagFillsFirstCellsInOrderWithoutShowingTheScreen)
     ASSERT_TRUE(world::session().ItemCatalog.empty());
     ASSERT_FALSE(Screen<GBag>::exists());
 
-    GSub::LoadBag();
+    ASSERT_FALSE(GSub::LoadBag());
 
     EXPECT_EQ(world::session().ItemCatalog.size(), 6u);
     ASSERT_TRUE(Screen<GBag>::exists());
@@ -218,7 +220,7 @@ TEST_F(ItemsTest, BagWithNothingToLoadLeavesTheScreenUnbuilt)
     for (const QByteArray& content : {QByteArray("0\n"), QByteArray("0\n3\n"), QByteArray("-2\n4\n")}) {
         SCOPED_TRACE(content.toStdString());
         writeBag(content);
-        GSub::LoadBag();
+        EXPECT_FALSE(GSub::LoadBag());
         EXPECT_FALSE(Screen<GBag>::exists());
     }
 }
@@ -226,7 +228,7 @@ TEST_F(ItemsTest, BagWithNothingToLoadLeavesTheScreenUnbuilt)
 TEST_F(ItemsTest, BagIdsAreWrittenPlainlyWhateverTheirForm)
 {
     writeBag("3\n 05\n\"3\"\n4.0\n");
-    GSub::LoadBag();
+    ASSERT_FALSE(GSub::LoadBag());
     expectHolds(0, 5);
     expectHolds(1, 3);
     expectHolds(2, 4);
@@ -235,13 +237,11 @@ TEST_F(ItemsTest, BagIdsAreWrittenPlainlyWhateverTheirForm)
 TEST_F(ItemsTest, ShortBagFileFillsWhatItHoldsThenFails)
 {
     writeBag("3\n2\n4\n");
-    try {
-        GSub::LoadBag();
-        ADD_FAILURE() << "no failure";
-    } catch (const common::GameError& error) {
-        EXPECT_EQ(error.number(), common::ErrInputPastEnd);
-        EXPECT_TRUE(error.description().contains(bagPath())) << error.what();
-    }
+    const std::optional<GSub::BagLoadFailure> failure = GSub::LoadBag();
+    ASSERT_TRUE(failure) << "no failure";
+    EXPECT_TRUE(failure->inBagFile);
+    EXPECT_EQ(failure->error.number(), common::ErrInputPastEnd);
+    EXPECT_TRUE(failure->error.description().contains(bagPath())) << failure->error.what();
     expectHolds(0, 2);
     expectHolds(1, 4);
     expectUntouched(2);
@@ -311,18 +311,17 @@ TEST_F(ItemsTest, DamagedBagFileIsReportedAndTheGameGoesOn)
 
 TEST_F(ItemsTest, BrokenCatalogOnLoadIsNoBagFileProblem)
 {
-    // The installation itself is broken: the failure passes on to the
+    // The installation itself is broken: the failure goes to the
     // unhandled-failure rule instead of being shown as a bag problem.
     writeBag("1\n2\n");
     tree.remove(QStringLiteral("bases/props/propsinfo.txt"));
     MessageBoxCloser closer;
-    try {
-        GStart::LoadBagForPlayer();
-        ADD_FAILURE() << "no failure";
-    } catch (const common::GameError& error) {
-        EXPECT_EQ(error.number(), common::ErrFileNotFound);
-        EXPECT_TRUE(error.description().contains(QStringLiteral("propsinfo.txt"))) << error.what();
-    }
+    FatalRecorder fatal;
+    EXPECT_FALSE(GStart::LoadBagForPlayer());
+    ASSERT_EQ(fatal.failures().size(), 1u) << "no failure";
+    const common::GameError& error = fatal.failures()[0];
+    EXPECT_EQ(error.number(), common::ErrFileNotFound);
+    EXPECT_TRUE(error.description().contains(QStringLiteral("propsinfo.txt"))) << error.what();
     EXPECT_TRUE(closer.texts.isEmpty());
     EXPECT_FALSE(Screen<GBag>::exists());
 }

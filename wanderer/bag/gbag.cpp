@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "common/paths.h"
+#include "common/pictures.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -52,6 +53,8 @@ GBag::GBag()
 
     const QString cellPicture = common::dataPath(u"\\bases\\pic\\1.jpg");
     Image1.reserve(CellCount);
+    QPixmap picture;
+    QString toolTip;
     for (int i = 0; i < CellCount; ++i) {
         auto* cell = new common::Sprite;
         cell->setStretch(false);
@@ -61,9 +64,10 @@ GBag::GBag()
         Image1.push_back(cell);
         cell->onClick = [this, i] { Image1_Click(i); };
 
-        cell->loadPictureOrFail(cellPicture);
-        // Every Tag is still empty here, so this is the tooltip of record 0.
-        cell->setToolTip(recordForTag(cell->Tag).TipText);
+        // Each cell reads its picture, as the screen has always done.
+        picture = common::readPictureOrFail(cellPicture);
+        // No cell holds an item yet, so this is the tooltip of record 0.
+        toolTip = recordForTag(QString()).TipText;
     }
 
     Label1 = makeLabel(5160, 0, 960, 330, QStringLiteral("关闭背包"));
@@ -83,9 +87,28 @@ GBag::GBag()
     Timer1 = new common::Timer(
         10, [this] { Timer1_Timer(); }, this);
     Timer1->setEnabled(true);
+
+    // Only a screen that could be built sets up the bag; from now on the
+    // cells show whatever the bag holds.
+    world::session().Bag.setWatcher(this, [this](int i) { showCell(i); });
+    world::session().Bag.setUp(picture, toolTip);
 }
 
-GBag::~GBag() = default;
+GBag::~GBag()
+{
+    world::session().Bag.dropWatcher(this);
+}
+
+void GBag::showCell(int i)
+{
+    if (i < 0 || i >= int(Image1.size()))
+        return;
+    const world::BagCell cell = world::session().Bag.cell(i);
+    common::Sprite* sprite = Image1[std::size_t(i)];
+    sprite->Tag = cell.Tag;
+    sprite->setPicture(cell.Picture);
+    sprite->setToolTip(cell.ToolTip);
+}
 
 common::TextItem* GBag::makeLabel(int left, int top, int width, int height, const QString& text)
 {
@@ -124,8 +147,9 @@ double GBag::centredTopTwips()
 
 void GBag::Image1_Click(int index)
 {
-    world::session().SelectedBagSlot = std::int16_t(index);
-    Label3->setText(QStringLiteral("当前选择：") + recordForTag(Image1[std::size_t(index)]->Tag).Name);
+    world::GameSession& game = world::session();
+    game.SelectedBagSlot = std::int16_t(index);
+    Label3->setText(QStringLiteral("当前选择：") + recordForTag(game.Bag.cell(index).Tag).Name);
 }
 
 void GBag::Label1_Click()
@@ -137,12 +161,12 @@ void GBag::Label2_Click()
 {
     // SelectedBagSlot is only ever set by a click on a cell, so it names one;
     // a value from elsewhere is refused rather than trusted.
-    const int slot = world::session().SelectedBagSlot;
-    if (slot < 0 || slot >= CellCount)
+    world::GameSession& game = world::session();
+    const int slot = game.SelectedBagSlot;
+    if (!world::BagContents::isCell(slot))
         throw common::GameError::subscriptOutOfRange(QStringLiteral("背包格 %1").arg(slot));
-    common::Sprite* cell = Image1[std::size_t(slot)];
-    cell->loadPictureOrFail(common::dataPath(u"\\bases\\props\\0.gif"));
-    cell->Tag.clear();
+    // Read first: without the picture the cell keeps its item.
+    game.Bag.empty(slot, common::readPictureOrFail(common::dataPath(u"\\bases\\props\\0.gif")));
 }
 
 void GBag::Timer1_Timer()

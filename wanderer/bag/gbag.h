@@ -2,8 +2,11 @@
 // The bag screen: a small borderless window with 24 item cells in 4 rows of
 // 6, a caption naming the item clicked last, a delete command and a close
 // command. It is built on its first reference (Screen<GBag>::get()) and only
-// ever hidden afterwards, so its cells keep what LoadBag and the player put
-// there.
+// ever hidden afterwards. What the cells hold is the session's bag
+// (world::session().Bag): the construction sets it up, the delete command
+// changes it, and every cell widget follows it.
+#include "world/bagcontents.h"
+
 #include "common/stage.h"
 #include "common/timer.h"
 
@@ -25,7 +28,7 @@ public:
     GBag();
     ~GBag() override;
 
-    static constexpr int CellCount = 24;
+    static constexpr int CellCount = world::BagContents::CellCount;
     static constexpr int Columns = 6;
     static constexpr int WidthTwips = 6240;
     static constexpr int HeightTwips = 4995;
@@ -59,7 +62,7 @@ public:
 
     // Widgets.
     common::Stage* stage = nullptr;
-    std::vector<common::Sprite*> Image1; // the bag cells; Tag = item id
+    std::vector<common::Sprite*> Image1; // the bag cells, as the session's bag holds them; Tag = item id
     common::TextItem* Label1 = nullptr;  // "关闭背包", close
     common::TextItem* Label2 = nullptr;  // "删除", delete
     common::TextItem* Label3 = nullptr;  // the current selection
@@ -75,6 +78,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Cell widget i shows session cell i.
+    void showCell(int i);
     common::TextItem* makeLabel(int left, int top, int width, int height, const QString& text);
     void placeWindow(int leftTwips, int topTwips);
 

@@ -3,6 +3,7 @@
 #include "world/gsub.h"
 #include "world/session.h"
 
+#include "common/errors.h"
 #include "common/mapcells.h"
 #include "common/mapfile.h"
 #include "common/paths.h"
@@ -34,7 +35,7 @@ map1::map1()
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     // 1. The item catalog (the bag screen reads it).
-    GSub::LoadItemCatalog();
+    common::passOn(GSub::LoadItemCatalog());
 
     // 2. The window, 800 x 600.
     const QSize size(int(px(FormWidthTwips)), int(px(FormHeightTwips)));

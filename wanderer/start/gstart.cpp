@@ -187,11 +187,16 @@ void GStart::Image2_Click()
 
 bool GStart::LoadBagForPlayer()
 {
-    const std::optional<common::GameError> error = GSub::LoadBagTellingBagFileErrors();
-    if (!error)
+    const std::optional<GSub::BagLoadFailure> failure = GSub::LoadBag();
+    if (!failure)
         return true;
+    if (!failure->inBagFile) {
+        // A broken installation, not the player's bag: the failure rule.
+        common::reportFatal(failure->error);
+        return false;
+    }
     QMessageBox box(QMessageBox::Warning, QStringLiteral("读取背包"),
-                    QStringLiteral("背包没有完整读入：\n\n%1。\n\n游戏继续进行。").arg(error->description()),
+                    QStringLiteral("背包没有完整读入：\n\n%1。\n\n游戏继续进行。").arg(failure->error.description()),
                     QMessageBox::Ok);
     box.exec();
     return false;

@@ -20,7 +20,8 @@ public:
 
     // LOAD: the bag file into the bag screen, which stays hidden. A missing
     // or damaged bag file is told in a message box and the game goes on;
-    // false then.
+    // false then. Any other failure (a broken item catalog or bag screen
+    // picture) goes to the failure rule (common::reportFatal).
     static bool LoadBagForPlayer();
 
     // Widgets, from back to front.

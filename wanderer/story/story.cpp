@@ -58,8 +58,8 @@ story::story()
     setFixedSize(size);
     move(0, 0);
 
-    // 2. The story.
-    剧情加载();
+    // 2. The story; without it the screen cannot be built.
+    common::passOn(剧情加载());
 
     // The first tick comes one interval after the load.
     Timer1->setEnabled(true);
@@ -109,15 +109,15 @@ void story::buildWidgets()
         80, [this] { Timer1_Timer(); }, this);
 }
 
-void story::剧情加载()
+std::optional<common::GameError> story::剧情加载()
 {
     const QString path = common::dataPath(u"\\story.txt");
     QFile file;
     if (!common::openRegularFile(file, path))
-        throw common::GameError::openFailed(path);
+        return common::GameError::openFailed(path);
     const QByteArray bytes = file.read(storytext::MaxFileBytes);
     if (file.error() != QFileDevice::NoError)
-        throw common::GameError::fileAccess(path);
+        return common::GameError::fileAccess(path);
     file.close();
 
     for (const QByteArray& line : storytext::splitLines(bytes, storytext::MaxLines)) {
@@ -125,6 +125,7 @@ void story::剧情加载()
         StoryLines[std::size_t(LineIndex)] = storytext::lineText(line);
     }
     LineIndex = 0;
+    return std::nullopt;
 }
 
 QColor story::fadeColour(int fadeTick)

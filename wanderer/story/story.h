@@ -5,6 +5,7 @@
 // bounces. A click on the prompt opens the map screen.
 #include "story/fall.h"
 
+#include "common/errors.h"
 #include "common/stage.h"
 #include "common/timer.h"
 
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class story : public QWidget {
 public:
@@ -27,8 +29,8 @@ public:
     static QColor fadeColour(int fadeTick);
 
     // Reads "\story.txt" into StoryLines. Handles no failure: a file that
-    // cannot be opened or read throws common::GameError.
-    void 剧情加载();
+    // cannot be opened or read is given back (StoryLines then unchanged).
+    [[nodiscard]] std::optional<common::GameError> 剧情加载();
 
     // Widgets, from back to front.
     common::Stage* stage = nullptr;

@@ -26,7 +26,7 @@ public:
     using common::GameError::GameError;
 };
 
-constexpr int BagCells = GBag::CellCount;
+constexpr int BagCells = world::BagContents::CellCount;
 
 class BagReader {
 public:
@@ -116,9 +116,7 @@ private:
     common::FieldFile m_file;
 };
 
-} // namespace
-
-void LoadBag()
+void fillBag()
 {
     BagReader bag;
     const int count = bag.count();
@@ -129,27 +127,31 @@ void LoadBag()
     // screen was ever opened finds none yet, so it is read here.
     world::GameSession& game = world::session();
     if (game.ItemCatalog.empty())
-        LoadItemCatalog();
+        common::passOn(LoadItemCatalog());
 
     for (int j = 0; j < count; ++j) {
-        // Building the bag screen happens on its first reference, here.
-        common::Sprite* cell = Screen<GBag>::get().Image1[std::size_t(j)];
+        // The bag screen is built on its first reference, here, before the
+        // first item goes in: its construction sets up every cell (and fails
+        // the load when the screen cannot be built).
+        Screen<GBag>::get();
         // The whole item is checked before the cell changes, so a failing
         // item leaves its cell as it was and the cells before it filled.
         const auto item = bag.item(j, count);
-        cell->Tag = item.id;
-        cell->setPicture(item.picture);
-        cell->setToolTip(game.ItemCatalog[std::size_t(item.index)].TipText);
+        game.Bag.put(j, world::BagCell{item.id, game.ItemCatalog[std::size_t(item.index)].TipText, item.picture});
     }
 }
 
-std::optional<common::GameError> LoadBagTellingBagFileErrors()
+} // namespace
+
+std::optional<BagLoadFailure> LoadBag()
 {
     try {
-        LoadBag();
+        fillBag();
         return std::nullopt;
     } catch (const BagFileError& error) {
-        return common::GameError(error.number(), error.description());
+        return BagLoadFailure{common::GameError(error.number(), error.description()), true};
+    } catch (const common::GameError& error) {
+        return BagLoadFailure{error, false};
     }
 }
 

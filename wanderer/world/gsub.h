@@ -2,8 +2,11 @@
 // The game's loading procedures.
 //
 // LoadMap and LoadTileTables skip every step that fails and always run to
-// their end. LoadItemCatalog and LoadBag handle no failure: the first step
-// that fails throws common::GameError, naming the file.
+// their end; each skip is logged at debug level ("wanderer.mapload",
+// "common.mapfile", "common.mapcells", "wanderer.tiletables").
+// LoadItemCatalog and LoadBag handle no failure: the first step that fails
+// abandons the load, and the failure, naming the file, is given back as the
+// result. Nothing here throws; the caller decides how the player is told.
 #include "common/errors.h"
 
 #include <QString>
@@ -26,16 +29,23 @@ void LoadMap(const QString& mapName, const std::vector<common::Sprite*>& ImageI,
 // ThingTable.
 void LoadTileTables();
 
-// "\bases\props\propsinfo.txt" into ItemCatalog.
-void LoadItemCatalog();
+// "\bases\props\propsinfo.txt" into ItemCatalog. A file that fails part-way
+// leaves the records read so far and empty ones after them.
+[[nodiscard]] std::optional<common::GameError> LoadItemCatalog();
 
-// "\data\savegames\bag.txt" into the first cells of the bag screen.
-void LoadBag();
+// How a bag load that did not finish failed.
+struct BagLoadFailure {
+    common::GameError error;
+    // The bag file itself is at fault: it is missing, or what it says cannot
+    // be put into the bag. The player can be told and the game can go on.
+    // Otherwise the installation is broken (the item catalog, the bag
+    // screen's picture).
+    bool inBagFile = false;
+};
 
-// LoadBag for the start menu's LOAD: a missing or damaged bag file comes back
-// as the error, for the player to be told, and the game goes on (cells
-// filled before the damage keep their new items). Other failures (a broken
-// item catalog or bag screen picture) still pass on.
-std::optional<common::GameError> LoadBagTellingBagFileErrors();
+// "\data\savegames\bag.txt" into the first cells of the bag. Cells filled
+// before a failure keep their new items; the failing item leaves its cell as
+// it was.
+[[nodiscard]] std::optional<BagLoadFailure> LoadBag();
 
 } // namespace GSub

@@ -7,7 +7,8 @@
 
 namespace GSub {
 
-void LoadItemCatalog()
+namespace {
+void readCatalog()
 {
     auto& ItemCatalog = world::session().ItemCatalog;
     common::FieldFile file(common::dataPath(u"\\bases\\props\\propsinfo.txt"));
@@ -28,6 +29,12 @@ void LoadItemCatalog()
         record.Name = file.nextOrFail();
         record.TipText = file.nextOrFail();
     }
+}
+} // namespace
+
+std::optional<common::GameError> LoadItemCatalog()
+{
+    return common::failureOf(readCatalog);
 }
 
 } // namespace GSub

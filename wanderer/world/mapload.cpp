@@ -3,6 +3,13 @@
 #include "common/mapcells.h"
 #include "common/paths.h"
 
+#include <QLoggingCategory>
+
+// A map name refused by the id rule is the one skip LoadMap makes itself; the
+// map file's and the cells' skips are told under "common.mapfile" and
+// "common.mapcells" (QT_LOGGING_RULES="wanderer.mapload.debug=true").
+Q_LOGGING_CATEGORY(lcMapLoad, "wanderer.mapload", QtWarningMsg)
+
 namespace GSub {
 
 void LoadMap(const QString& mapName, const std::vector<common::Sprite*>& ImageI,
@@ -14,6 +21,9 @@ void LoadMap(const QString& mapName, const std::vector<common::Sprite*>& ImageI,
     if (common::isSafeId(mapName))
         ids = common::readMapFile(
             common::dataPath(QStringLiteral("\\data\\maps\\") + mapName + QStringLiteral(".txt")));
+    else
+        qCDebug(lcMapLoad, "map name \"%s\" is no id: no file is read, every cell gets empty ids",
+                qUtf8Printable(mapName.left(40)));
     common::applyMapToCells(ids, ImageI, ImageII, {u"\\bases\\pic\\", u"\\bases\\thi\\"});
 }
 

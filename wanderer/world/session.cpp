@@ -14,7 +14,12 @@ const Record* recordAt(const std::vector<Record>& table, double k)
 
 void GameSession::reset()
 {
+    // The bag's watcher belongs to the bag screen, not to the game: it is
+    // kept, and sees every cell emptied.
+    BagContents bag = std::move(Bag);
     *this = GameSession();
+    Bag = std::move(bag);
+    Bag.clear();
 }
 
 const ItemInfo* GameSession::itemRecord(double k) const

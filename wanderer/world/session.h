@@ -1,8 +1,10 @@
 #pragma once
 // Everything the game knows across its screens, in one place: the tables it
-// loaded, the player's position, the display size it found at start, and the
-// bag slot clicked last. Screens and loaders reach it through session();
+// loaded, the player's position, the display size it found at start, what the
+// bag holds and the bag slot clicked last. Screens and loaders reach it through session();
 // tests put it back to the state of a fresh run with reset().
+#include "world/bagcontents.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -28,7 +30,8 @@ struct BackgroundInfo {
 
 class GameSession {
 public:
-    // Back to the state at program start: zero, false and empty tables.
+    // Back to the state at program start: zero, false, empty tables and an
+    // empty bag. A bag screen that still exists stays told about the bag.
     void reset();
 
     // The display size found when the game started, in pixels, and whether
@@ -48,6 +51,9 @@ public:
     std::vector<ItemInfo> ItemCatalog;
     std::vector<ThingInfo> ThingTable;
     std::vector<BackgroundInfo> BackgroundTable;
+
+    // The bag's 24 cells.
+    BagContents Bag;
 
     // The bag cell clicked last, 0 to 23; 0 until the first click.
     std::int16_t SelectedBagSlot = 0;
