@@ -178,7 +178,7 @@ def main():
         rows.append(("Walking offscreen (walk_bench, no window system)",
                      f"{b[w + 'BM_Walk']['cpu_percent']:.2f} %", "", "", "", ""))
     if w + "BM_WalkWithFewerCells" in b and b[w + "BM_WalkWithFewerCells"]["cpu_percent"] is not None:
-        rows.append(("… the same with 600 of the 900 cells taken off the stage",
+        rows.append(("… the same with 600 of the 900 cells hidden",
                      f"{b[w + 'BM_WalkWithFewerCells']['cpu_percent']:.2f} %", "", "", "", ""))
     # The same walking work with time taken out: 100 ticks of the two
     # timers' handlers, each followed by its paint, offscreen, CPU time.

@@ -6,7 +6,7 @@
 // system's share is measured by session.sh under Xvfb).
 //
 // BM_WalkWithFewerCells walks the same way with the cells of rows 7 to 18
-// taken off the stage (the walk stays in rows 1 to 6): what is left of the
+// hidden (the walk stays in rows 1 to 6): what is left of the
 // cost is what does not grow with the number of items.
 #include "bench_support.h"
 #include "walk_reference.h"
@@ -101,13 +101,9 @@ void BM_Walk(benchmark::State& state)
 void BM_WalkWithFewerCells(benchmark::State& state)
 {
     map1& screen = shownMapScreen();
-    std::vector<std::unique_ptr<QGraphicsItem>> removed;
     for (int j = 6 * 25; j < int(screen.ImageI.size()); ++j) {
-        for (QGraphicsItem* item :
-             {static_cast<QGraphicsItem*>(screen.ImageI[j]), static_cast<QGraphicsItem*>(screen.ImageII[j])}) {
-            screen.stage->scene()->removeItem(item);
-            removed.emplace_back(item);
-        }
+        screen.ImageI[std::size_t(j)]->setVisible(false);
+        screen.ImageII[std::size_t(j)]->setVisible(false);
     }
     runFor(200);
     walk(state, screen);
