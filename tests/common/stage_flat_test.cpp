@@ -6,9 +6,11 @@
 #include "common/stage.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -238,6 +240,41 @@ TEST(StageFlat, APressReleasedOffTheItemIsNoClick)
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(140, 80));
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(141, 81));
     EXPECT_EQ(board.clicks, std::vector<QString>{QStringLiteral("thing 16")});
+}
+
+TEST(StageFlat, TheTooltipIsTheFrontMostOneUnderThePointer)
+{
+    struct Case {
+        const char* what;
+        Change before;
+        QPoint at;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"a thing", {}, QPoint(100, 80), "thing 15"},
+        {"a thing whose input is off still shows its tooltip", [](Board& b) { b.things[15]->setInputEnabled(false); },
+         QPoint(100, 80), "thing 15"},
+        {"a thing without a tooltip shows the one behind it",
+         [](Board& b) {
+             b.things[16]->setToolTip(QString());
+             b.grounds[16]->setToolTip(QStringLiteral("ground 16"));
+         },
+         QPoint(140, 80), "ground 16"},
+    };
+    for (const Case& c : cases) {
+        for (const bool flat : {false, true}) {
+            Board board(flat);
+            if (c.before)
+                c.before(board);
+            QWidget* view = board.stage->viewport();
+            QTest::mouseMove(view, c.at + QPoint(1, 1));
+            QTest::mouseMove(view, c.at);
+            QHelpEvent help(QEvent::ToolTip, c.at, view->mapToGlobal(c.at));
+            QApplication::sendEvent(view, &help);
+            EXPECT_EQ(QToolTip::text(), QString::fromLatin1(c.tip)) << c.what << (flat ? " (flat)" : " (scene)");
+            QToolTip::hideText();
+        }
+    }
 }
 
 } // namespace
