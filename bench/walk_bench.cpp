@@ -163,14 +163,20 @@ void settlePaint()
     settlePaint();
 }
 
+// One tick of the reference, out of line so that callgrind counts the ticks.
+[[gnu::noinline]] void referenceTick(bench::WalkReference& window, bool animation)
+{
+    if (animation)
+        window.frameTick();
+    else
+        window.moveTick();
+}
+
 // The reference's ticks, the same way.
 [[gnu::noinline]] void referenceTicks(bench::WalkReference& window)
 {
     for (int tick = 0; tick < TicksPerIteration; ++tick) {
-        if (AnimationTurn[tick % 5])
-            window.frameTick();
-        else
-            window.moveTick();
+        referenceTick(window, AnimationTurn[tick % 5]);
         settlePaint();
     }
 }
