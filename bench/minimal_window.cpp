@@ -10,92 +10,15 @@
 // font, at the story's two sizes: the reference for memory of a program that
 // has to show Chinese at all (fontconfig, the font database, shaping, the
 // pages of the font file), which the bare window does not pay.
+#include "walk_reference.h"
+
 #include <QApplication>
-#include <QFont>
-#include <QKeyEvent>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QTimer>
-#include <QWidget>
-
-namespace {
-
-class Window : public QWidget {
-public:
-    Window(bool walkFrames, bool text)
-        : m_text(text)
-    {
-        if (!walkFrames)
-            return;
-        m_frame.setTimerType(Qt::PreciseTimer);
-        m_move.setTimerType(Qt::PreciseTimer);
-        m_frame.setInterval(30);
-        m_move.setInterval(45);
-        QObject::connect(&m_frame, &QTimer::timeout, this, [this] {
-            m_colour = (m_colour + 1) % 3;
-            update(square());
-        });
-        QObject::connect(&m_move, &QTimer::timeout, this, [this] {
-            update(square());
-            m_x = m_x + 6.4 > 760 ? 0 : m_x + 6.4;
-            update(square());
-        });
-        m_walking = true;
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QPainter painter(this);
-        painter.fillRect(event->rect(), QColor(40, 60, 40));
-        if (m_walking)
-            painter.fillRect(square(), QColor(200, 60 + 60 * m_colour, 60));
-        if (m_text) {
-            QFont font(QStringLiteral("WenQuanYi Zen Hei"));
-            font.setPixelSize(19);
-            painter.setFont(font);
-            painter.setPen(Qt::white);
-            painter.drawText(QRect(40, 300, 720, 30), QStringLiteral("山谷里起了风，旅人收起地图，沿着河岸向北走去。"));
-            font.setPixelSize(35);
-            painter.setFont(font);
-            painter.drawText(QRect(40, 360, 720, 50), QStringLiteral("点击这里出发"));
-        }
-    }
-
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (m_walking && !event->isAutoRepeat() && !m_frame.isActive()) {
-            m_frame.start();
-            m_move.start();
-        }
-    }
-
-    void keyReleaseEvent(QKeyEvent* event) override
-    {
-        if (m_walking && !event->isAutoRepeat()) {
-            m_frame.stop();
-            m_move.stop();
-        }
-    }
-
-private:
-    QRect square() const { return QRect(int(m_x), 100, 32, 38); }
-
-    bool m_walking = false;
-    bool m_text = false;
-    QTimer m_frame;
-    QTimer m_move;
-    double m_x = 0;
-    int m_colour = 0;
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Window window(app.arguments().contains(QStringLiteral("--walk-frames")),
-                  app.arguments().contains(QStringLiteral("--text")));
+    bench::WalkReference window(app.arguments().contains(QStringLiteral("--walk-frames")),
+                                app.arguments().contains(QStringLiteral("--text")));
     window.setWindowFlag(Qt::FramelessWindowHint);
     window.resize(800, 600);
     window.show();

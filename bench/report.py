@@ -178,8 +178,22 @@ def main():
         rows.append(("Walking offscreen (walk_bench, no window system)",
                      f"{b[w + 'BM_Walk']['cpu_percent']:.2f} %", "", "", "", ""))
     if w + "BM_WalkWithFewerCells" in b and b[w + "BM_WalkWithFewerCells"]["cpu_percent"] is not None:
-        rows.append(("… the same with 600 of the 900 cells taken off the stage",
+        rows.append(("… the same with 600 of the 900 cells hidden",
                      f"{b[w + 'BM_WalkWithFewerCells']['cpu_percent']:.2f} %", "", "", "", ""))
+    # The same walking work with time taken out: 100 ticks of the two
+    # timers' handlers, each followed by its paint, offscreen, CPU time.
+    if w + "BM_WalkTicks" in b:
+        game_ticks = b[w + "BM_WalkTicks"]
+        for ref_name, label in (("BM_ReferenceTicks", "minimal --walk-frames"),
+                                ("BM_ReferenceTextTicks", "minimal --walk-frames --text")):
+            if w + ref_name not in b:
+                continue
+            ref = b[w + ref_name]
+            rows.append((f"Walking offscreen, 100 ticks called one by one, against {label}",
+                         ms(game_ticks["real_ms"]), ms(game_ticks["cpu_ms"]),
+                         f"{ms(ref['real_ms'])} / {ms(ref['cpu_ms'])}",
+                         f"{game_ticks['real_ms'] / ref['real_ms']:.2f} / {game_ticks['cpu_ms'] / ref['cpu_ms']:.2f}",
+                         "≤ 1.0"))
     gi = session_median("game", "idle-cpu-percent")
     if gi is not None:
         rows.append(("Idle on the map screen, CPU (10 s, no input)", f"{gi:.2f} %", "", "", "", "0 %"))

@@ -6,9 +6,10 @@
 // system's share is measured by session.sh under Xvfb).
 //
 // BM_WalkWithFewerCells walks the same way with the cells of rows 7 to 18
-// taken off the stage (the walk stays in rows 1 to 6): what is left of the
+// hidden (the walk stays in rows 1 to 6): what is left of the
 // cost is what does not grow with the number of items.
 #include "bench_support.h"
+#include "walk_reference.h"
 
 #include "map/map1.h"
 #include "world/screens.h"
@@ -100,13 +101,9 @@ void BM_Walk(benchmark::State& state)
 void BM_WalkWithFewerCells(benchmark::State& state)
 {
     map1& screen = shownMapScreen();
-    std::vector<std::unique_ptr<QGraphicsItem>> removed;
     for (int j = 6 * 25; j < int(screen.ImageI.size()); ++j) {
-        for (QGraphicsItem* item :
-             {static_cast<QGraphicsItem*>(screen.ImageI[j]), static_cast<QGraphicsItem*>(screen.ImageII[j])}) {
-            screen.stage->scene()->removeItem(item);
-            removed.emplace_back(item);
-        }
+        screen.ImageI[std::size_t(j)]->setVisible(false);
+        screen.ImageII[std::size_t(j)]->setVisible(false);
     }
     runFor(200);
     walk(state, screen);
@@ -129,8 +126,100 @@ void BM_Idle(benchmark::State& state)
     closeMapScreen();
 }
 
+// The order in which the two timers fire over 90 ms: walk1 at 0, 30 and 60,
+// walk2 at 45 and 90.
+constexpr bool AnimationTurn[] = {true, true, false, true, false};
+constexpr int TicksPerIteration = 100;
+
+void settlePaint()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// One key held for a hundred ticks, then released. Kept out of line so that
+// callgrind can count it alone (--toggle-collect='*walkTicks*').
+[[gnu::noinline]] void walkTicks(map1& screen, int turn)
+{
+    const int keys[] = {'d', 's', 'a', 'w'};
+    const int codes[] = {'D', 'S', 'A', 'W'};
+    screen.Form_KeyPress(keys[turn]);
+    for (int tick = 0; tick < TicksPerIteration; ++tick) {
+        // Only the timers the walker has on would fire.
+        if (AnimationTurn[tick % 5]) {
+            if (screen.walker.walk1On())
+                screen.walk1_Timer();
+        } else if (screen.walker.walk2On()) {
+            screen.walk2_Timer();
+        }
+        // The real timers stay off: every tick here is called.
+        screen.walk1->setEnabled(false);
+        screen.walk2->setEnabled(false);
+        settlePaint();
+    }
+    screen.Form_KeyUp(codes[turn], 0);
+    screen.walk1->setEnabled(false);
+    screen.walk2->setEnabled(false);
+    settlePaint();
+}
+
+// One tick of the reference, out of line so that callgrind counts the ticks.
+[[gnu::noinline]] void referenceTick(bench::WalkReference& window, bool animation)
+{
+    if (animation)
+        window.frameTick();
+    else
+        window.moveTick();
+}
+
+// The reference's ticks, the same way.
+[[gnu::noinline]] void referenceTicks(bench::WalkReference& window)
+{
+    for (int tick = 0; tick < TicksPerIteration; ++tick) {
+        referenceTick(window, AnimationTurn[tick % 5]);
+        settlePaint();
+    }
+}
+
+void BM_WalkTicks(benchmark::State& state)
+{
+    map1& screen = shownMapScreen();
+    int turn = 0;
+    for (auto _ : state) {
+        walkTicks(screen, turn);
+        turn = (turn + 1) % 4;
+    }
+    state.counters["ticks"] = benchmark::Counter(double(state.iterations()) * TicksPerIteration);
+    closeMapScreen();
+}
+
+void referenceTicksBench(benchmark::State& state, bool text)
+{
+    bench::WalkReference window(true, text);
+    window.setWindowFlag(Qt::FramelessWindowHint);
+    window.resize(800, 600);
+    window.show();
+    runFor(200);
+    for (auto _ : state)
+        referenceTicks(window);
+    state.counters["ticks"] = benchmark::Counter(double(state.iterations()) * TicksPerIteration);
+}
+
+void BM_ReferenceTicks(benchmark::State& state)
+{
+    referenceTicksBench(state, false);
+}
+
+void BM_ReferenceTextTicks(benchmark::State& state)
+{
+    referenceTicksBench(state, true);
+}
+
 } // namespace
 
+BENCHMARK(BM_WalkTicks)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_ReferenceTicks)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_ReferenceTextTicks)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_Walk)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 BENCHMARK(BM_WalkWithFewerCells)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 BENCHMARK(BM_Idle)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

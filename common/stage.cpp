@@ -6,12 +6,253 @@
 #include <QFontDatabase>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <QStyleOptionGraphicsItem>
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace common {
+
+// The flattened items of a stage, drawn as one item at the back of the scene.
+// The scene holds this one item instead of hundreds: it no longer walks them
+// at every change elsewhere on the stage (a figure's move, a line of text),
+// and a paint looks up the few items under the part being painted in a grid
+// of buckets. The items keep their pictures; nothing is drawn in advance.
+class FlatLayer : public QGraphicsItem {
+public:
+    static constexpr int BucketPx = 32;
+
+    explicit FlatLayer(QSizeF size)
+        : m_size(size)
+        , m_columns(std::max(1, int(std::ceil(size.width() / BucketPx))))
+        , m_rows(std::max(1, int(std::ceil(size.height() / BucketPx))))
+        , m_buckets(std::size_t(m_columns) * std::size_t(m_rows))
+    {
+        setFlag(ItemUsesExtendedStyleOption);
+        setAcceptHoverEvents(true);
+        setAcceptedMouseButtons(Qt::AllButtons);
+    }
+
+    ~FlatLayer() override
+    {
+        for (StageItem* item : m_items) {
+            item->m_layer = nullptr;
+            delete item;
+        }
+    }
+
+    QRectF boundingRect() const override { return QRectF(QPointF(0, 0), m_size); }
+
+    void add(StageItem* item)
+    {
+        item->m_layer = this;
+        m_items.push_back(item);
+        insert(item);
+        update(placeOf(item));
+    }
+
+    void take(StageItem* item)
+    {
+        update(placeOf(item));
+        remove(item);
+        m_items.erase(std::find(m_items.begin(), m_items.end(), item));
+        item->m_layer = nullptr;
+    }
+
+    const std::vector<StageItem*>& items() const { return m_items; }
+
+    void aboutToMove(StageItem* item)
+    {
+        update(placeOf(item));
+        remove(item);
+    }
+
+    void moved(StageItem* item)
+    {
+        insert(item);
+        update(placeOf(item));
+    }
+
+    void repaint(StageItem* item) { update(placeOf(item)); }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+    {
+        const QTransform base = painter->worldTransform();
+        for (StageItem* item : itemsIn(option->exposedRect)) {
+            painter->setWorldTransform(QTransform::fromTranslate(item->x(), item->y()) * base);
+            item->paint(painter, option, widget);
+        }
+        painter->setWorldTransform(base);
+    }
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override
+    {
+        // While a button is held, further presses go to the item that took
+        // the first, as the scene does with its grabber.
+        StageItem* item = m_grabber ? m_grabber : inputItemAt(event->scenePos());
+        if (!item) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        m_grabber = item;
+        item->takePress(event->button());
+    }
+
+    void mouseMoveEvent(QGraphicsSceneMouseEvent*) override
+    {
+        if (m_grabber)
+            m_grabber->takeMove();
+    }
+
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override
+    {
+        StageItem* item = m_grabber;
+        if (!item)
+            return;
+        if (event->buttons() == Qt::NoButton)
+            m_grabber = nullptr;
+        const bool inside = item->contains(item->mapFromScene(event->scenePos()));
+        item->takeRelease(event->button(), event->screenPos(), inside);
+    }
+
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override
+    {
+        StageItem* item = inputItemAt(event->scenePos());
+        if (!item) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        m_grabber = item;
+        item->takeDoubleClick(event->button());
+    }
+
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override
+    {
+        // The tooltip is the front-most one under the pointer, from an item
+        // whose input is disabled too.
+        QString tip;
+        const std::vector<StageItem*> under = itemsAt(event->scenePos());
+        for (auto it = under.rbegin(); it != under.rend(); ++it) {
+            if (!(*it)->toolTip().isEmpty()) {
+                tip = (*it)->toolTip();
+                break;
+            }
+        }
+        if (tip != toolTip())
+            setToolTip(tip);
+        if (StageItem* item = inputItemAt(event->scenePos()))
+            item->takeHoverMove(event->screenPos());
+    }
+
+private:
+    static QRectF placeOf(const StageItem* item) { return QRectF(item->pos(), item->box()); }
+
+    // The buckets a rectangle touches, as column and row ranges.
+    struct Span {
+        int left = 0, top = 0, right = -1, bottom = -1;
+    };
+    Span spanOf(const QRectF& rect) const
+    {
+        if (rect.isEmpty())
+            return {};
+        Span span;
+        span.left = std::clamp(int(std::floor(rect.left() / BucketPx)), 0, m_columns - 1);
+        span.top = std::clamp(int(std::floor(rect.top() / BucketPx)), 0, m_rows - 1);
+        // Right and bottom edges are exclusive.
+        span.right = std::clamp(int(std::ceil(rect.right() / BucketPx)) - 1, 0, m_columns - 1);
+        span.bottom = std::clamp(int(std::ceil(rect.bottom() / BucketPx)) - 1, 0, m_rows - 1);
+        if (rect.right() <= 0 || rect.bottom() <= 0 || rect.left() >= m_size.width() || rect.top() >= m_size.height())
+            return {};
+        return span;
+    }
+
+    std::vector<StageItem*>& bucket(int column, int row)
+    {
+        return m_buckets[std::size_t(row) * std::size_t(m_columns) + std::size_t(column)];
+    }
+
+    void insert(StageItem* item)
+    {
+        const Span span = spanOf(placeOf(item));
+        for (int row = span.top; row <= span.bottom; ++row) {
+            for (int column = span.left; column <= span.right; ++column)
+                bucket(column, row).push_back(item);
+        }
+        m_registered.insert(item, span);
+    }
+
+    void remove(StageItem* item)
+    {
+        const auto found = m_registered.constFind(item);
+        if (found == m_registered.constEnd())
+            return;
+        const Span span = *found;
+        m_registered.erase(found);
+        for (int row = span.top; row <= span.bottom; ++row) {
+            for (int column = span.left; column <= span.right; ++column) {
+                auto& list = bucket(column, row);
+                list.erase(std::find(list.begin(), list.end(), item));
+            }
+        }
+    }
+
+    // The visible items overlapping a rectangle, back to front.
+    std::vector<StageItem*> itemsIn(const QRectF& rect)
+    {
+        std::vector<StageItem*> found;
+        const Span span = spanOf(rect);
+        for (int row = span.top; row <= span.bottom; ++row) {
+            for (int column = span.left; column <= span.right; ++column) {
+                for (StageItem* item : bucket(column, row)) {
+                    if (item->isVisible() && placeOf(item).intersects(rect))
+                        found.push_back(item);
+                }
+            }
+        }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        std::sort(found.begin(), found.end(),
+                  [](const StageItem* a, const StageItem* b) { return a->zValue() < b->zValue(); });
+        return found;
+    }
+
+    // The visible items under a point, back to front.
+    std::vector<StageItem*> itemsAt(QPointF point)
+    {
+        std::vector<StageItem*> found = itemsIn(QRectF(point, QSizeF(1e-6, 1e-6)));
+        found.erase(std::remove_if(found.begin(), found.end(),
+                                   [point](const StageItem* item) { return !placeOf(item).contains(point); }),
+                    found.end());
+        return found;
+    }
+
+    // The front-most item under a point that takes the mouse.
+    StageItem* inputItemAt(QPointF point)
+    {
+        const std::vector<StageItem*> under = itemsAt(point);
+        for (auto it = under.rbegin(); it != under.rend(); ++it) {
+            if ((*it)->inputEnabled())
+                return *it;
+        }
+        return nullptr;
+    }
+
+    QSizeF m_size;
+    int m_columns;
+    int m_rows;
+    std::vector<std::vector<StageItem*>> m_buckets;
+    QHash<StageItem*, Span> m_registered;
+    std::vector<StageItem*> m_items;
+    StageItem* m_grabber = nullptr;
+};
 
 StageItem::StageItem(QGraphicsItem* parent)
     : QGraphicsItem(parent)
@@ -25,8 +266,34 @@ void StageItem::setBox(QSizeF box)
 {
     if (box == m_box)
         return;
+    if (m_layer)
+        m_layer->aboutToMove(this);
     prepareGeometryChange();
     m_box = box;
+    if (m_layer)
+        m_layer->moved(this);
+}
+
+void StageItem::refresh()
+{
+    if (m_layer)
+        m_layer->repaint(this);
+    else
+        update();
+}
+
+QVariant StageItem::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (m_layer) {
+        switch (change) {
+        case ItemPositionChange: m_layer->aboutToMove(this); break;
+        case ItemPositionHasChanged: m_layer->moved(this); break;
+        case ItemVisibleHasChanged:
+        case ItemZValueHasChanged: m_layer->repaint(this); break;
+        default: break;
+        }
+    }
+    return QGraphicsItem::itemChange(change, value);
 }
 
 void StageItem::setInputEnabled(bool on)
@@ -55,38 +322,69 @@ void call(const std::function<void()>& handler)
 std::optional<QPoint> releasedAt;
 } // namespace
 
-void StageItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
+void StageItem::takePress(Qt::MouseButton button)
 {
-    // Accepting makes this item the grabber: it gets the moves and the release.
-    event->accept();
-    m_clickPending = event->button() == Qt::LeftButton;
+    m_clickPending = button == Qt::LeftButton;
     call(onMouseDown);
 }
 
-void StageItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+void StageItem::takeRelease(Qt::MouseButton button, QPoint screenPos, bool inside)
 {
-    releasedAt = event->screenPos();
-    const bool click = m_clickPending && event->button() == Qt::LeftButton && contains(event->pos());
+    releasedAt = screenPos;
+    const bool click = m_clickPending && button == Qt::LeftButton && inside;
     m_clickPending = false;
     call(onMouseUp);
     if (click)
         call(onClick);
 }
 
-void StageItem::mouseMoveEvent(QGraphicsSceneMouseEvent*)
+void StageItem::takeDoubleClick(Qt::MouseButton button)
+{
+    // The second press of a double-click: it reports the double-click instead
+    // of starting another click.
+    m_clickPending = false;
+    call(onMouseDown);
+    if (button == Qt::LeftButton)
+        call(onDoubleClick);
+}
+
+void StageItem::takeMove()
 {
     call(onMouseMove);
 }
 
+void StageItem::takeHoverMove(QPoint screenPos)
+{
+    if (releasedAt) {
+        const bool moved = *releasedAt != screenPos;
+        releasedAt.reset();
+        if (!moved)
+            return;
+    }
+    call(onMouseMove);
+}
+
+void StageItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    // Accepting makes this item the grabber: it gets the moves and the release.
+    event->accept();
+    takePress(event->button());
+}
+
+void StageItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    takeRelease(event->button(), event->screenPos(), contains(event->pos()));
+}
+
+void StageItem::mouseMoveEvent(QGraphicsSceneMouseEvent*)
+{
+    takeMove();
+}
+
 void StageItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
 {
-    // The second press of a double-click: it reports the double-click instead
-    // of starting another click.
     event->accept();
-    m_clickPending = false;
-    call(onMouseDown);
-    if (event->button() == Qt::LeftButton)
-        call(onDoubleClick);
+    takeDoubleClick(event->button());
 }
 
 void StageItem::hoverEnterEvent(QGraphicsSceneHoverEvent*)
@@ -97,13 +395,7 @@ void StageItem::hoverEnterEvent(QGraphicsSceneHoverEvent*)
 
 void StageItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
-    if (releasedAt) {
-        const bool moved = *releasedAt != event->screenPos();
-        releasedAt.reset();
-        if (!moved)
-            return;
-    }
-    call(onMouseMove);
+    takeHoverMove(event->screenPos());
 }
 
 Sprite::Sprite(QGraphicsItem* parent)
@@ -146,13 +438,13 @@ void Sprite::setPicture(const QPixmap& picture)
     // leaves the size as it was.
     if (!m_stretch && !m_picture.isNull())
         setBox(m_picture.deviceIndependentSize());
-    update();
+    refresh();
 }
 
 void Sprite::clearPicture()
 {
     m_picture = QPixmap();
-    update();
+    refresh();
 }
 
 void Sprite::setStretch(bool on)
@@ -160,7 +452,7 @@ void Sprite::setStretch(bool on)
     m_stretch = on;
     if (!m_stretch && !m_picture.isNull())
         setBox(m_picture.deviceIndependentSize());
-    update();
+    refresh();
 }
 
 void Sprite::setBorder(bool on)
@@ -168,7 +460,7 @@ void Sprite::setBorder(bool on)
     if (on == m_border)
         return;
     m_border = on;
-    update();
+    refresh();
 }
 
 void Sprite::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -203,13 +495,13 @@ void TextItem::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
-    update();
+    refresh();
 }
 
 void TextItem::setFont(const QFont& font)
 {
     m_font = font;
-    update();
+    refresh();
 }
 
 void TextItem::setColor(const QColor& color)
@@ -217,19 +509,19 @@ void TextItem::setColor(const QColor& color)
     if (color == m_color)
         return;
     m_color = color;
-    update();
+    refresh();
 }
 
 void TextItem::setBackground(std::optional<QColor> colour)
 {
     m_background = colour;
-    update();
+    refresh();
 }
 
 void TextItem::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
-    update();
+    refresh();
 }
 
 void TextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -270,10 +562,8 @@ void Stage::addItem(QGraphicsItem* item)
 
 void Stage::addOverlayItem(QGraphicsItem* item)
 {
-    // Far above anything bringToFront can reach in any run.
-    constexpr qreal overlayBase = 1e12;
     m_scene->addItem(item);
-    item->setZValue(overlayBase + ++m_overlay);
+    item->setZValue(OverlayBase + ++m_overlay);
 }
 
 void Stage::bringToFront(QGraphicsItem* item)
@@ -281,16 +571,88 @@ void Stage::bringToFront(QGraphicsItem* item)
     if (item->zValue() == m_front && m_front != 0)
         return;
     item->setZValue(++m_front);
+    restack();
 }
 
 void Stage::sendToBack(QGraphicsItem* item)
 {
     item->setZValue(--m_back);
+    restack();
 }
 
 bool Stage::inFront(const QGraphicsItem* a, const QGraphicsItem* b)
 {
     return a->zValue() > b->zValue();
+}
+
+void Stage::flatten(StageItem* item)
+{
+    flatten(std::vector<StageItem*>{item});
+}
+
+void Stage::flatten(const std::vector<StageItem*>& items)
+{
+    if (!m_flat) {
+        m_flat = new FlatLayer(sceneRect().size());
+        m_scene->addItem(m_flat);
+        // Behind everything: only items behind every item on the scene are
+        // drawn here.
+        m_flat->setZValue(-std::numeric_limits<qreal>::max());
+    }
+    for (StageItem* item : items) {
+        if (!item || item->m_layer)
+            continue;
+        m_scene->removeItem(item);
+        item->setFlag(QGraphicsItem::ItemSendsGeometryChanges);
+        m_flat->add(item);
+    }
+    restack();
+}
+
+bool Stage::holds(const QGraphicsItem* item) const
+{
+    if (item->scene() == m_scene)
+        return true;
+    const auto* stageItem = dynamic_cast<const StageItem*>(item);
+    return stageItem && m_flat && stageItem->m_layer == m_flat;
+}
+
+// The flat layer lies behind every item on the scene, so a flattened item may
+// be drawn there only while it stands behind all of them. One raised in front
+// of an item on the scene goes onto the scene; once every item on the scene
+// stands in front of it again (the figure raised past it), it goes back.
+void Stage::restack()
+{
+    if (!m_flat)
+        return;
+    qreal lowest = std::numeric_limits<qreal>::max();
+    for (QGraphicsItem* item : m_scene->items()) {
+        if (item == m_flat || item->parentItem() || item->zValue() >= OverlayBase)
+            continue;
+        if (std::find(m_lifted.begin(), m_lifted.end(), item) != m_lifted.end())
+            continue;
+        lowest = std::min(lowest, item->zValue());
+    }
+    std::vector<StageItem*> lift;
+    for (StageItem* item : m_flat->items()) {
+        if (item->zValue() > lowest)
+            lift.push_back(item);
+    }
+    for (StageItem* item : lift) {
+        m_flat->take(item);
+        m_scene->addItem(item);
+        m_lifted.push_back(item);
+    }
+    std::sort(m_lifted.begin(), m_lifted.end(),
+              [](const StageItem* a, const StageItem* b) { return a->zValue() < b->zValue(); });
+    // Lowest first: each one going back must stand behind everything left on
+    // the scene, the other lifted items included.
+    while (!m_lifted.empty() && m_lifted.front()->zValue() < lowest) {
+        StageItem* item = m_lifted.front();
+        m_lifted.erase(m_lifted.begin());
+        m_scene->removeItem(item);
+        m_flat->add(item);
+    }
 }
 
 void Stage::setBackgroundPicture(const QPixmap& picture)

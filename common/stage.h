@@ -20,12 +20,14 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <vector>
 
 class QGraphicsScene;
 
 namespace common {
 
 class PictureReads;
+class FlatLayer;
 
 class StageItem : public QGraphicsItem {
 public:
@@ -52,6 +54,10 @@ public:
     QRectF boundingRect() const override;
 
 protected:
+    // Asks for the item to be drawn again, on the scene or in its flat layer.
+    void refresh();
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
@@ -60,9 +66,20 @@ protected:
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
 
 private:
+    friend class FlatLayer;
+    friend class Stage;
+    // The mouse, whether it comes from the scene or through a flat layer.
+    void takePress(Qt::MouseButton button);
+    void takeRelease(Qt::MouseButton button, QPoint screenPos, bool inside);
+    void takeDoubleClick(Qt::MouseButton button);
+    void takeMove();
+    void takeHoverMove(QPoint screenPos);
+
     QSizeF m_box;
     bool m_inputEnabled = true;
     bool m_clickPending = false;
+    // Set while the item is drawn by a flat layer instead of the scene.
+    FlatLayer* m_layer = nullptr;
 };
 
 // A picture item. Not stretched, it takes the size of its picture (shown at
@@ -154,6 +171,19 @@ public:
 
     void bringToFront(QGraphicsItem* item);
     void sendToBack(QGraphicsItem* item);
+
+    // Takes an item added to the stage off the scene: the stage then draws it
+    // itself, with every other flattened item, as one item at the back of the
+    // scene, and hands it the mouse and its tooltip there. It keeps its place
+    // in the stacking order, its position, picture and handlers; only the
+    // scene no longer walks it at every change elsewhere. Meant for the many
+    // items that seldom change (a map's cells). An item raised in front of an
+    // item still on the scene goes back onto the scene for as long as it
+    // stands in front of one.
+    void flatten(StageItem* item);
+    void flatten(const std::vector<StageItem*>& items);
+    // True while the item is on the stage, flattened or not.
+    bool holds(const QGraphicsItem* item) const;
     // True when a lies in front of b.
     static bool inFront(const QGraphicsItem* a, const QGraphicsItem* b);
 
@@ -171,7 +201,17 @@ private:
     void addItem(QGraphicsItem* item);
     void addOverlayItem(QGraphicsItem* item);
 
+    // Flattened items in front of an item on the scene go onto the scene;
+    // those behind every item on the scene go back to the flat layer.
+    void restack();
+
+    // Far above anything bringToFront can reach in any run.
+    static constexpr qreal OverlayBase = 1e12;
+
     QGraphicsScene* m_scene;
+    // Flattened items put back onto the scene by restack(), lowest first.
+    std::vector<StageItem*> m_lifted;
+    FlatLayer* m_flat = nullptr;
     QPixmap m_background;
     std::future<QImage> m_pendingBackground;
     // While one part of a split paint is drawn: the part, to which that

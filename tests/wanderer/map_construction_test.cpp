@@ -99,7 +99,7 @@ TEST_F(MapConstruction, CellsLieOnTheGridInTheirOwnPictureSize)
             ASSERT_EQ(cell->pos(), corner);
             ASSERT_TRUE(cell->isVisible());
             ASSERT_FALSE(cell->stretch());
-            ASSERT_EQ(cell->scene(), &screen.stage->stageScene());
+            ASSERT_TRUE(screen.stage->holds(cell));
         }
     }
 

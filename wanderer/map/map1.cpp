@@ -63,6 +63,16 @@ map1::map1()
     // otherwise cover it and take its clicks); the figure walks over it.
     stage->bringToFront(Image2);
     stage->bringToFront(Image1);
+    // The cells and the sword seldom change: the stage draws them as one
+    // layer, so a walking tick costs the same whatever the map holds. The
+    // figure stays on the scene; a thing raised in front of it goes there too
+    // until the figure is raised past it again.
+    std::vector<common::StageItem*> flat;
+    flat.reserve(ImageI.size() + ImageII.size() + 1);
+    flat.insert(flat.end(), ImageI.begin(), ImageI.end());
+    flat.insert(flat.end(), ImageII.begin(), ImageII.end());
+    flat.push_back(Image2);
+    stage->flatten(flat);
 
     walk1 = new common::Timer(
         walking::Walker::Walk1IntervalMs, [this] { walk1_Timer(); }, this);
