@@ -76,7 +76,8 @@ public:
             const QString thing = root + QStringLiteral("/thi/-%1.gif").arg(k);
             writeFile(background,
                       fileBytes(shipped + QStringLiteral("/pic/%1.jpg").arg((k - 1) % ShippedBackgrounds + 1)) + tail);
-            writeFile(thing, fileBytes(shipped + QStringLiteral("/thi/-%1.gif").arg((k - 1) % ShippedThings + 1)) + tail);
+            writeFile(thing,
+                      fileBytes(shipped + QStringLiteral("/thi/-%1.gif").arg((k - 1) % ShippedThings + 1)) + tail);
             m_files << background << thing;
         }
     }
