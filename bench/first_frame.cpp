@@ -1,16 +1,32 @@
 // Measures a program's start-up from outside, the same way for any program:
 // the time from starting it to the first drawing into its first window.
 //
-//   first_frame [--timeout-ms N] [--linger-ms N] -- program [arguments...]
+//   first_frame [--timeout-ms N] [--linger-ms N] [--min-side N]
+//               [--settle-ms N] [--click-windows N] -- program [arguments...]
 //
 // Before the program is started, a damage record is put on the root window
 // of the X display (DISPLAY): every drawing into any window of the screen is
 // then reported. The clock starts just before fork(). The first top-level
-// window of at least 100 x 100 pixels that is mapped after that is the
-// program's window; the first damage report that falls inside it after its
-// mapping is its first painted frame (the toolkit's backing store being put
-// on the screen). Drawings before the mapping (a display mode change
-// repainting the root) do not count.
+// window of at least --min-side pixels each way (100 unless told) that is
+// mapped after that is the program's window; the first damage report that
+// falls inside it after its mapping is its first painted frame (the toolkit's
+// backing store being put on the screen). Drawings before the mapping (a
+// display mode change repainting the root) do not count.
+//
+// With --settle-ms, the probe goes on watching after the first frame: every
+// window mapped later counts too, and the program is taken to be done once no
+// drawing has reached any of its windows for that long. It then prints
+// "settled-ms <ms>", the time of the last drawing (the waiting itself is not
+// counted), so that a program that opens a file and fills its window after
+// its first frame is timed up to its last frame.
+//
+// With --click-windows N (and --settle-ms), once the first frame is there the
+// probe clicks the middle of that window (XTest: the X server sees a real
+// button press and release) and waits for N more windows to be mapped and
+// drawn into. It prints "click-ms <ms>" (from the click to the last drawing
+// into those windows before they settle) and "click-windows <n>" (how many
+// were drawn into). This times a splash whose click opens the program's main
+// windows.
 //
 // Prints "first-frame-ms <ms>" and "window-pid <pid>" (from the window's
 // _NET_WM_PID), waits --linger-ms, then ends that process with SIGTERM (not
@@ -18,6 +34,7 @@
 // for the child. Exit status 0 on success, 1 on timeout or failure.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 
 #include <poll.h>
@@ -30,6 +47,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,8 +80,29 @@ long windowPid(Display* display, Window window)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: first_frame [--timeout-ms N] [--linger-ms N] -- program [arguments...]\n");
+    std::fprintf(stderr, "usage: first_frame [--timeout-ms N] [--linger-ms N] [--min-side N] [--settle-ms N]"
+                         " [--click-windows N] -- program [arguments...]\n");
     return 2;
+}
+
+struct Watched {
+    Window window;
+    int x, y, width, height;
+    bool drawn;
+};
+
+bool inside(const XRectangle& area, const Watched& w)
+{
+    return area.x < w.x + w.width && area.x + area.width > w.x && area.y < w.y + w.height && area.y + area.height > w.y;
+}
+
+// A real click in the middle of the window, through the XTest extension.
+void clickMiddle(Display* display, const Watched& w)
+{
+    XTestFakeMotionEvent(display, DefaultScreen(display), w.x + w.width / 2, w.y + w.height / 2, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
 }
 
 } // namespace
@@ -72,6 +111,9 @@ int main(int argc, char** argv)
 {
     int timeoutMs = 20000;
     int lingerMs = 0;
+    int minSide = 100;
+    int settleMs = 0;
+    int clickWindows = 0;
     int first = 1;
     for (; first < argc; ++first) {
         const std::string arg = argv[first];
@@ -83,10 +125,16 @@ int main(int argc, char** argv)
             timeoutMs = std::atoi(argv[++first]);
         else if (arg == "--linger-ms" && first + 1 < argc)
             lingerMs = std::atoi(argv[++first]);
+        else if (arg == "--min-side" && first + 1 < argc)
+            minSide = std::atoi(argv[++first]);
+        else if (arg == "--settle-ms" && first + 1 < argc)
+            settleMs = std::atoi(argv[++first]);
+        else if (arg == "--click-windows" && first + 1 < argc)
+            clickWindows = std::atoi(argv[++first]);
         else
             return usage();
     }
-    if (first >= argc)
+    if (first >= argc || (clickWindows > 0 && settleMs <= 0))
         return usage();
 
     Display* display = XOpenDisplay(nullptr);
@@ -98,6 +146,11 @@ int main(int argc, char** argv)
     int damageError = 0;
     if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
         std::fprintf(stderr, "first_frame: the X server has no DAMAGE extension\n");
+        return 1;
+    }
+    int testEvent = 0, testError = 0, testMajor = 0, testMinor = 0;
+    if (clickWindows > 0 && !XTestQueryExtension(display, &testEvent, &testError, &testMajor, &testMinor)) {
+        std::fprintf(stderr, "first_frame: the X server has no XTEST extension\n");
         return 1;
     }
     const Window root = DefaultRootWindow(display);
@@ -122,53 +175,102 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    Window window = None;
-    int wx = 0, wy = 0, ww = 0, wh = 0;
+    // Index 0 is the first window; with a click, the windows mapped after it.
+    std::vector<Watched> windows;
     double firstFrame = -1;
+    double lastDrawing = -1;
+    double clickedAt = -1;
+    double lastAfterClick = -1;
+    std::size_t firstAfterClick = 0;
     const int fd = ConnectionNumber(display);
-    while (firstFrame < 0) {
+    auto done = [&](double at) {
+        if (firstFrame < 0)
+            return false;
+        if (settleMs <= 0)
+            return true;
+        if (clickWindows > 0) {
+            int drawn = 0;
+            for (std::size_t k = firstAfterClick; clickedAt >= 0 && k < windows.size(); ++k)
+                drawn += windows[k].drawn ? 1 : 0;
+            return drawn >= clickWindows && at - lastDrawing >= settleMs;
+        }
+        return at - lastDrawing >= settleMs;
+    };
+    bool timedOut = false;
+    for (;;) {
         if (!XPending(display)) {
-            const double left = start + timeoutMs - nowMs();
-            if (left <= 0)
+            const double now = nowMs();
+            if (done(now))
                 break;
-            pollfd wait{fd, POLLIN, 0};
-            poll(&wait, 1, int(left) + 1);
+            const double left = start + timeoutMs - now;
+            if (left <= 0) {
+                timedOut = true;
+                break;
+            }
+            double wait = left;
+            if (firstFrame >= 0 && settleMs > 0)
+                wait = std::min(wait, lastDrawing + settleMs - now + 1);
+            pollfd ready{fd, POLLIN, 0};
+            poll(&ready, 1, std::max(1, int(wait) + 1));
             if (!XPending(display))
                 continue;
         }
         XEvent event;
         XNextEvent(display, &event);
         const double at = nowMs();
-        if (event.type == MapNotify && window == None) {
+        if (event.type == MapNotify) {
+            const bool wanted = windows.empty() || settleMs > 0;
             XWindowAttributes attributes;
-            if (XGetWindowAttributes(display, event.xmap.window, &attributes) && attributes.width >= 100
-                && attributes.height >= 100) {
-                window = event.xmap.window;
-                wx = attributes.x;
-                wy = attributes.y;
-                ww = attributes.width;
-                wh = attributes.height;
-            }
-        } else if (event.type == damageEvent + XDamageNotify && window != None) {
+            if (wanted && XGetWindowAttributes(display, event.xmap.window, &attributes) && attributes.width >= minSide
+                && attributes.height >= minSide)
+                windows.push_back(
+                    {event.xmap.window, attributes.x, attributes.y, attributes.width, attributes.height, false});
+        } else if (event.type == damageEvent + XDamageNotify && !windows.empty()) {
             const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
-            const XRectangle& area = notify.area;
-            const bool inside
-                = area.x < wx + ww && area.x + area.width > wx && area.y < wy + wh && area.y + area.height > wy;
-            if (inside)
-                firstFrame = at - start;
+            for (std::size_t k = 0; k < windows.size(); ++k) {
+                if (!inside(notify.area, windows[k]))
+                    continue;
+                windows[k].drawn = true;
+                if (k == 0 && firstFrame < 0)
+                    firstFrame = at - start;
+                if (firstFrame >= 0)
+                    lastDrawing = at;
+                if (clickedAt >= 0 && k >= firstAfterClick)
+                    lastAfterClick = at;
+            }
+            if (firstFrame >= 0 && clickWindows > 0 && clickedAt < 0) {
+                // The first frame is up: the click that opens the rest.
+                firstAfterClick = windows.size();
+                clickedAt = nowMs();
+                lastDrawing = clickedAt;
+                clickMiddle(display, windows[0]);
+            }
         }
+        if (firstFrame >= 0 && settleMs <= 0)
+            break;
     }
 
     long pid = -1;
-    if (window != None)
-        pid = windowPid(display, window);
+    if (!windows.empty())
+        pid = windowPid(display, windows[0].window);
+    const bool ok = firstFrame >= 0 && !timedOut;
     if (firstFrame >= 0) {
         std::printf("first-frame-ms %.2f\n", firstFrame);
+        if (settleMs > 0 && !timedOut)
+            std::printf("settled-ms %.2f\n", lastDrawing - start);
+        if (clickWindows > 0 && lastAfterClick >= 0) {
+            int drawn = 0;
+            for (std::size_t k = firstAfterClick; k < windows.size(); ++k)
+                drawn += windows[k].drawn ? 1 : 0;
+            std::printf("click-ms %.2f\n", lastAfterClick - clickedAt);
+            std::printf("click-windows %d\n", drawn);
+        }
         std::printf("window-pid %ld\n", pid);
         std::fflush(stdout);
-    } else {
-        std::fprintf(stderr, "first_frame: no painted window within %d ms\n", timeoutMs);
     }
+    if (!ok)
+        std::fprintf(stderr, "first_frame: %s within %d ms\n",
+                     firstFrame < 0 ? "no painted window" : "the windows did not settle", timeoutMs);
     if (lingerMs > 0)
         usleep(useconds_t(lingerMs) * 1000);
     XDamageDestroy(display, damage);
@@ -184,5 +286,5 @@ int main(int argc, char** argv)
         }
         usleep(100000);
     }
-    return firstFrame >= 0 ? 0 : 1;
+    return ok ? 0 : 1;
 }

@@ -25,9 +25,11 @@ def load_medians(path):
     for b in data.get("benchmarks", []):
         if b.get("aggregate_name") != "median":
             continue
+        # By the whole name (with its arguments, "BM_Build/1000") and by the
+        # benchmark's own name for those that take none.
         name = b["run_name"].split("/")[0]
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
-        out[name] = {
+        out[b["run_name"]] = out[name] = {
             "real_ms": b["real_time"] * scale,
             "cpu_ms": b["cpu_time"] * scale,
             "bytes_per_second": b.get("bytes_per_second"),
@@ -54,7 +56,7 @@ def main():
     # benchmarks of the same program, timed interleaved in the same run.
     b = {}
     for program in ("decode_floor_bench", "map_screen_bench", "field_reader_bench",
-                    "canvas_build_bench", "walk_bench"):
+                    "canvas_build_bench", "editor_edit_bench", "palette_growth_bench", "walk_bench"):
         for name, values in load_medians(os.path.join(results, program + ".json")).items():
             b[program + ":" + name] = values
 
@@ -71,12 +73,29 @@ def main():
             if values:
                 sessions[subject].append(values)
 
+    # The editor against its peer: (ms, KiB) per run of each.
+    peer = {"mapsmith": [], "tiled": []}
+    if os.path.exists(os.path.join(results, "peer.txt")):
+        with open(os.path.join(results, "peer.txt")) as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) >= 3 and parts[0] in peer:
+                    peer[parts[0]].append((float(parts[1]), int(parts[2])))
+    # Palettes of n pictures each: (click ms, KiB) per run, by n.
+    growth = {}
+    if os.path.exists(os.path.join(results, "growth.txt")):
+        with open(os.path.join(results, "growth.txt")) as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) == 3:
+                    growth.setdefault(int(parts[0]), []).append((float(parts[1]), int(parts[2])))
+
     machine = open(os.path.join(results, "machine.txt")).read().strip().splitlines()
 
     rows = []
 
     def ms(x):
-        return f"{x:.1f} ms"
+        return f"{x:.3f} ms" if x < 1 else f"{x:.1f} ms"
 
     def ratio(a, ref):
         return f"{a / ref:.2f}" if ref else "—"
@@ -117,7 +136,35 @@ def main():
     rows.append(("**Editor, one program: canvas_build_bench**", "", "", "", "", ""))
     c = "canvas_build_bench"
     bench_row("Floor: the canvas's 900 files", c, "BM_FloorCanvas", "BM_FloorCanvas")
-    bench_row("Canvas load: 450 cells, 450 progress repaints, tool window", c, "BM_CanvasLoad", "BM_FloorCanvas")
+    bench_row("Canvas load: 450 cells, 450 progress repaints, tool window", c, "BM_CanvasLoad", "BM_FloorCanvas",
+              "≤ 1.5")
+
+    rows.append(("**Editing in the editor, one program: editor_edit_bench** (budget: one 16 ms frame per gesture,"
+                 " 2 ms of the interface thread per recovery write)", "", "", "", "", ""))
+    e = "editor_edit_bench"
+    bench_row("Stroke over 25 cells (one step)", e, "BM_Stroke25Cells", None, "≤ 16 ms")
+    bench_row("Fill of all 450 cells", e, "BM_Fill450Cells", None, "≤ 16 ms")
+    bench_row("Undo of that fill", e, "BM_UndoFill450Cells", None, "≤ 16 ms")
+    bench_row("Redo of that fill", e, "BM_RedoFill450Cells", None, "≤ 16 ms")
+    bench_row("Recovery write, interface thread's part", e, "BM_RecoveryWriteStarted", None, "≤ 2 ms")
+    bench_row("Recovery write, whole (on its own thread)", e, "BM_RecoveryWriteWhole", None, "")
+
+    rows.append(("**Palettes of n pictures each, one program: palette_growth_bench**", "", "", "", "", ""))
+    p = "palette_growth_bench"
+    per_picture = {}
+    for n in (68, 1000, 10000):
+        bench_row(f"Floor: the palettes' {2 * n + 1} files, n = {n}", p, f"BM_Floor/{n}", f"BM_Floor/{n}")
+        bench_row(f"Tool window built, shown and painted, n = {n}", p, f"BM_Build/{n}", f"BM_Floor/{n}",
+                  "≤ 1.5" if n >= 1000 else "")
+        if p + f":BM_Build/{n}" in b:
+            per_picture[n] = b[p + f":BM_Build/{n}"]["cpu_ms"] * 1000 / (2 * n + 1)
+    if 1000 in per_picture and 10000 in per_picture:
+        rows.append(("… CPU per picture, n = 1 000 and 10 000", f"{per_picture[10000]:.1f} µs", "",
+                     f"n = 1 000: {per_picture[1000]:.1f} µs", ratio(per_picture[10000], per_picture[1000]),
+                     "≤ 1.3"))
+    for n in (68, 1000, 10000):
+        bench_row(f"One scroll step of the background palette painted, n = {n}", p, f"BM_Scroll/{n}", None,
+                  "≤ 16 ms")
 
     rows.append(("**Field reader, 32 MiB generated map file**", "", "", "", "", ""))
     f = "field_reader_bench:"
@@ -197,6 +244,39 @@ def main():
     gi = session_median("game", "idle-cpu-percent")
     if gi is not None:
         rows.append(("Idle on the map screen, CPU (10 s, no input)", f"{gi:.2f} %", "", "", "", "0 %"))
+
+    m_peer, t_peer = peer["mapsmith"], peer["tiled"]
+    if m_peer and t_peer:
+        rows.append((f"**The editor against its peer (tiled), Xvfb, {len(m_peer)} alternating runs**",
+                     "", "", "", "", ""))
+        m_ms = statistics.median(x[0] for x in m_peer)
+        t_ms = statistics.median(x[0] for x in t_peer)
+        m_kib = statistics.median(x[1] for x in m_peer)
+        t_kib = statistics.median(x[1] for x in t_peer)
+        rows.append(("mapsmith: exec → splash drawn, plus click → canvas and tool window drawn", ms(m_ms), "",
+                     f"tiled, exec → map and tile sets drawn: {ms(t_ms)}", ratio(m_ms, t_ms), "≤ 0.4"))
+        rows.append(("Peak RSS, mapsmith (shipped palettes)", f"{m_kib / 1024:.1f} MiB", "",
+                     f"tiled {t_kib / 1024:.1f} MiB", ratio(m_kib, t_kib), "≤ 0.3"))
+        if ts:
+            rows.append(("… the same against the minimal window that draws two lines of Chinese",
+                         f"{m_kib / 1024:.1f} MiB", "", f"minimal window + text {ts / 1024:.1f} MiB",
+                         ratio(m_kib, ts), "≤ 1.3"))
+    if growth:
+        rows.append(("**Palettes of n pictures each, whole editor under Xvfb (click → canvas and tool window"
+                     " drawn)**", "", "", "", "", ""))
+        base = growth.get(68)
+        for n in sorted(growth):
+            g_ms = statistics.median(x[0] for x in growth[n])
+            g_kib = statistics.median(x[1] for x in growth[n])
+            ref = ""
+            if base and n != 68:
+                b_ms = statistics.median(x[0] for x in base)
+                b_kib = statistics.median(x[1] for x in base)
+                extra = 2 * (n - 68)
+                ref = (f"beyond n = 68: {(g_ms - b_ms) * 1000 / extra:.1f} µs and "
+                       f"{(g_kib - b_kib) / extra:.1f} KiB per picture")
+            rows.append((f"n = {n} ({len(growth[n])} runs): time; peak RSS", ms(g_ms), f"{g_kib / 1024:.1f} MiB",
+                         ref, "", ""))
 
     lines = [BEGIN, "", "Measured on: " + "; ".join(machine) + ".", "",
              "| Measure | Median (wall) | CPU | Reference (wall / CPU) | Ratio (wall / CPU) | Target |",

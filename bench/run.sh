@@ -6,7 +6,8 @@
 #
 # Measure on a quiet machine: the script says what the load average was
 # before and after, and nothing it measures runs under nice. Takes about
-# ten minutes.
+# fifteen minutes. Installs the benchmarks' own packages (BENCH_PACKAGES of
+# tools/deps.sh) when missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -14,11 +15,15 @@ build=${1:-$root/build-bench}
 out=$build/bench-results
 reps=8
 
+ROOT=$root
+source "$root/tools/deps.sh"
+ensure_packages "${BENCH_PACKAGES[@]}"
+
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DWITH_ARTGEN=OFF -DWITH_TESTS=OFF
 fi
 targets=(decode_floor_bench map_screen_bench field_reader_bench walk_bench minimal_window first_frame wanderer)
-[ -f "$here/canvas_build_bench.cpp" ] && targets+=(canvas_build_bench)
+targets+=(mapsmith canvas_build_bench editor_edit_bench palette_growth_bench)
 cmake --build "$build" -j2 --target "${targets[@]}"
 
 rm -rf "$out"
@@ -49,7 +54,9 @@ run_bench() {
 run_bench decode_floor_bench
 run_bench map_screen_bench
 run_bench field_reader_bench
-[ -x "$build/bench/canvas_build_bench" ] && run_bench canvas_build_bench
+run_bench canvas_build_bench
+run_bench editor_edit_bench
+run_bench palette_growth_bench --benchmark_repetitions=5
 run_bench walk_bench --benchmark_repetitions=5
 
 echo "== start-up" >&2
@@ -61,6 +68,12 @@ for i in 1 2 3 4 5; do
     "$here/session.sh" "$build" 3 10 minimal >"$out/session-minimal-$i.txt"
     "$here/session.sh" "$build" 3 1 minimal-text >"$out/session-minimal-text-$i.txt"
 done
+
+echo "== the editor against its peer" >&2
+"$here/peer.sh" "$build" 10 "$out" >"$out/peer.txt"
+
+echo "== palettes of 68, 1000 and 10000 pictures" >&2
+"$here/growth.sh" "$build" 3 >"$out/growth.txt"
 
 echo "load-after: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$out/machine.txt"
 python3 "$here/report.py" "$out" "$here/README.md"

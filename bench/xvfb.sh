@@ -2,12 +2,13 @@
 # own size (800 x 600, so the game's display mode switch finds the display
 # already there and changes nothing), with RandR and DAMAGE.
 #
-# start_xvfb sets DISPLAY and XVFB_PID; stop_xvfb ends it.
+# start_xvfb [WxH] sets DISPLAY and XVFB_PID; stop_xvfb ends it. The editor's
+# windows need a larger screen than the game's: its splash lies at (649, 473).
 
 start_xvfb() {
-    local fdfile
+    local fdfile size=${1:-800x600}
     fdfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 800x600x24 +extension RANDR -nolisten tcp 3>"$fdfile" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" +extension RANDR -nolisten tcp 3>"$fdfile" 2>/dev/null &
     XVFB_PID=$!
     for _ in $(seq 100); do
         grep -q . "$fdfile" && break

@@ -8,6 +8,8 @@
 #include <QIODevice>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace common {
 
 namespace {
@@ -141,6 +143,12 @@ std::optional<QByteArray> FieldReader::next()
 
 QString decodeText(const QByteArray& bytes)
 {
+    // GBK keeps ASCII as it is. Most fields (numbers, ids, file names) are
+    // ASCII: they need no converter, whose making loads ICU's libraries and
+    // data (2 to 3 MiB of the editor's memory, which otherwise reads no
+    // Chinese text at all) and costs more than the decoding.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder("GBK");
     if (!decoder.isValid())
         return QString::fromLocal8Bit(bytes);

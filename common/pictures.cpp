@@ -35,17 +35,15 @@ enum class FileRead { Read, NotFound, TooLarge };
 FileRead readWholeFile(const QString& path, QByteArray* bytes)
 {
 #ifdef Q_OS_UNIX
-    const int fd = openRegularFileDescriptor(path);
+    qint64 size = 0;
+    const int fd = openRegularFileDescriptor(path, &size);
     if (fd < 0)
         return FileRead::NotFound;
-    struct stat info { };
     FileRead result = FileRead::Read;
-    if (::fstat(fd, &info) != 0) {
-        result = FileRead::NotFound;
-    } else if (info.st_size > maxPictureBytes) {
+    if (size > maxPictureBytes) {
         result = FileRead::TooLarge;
     } else {
-        bytes->resize(qsizetype(info.st_size));
+        bytes->resize(qsizetype(size));
         qsizetype done = 0;
         while (done < bytes->size()) {
             const ssize_t got = ::read(fd, bytes->data() + done, size_t(bytes->size() - done));

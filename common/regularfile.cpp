@@ -15,6 +15,11 @@ namespace common {
 #ifdef Q_OS_UNIX
 int openRegularFileDescriptor(const QString& path)
 {
+    return openRegularFileDescriptor(path, nullptr);
+}
+
+int openRegularFileDescriptor(const QString& path, qint64* size)
+{
     // O_NONBLOCK makes the open of a FIFO without a writer return at once;
     // O_NOCTTY keeps a terminal device from becoming ours.
     int fd = -1;
@@ -29,10 +34,12 @@ int openRegularFileDescriptor(const QString& path)
         return -1;
     }
     // Regular files ignore O_NONBLOCK; cleared all the same so that reads
-    // keep their ordinary meaning.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1)
-        (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // keep their ordinary meaning. Of the flags F_SETFL changes, the open
+    // set none but O_NONBLOCK, so no F_GETFL is needed first: pictures are
+    // opened hundreds of times in a load, and each system call counts.
+    (void)::fcntl(fd, F_SETFL, 0);
+    if (size)
+        *size = qint64(info.st_size);
     return fd;
 }
 
@@ -49,6 +56,11 @@ bool openRegularFile(QFile& file, const QString& path)
 }
 #else
 int openRegularFileDescriptor(const QString&)
+{
+    return -1;
+}
+
+int openRegularFileDescriptor(const QString&, qint64*)
 {
     return -1;
 }

@@ -15,6 +15,9 @@ namespace common {
 // reads again), or -1 when nothing readable is there or it is not a regular
 // file. POSIX only; elsewhere -1.
 int openRegularFileDescriptor(const QString& path);
+// The same, also giving the file's size from the check that it is a regular
+// file (one fstat fewer for a caller that reads it whole).
+int openRegularFileDescriptor(const QString& path, qint64* size);
 
 // The same into a QFile, which then owns the descriptor. False when the
 // file was refused; `file` is then left closed.

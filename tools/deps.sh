@@ -10,6 +10,10 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xserver
 # Making and checking the Debian package (tools/check-deb.sh): CPack finds the
 # programs with file and their libraries with dpkg-shlibdeps.
 PACKAGING_PACKAGES=(dpkg-dev file lintian)
+# The benchmarks (bench/run.sh installs them when missing): the probe's X
+# extensions (DAMAGE, XTEST), /usr/bin/time for peak RSS, and the peer map
+# editor that bench/peer.sh runs as a black box beside ours.
+BENCH_PACKAGES=(libxdamage-dev libxtst-dev time tiled)
 
 ensure_packages() {
     local missing=()

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QRegion>
 
 #include <cmath>
 
@@ -65,11 +66,14 @@ void Form3::Form_Click()
 void Form3::showProgress(int n)
 {
     const ProgressLook look = progressLook(n);
+    const QRect barBefore = Label1->geometry();
     Label1->resize(common::pixels(look.barWidthTwips), Label1->height());
     Label2->setText(look.caption);
     if (look.barColour)
         setBackground(Label1, *look.barColour);
-    Frame1->repaint();
+    // Only the bar (as wide as it was or is now) and the caption change;
+    // the rest of the frame, its border included, is on the screen already.
+    Frame1->repaint(QRegion(barBefore.united(Label1->geometry())) + Label2->geometry());
 }
 
 void Form3::mousePressEvent(QMouseEvent* event)

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QIODevice>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
@@ -269,5 +270,27 @@ TEST(FieldFile, FailuresNameTheFile)
             EXPECT_EQ(error.number(), c.number);
             EXPECT_TRUE(error.description().contains(c.path)) << error.what();
         }
+    }
+}
+
+// ASCII fields skip the GBK converter; every field still decodes exactly as
+// the converter decodes it, ASCII or not, at the edge of ASCII included.
+TEST(DecodeText, EqualsTheGbkDecoderForAsciiAndChineseAlike)
+{
+    const QByteArray cases[] = {
+        QByteArray(),
+        QByteArray("-45"),
+        QByteArray("\t 0 \x01\x7f", 6),
+        QByteArray("pic\\2.jpg"),
+        QByteArray("\xc9\xbd\xb9\xc8"), // 山谷
+        QByteArray("id \xc9\xbd 7"),    // ASCII around a Chinese character
+        QByteArray("\x80"),             // the euro sign of GBK's code page
+        QByteArray("\x81"),             // a lead byte without its trail
+    };
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        QStringDecoder gbk("GBK");
+        ASSERT_TRUE(gbk.isValid());
+        EXPECT_EQ(common::decodeText(bytes), gbk.decode(bytes));
     }
 }

@@ -188,6 +188,36 @@ TEST_F(Palettes, ClickingAnEntrySelectsItsBrushCaptionAndPreview)
     }
 }
 
+// Nothing decoded is kept from one opening of the editor to the next: files
+// changed in between show their new pictures in the palettes and the canvas.
+TEST_F(Palettes, ChangedPicturesShowAtTheNextOpening)
+{
+    writeEditorTree(tree, 3, 2);
+    const QString files[] = {QStringLiteral("pic/1.jpg"), QStringLiteral("pic/2.jpg"), QStringLiteral("thi/-2.gif"),
+                             QStringLiteral("thi/0.gif")};
+    QImage before;
+    for (const unsigned colour : {0x203040u, 0xc08010u}) {
+        SCOPED_TRACE(colour);
+        for (const QString& file : files)
+            tree.writePicture(file, 32, 32, colour);
+        editor = std::make_unique<Editor>();
+        editor->setProgramEnd([](int) {});
+        Form1& canvas = openCanvas();
+        Form2& tools = editor->tools();
+        EXPECT_EQ(spriteImage(tools.backgroundPalette().entry(1)), fileImage(tree.path(files[0])));
+        EXPECT_EQ(spriteImage(tools.backgroundPalette().entry(2)), fileImage(tree.path(files[1])));
+        EXPECT_EQ(spriteImage(tools.thingPalette().entry(2)), fileImage(tree.path(files[2])));
+        EXPECT_EQ(spriteImage(tools.thingPalette().entry(0)), fileImage(tree.path(files[3])));
+        EXPECT_EQ(spriteImage(canvas.Image1[0]), fileImage(tree.path(files[1])));
+        EXPECT_EQ(spriteImage(canvas.Image2[449]), fileImage(tree.path(files[3])));
+        // Not the picture of the opening before.
+        EXPECT_NE(spriteImage(canvas.Image1[0]), before);
+        before = spriteImage(canvas.Image1[0]);
+        editor.reset();
+        testing_support::processEvents();
+    }
+}
+
 class Replacement : public EditorTest {
 protected:
     void SetUp() override

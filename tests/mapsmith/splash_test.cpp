@@ -4,8 +4,11 @@
 #include "module1.h"
 #include "splash/progress.h"
 
+#include <QBackingStore>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
+#include <QTest>
 
 using namespace mapsmith;
 using namespace mapsmith_testing;
@@ -92,6 +95,29 @@ TEST(Splash, BarWidthCaptionAndColourFollowTheCount)
     EXPECT_EQ(barColour(splash), QColor(1, 253, 0));
     // The text stays in front of the bar.
     EXPECT_EQ(splash.Frame1->childAt(splash.Label2->geometry().center()), splash.Label2);
+}
+
+// What each progress step puts on the screen at once (the window's backing
+// store, without waiting for the event loop) is what a fresh paint of the
+// whole splash shows: the step repaints only the bar and the caption, so a
+// part it left out would show the step before. Steps back as well as forward.
+TEST(Splash, EveryProgressStepReachesTheScreenWhole)
+{
+    testing_support::DataTree tree;
+    Editor editor;
+    Form3& splash = editor.splash();
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    testing_support::processEvents();
+    for (const int n : {1, 2, 3, 100, 101, 447, 448, 450, 449, 7, 1}) {
+        SCOPED_TRACE(n);
+        splash.showProgress(n);
+        auto* shown = dynamic_cast<QImage*>(splash.backingStore()->paintDevice());
+        ASSERT_NE(shown, nullptr);
+        const QRect frame = splash.Frame1->geometry();
+        const QImage fresh = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown->copy(frame).convertToFormat(QImage::Format_RGB32), fresh.copy(frame));
+    }
 }
 
 class SplashClick : public EditorTest { };
