@@ -1,8 +1,16 @@
 #pragma once
 // Everything the game knows across its screens, in one place: the tables it
 // loaded, the player's position, the display size it found at start, what the
-// bag holds and the bag slot clicked last. Screens and loaders reach it through session();
-// tests put it back to the state of a fresh run with reset().
+// bag holds and the bag slot clicked last. Screens and loaders reach it
+// through session(); tests put it back to the state of a fresh run with
+// reset().
+//
+// What is process plumbing, not game state, stays with its one owner, and
+// tests replace each through one fixture: the failure handler
+// (common/errors.h; FatalRecorder), the exit hooks (common/errors.h; run out
+// by testing_support::endGame), the program folder (common/paths.h;
+// DataTree), the display backend (start/displaymode.h; FakeDisplayInstall)
+// and what ends the process (start/ending.h; the start menu tests' recorder).
 #include "world/bagcontents.h"
 
 #include <QString>
