@@ -73,7 +73,9 @@ void Form3::showProgress(int n)
         setBackground(Label1, *look.barColour);
     // Only the bar (as wide as it was or is now) and the caption change;
     // the rest of the frame, its border included, is on the screen already.
-    Frame1->repaint(QRegion(barBefore.united(Label1->geometry())) + Label2->geometry());
+    // One rectangle around both: under X each rectangle of a repaint is a
+    // request of its own to the server.
+    Frame1->repaint(barBefore.united(Label1->geometry()).united(Label2->geometry()));
 }
 
 void Form3::mousePressEvent(QMouseEvent* event)
