@@ -5,6 +5,8 @@
 // it gives, and a click must reach the same item on both.
 #include "common/stage.h"
 
+#include "support/stage_window.h"
+
 #include <QApplication>
 #include <QHelpEvent>
 #include <QPixmap>
@@ -23,13 +25,6 @@ namespace {
 constexpr int Columns = 6;
 constexpr int Rows = 4;
 constexpr int CellPx = 32;
-
-QPixmap filled(QSize size, QColor colour)
-{
-    QPixmap picture(size);
-    picture.fill(colour);
-    return picture;
-}
 
 // A picture with a transparent hole, so the stacking below it shows.
 QPixmap framed(QSize size, QColor colour)
@@ -65,7 +60,8 @@ struct Board {
             auto* ground = stage->add(new common::Sprite);
             stage->sendToBack(ground);
             ground->setPos(corner);
-            ground->setPicture(filled({CellPx, CellPx}, QColor::fromHsv((i * 37) % 360, 120, 200)));
+            ground->setPicture(
+                testing_support::filledPicture({CellPx, CellPx}, QColor::fromHsv((i * 37) % 360, 120, 200)));
             auto* thing = stage->add(new common::Sprite);
             thing->setPos(corner);
             if (i % 3 == 0)
@@ -76,7 +72,7 @@ struct Board {
             things.push_back(thing);
         }
         token = stage->add(new common::Sprite);
-        token->setPicture(filled({20, 20}, Qt::yellow));
+        token->setPicture(testing_support::filledPicture({20, 20}, Qt::yellow));
         token->setPos(70, 38);
         token->onClick = [this] { clicks.push_back(QStringLiteral("token")); };
         figure = stage->add(new common::Sprite);
@@ -96,21 +92,12 @@ struct Board {
         }
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        settle();
+        testing_support::settlePaints();
     }
 
-    static void settle()
-    {
-        for (int turn = 0; turn < 3; ++turn)
-            QApplication::processEvents();
-    }
+    QImage shown() const { return testing_support::shownOnScreen(window); }
 
-    QImage shown() const
-    {
-        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    }
-
-    QImage freshlyPainted() { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage freshlyPainted() { return testing_support::freshPaint(window); }
 };
 
 using Change = std::function<void(Board&)>;
@@ -129,12 +116,12 @@ TEST(StageFlat, ChangesShowAsOnTheSceneAndAsAFreshPaint)
     const Step steps[] = {
         {"a thing's picture replaced",
          [](Board& b) {
-             b.things[7]->setPicture(filled({32, 32}, Qt::magenta));
+             b.things[7]->setPicture(testing_support::filledPicture({32, 32}, Qt::magenta));
          }},
         {"a thing's picture cleared", [](Board& b) { b.things[3]->clearPicture(); }},
         {"a ground larger than its cell reaches into its neighbours",
          [](Board& b) {
-             b.grounds[8]->setPicture(filled({70, 50}, Qt::darkCyan));
+             b.grounds[8]->setPicture(testing_support::filledPicture({70, 50}, Qt::darkCyan));
          }},
         {"the figure walks onto a cell, the line rewritten",
          [](Board& b) {
@@ -172,7 +159,7 @@ TEST(StageFlat, ChangesShowAsOnTheSceneAndAsAFreshPaint)
     for (const Step& step : steps) {
         step.change(plain);
         step.change(flat);
-        Board::settle();
+        testing_support::settlePaints();
         const QImage flatFresh = flat.freshlyPainted();
         EXPECT_EQ(flatFresh, plain.freshlyPainted()) << step.what << ": differs from the items on the scene";
         EXPECT_EQ(flat.shown(), flatFresh) << step.what << ": the screen differs from a fresh paint";
@@ -220,7 +207,7 @@ TEST(StageFlat, ClicksReachTheFrontMostItemAsOnTheScene)
             Board board(flat);
             if (c.before)
                 c.before(board);
-            Board::settle();
+            testing_support::settlePaints();
             QTest::mouseClick(board.stage->viewport(), Qt::LeftButton, {}, c.at);
             const std::vector<QString> expected
                 = c.clicked ? std::vector<QString>{QString::fromLatin1(c.clicked)} : std::vector<QString>{};

@@ -4,6 +4,8 @@
 // stage gives.
 #include "common/stage.h"
 
+#include "support/stage_window.h"
+
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -13,13 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QPixmap filled(QSize size, QColor colour)
-{
-    QPixmap picture(size);
-    picture.fill(colour);
-    return picture;
-}
 
 struct StageWindow {
     QWidget window;
@@ -35,12 +30,12 @@ struct StageWindow {
         stage = new common::Stage(QSize(200, 300), &window);
         // Behind everything and reaching into every part that changes.
         ground = stage->add(new common::Sprite);
-        ground->setPicture(filled({200, 300}, Qt::darkGreen));
+        ground->setPicture(testing_support::filledPicture({200, 300}, Qt::darkGreen));
         figure = stage->add(new common::Sprite);
-        figure->setPicture(filled({20, 24}, Qt::blue));
+        figure->setPicture(testing_support::filledPicture({20, 24}, Qt::blue));
         figure->setPos(10, 10);
         marker = stage->add(new common::Sprite);
-        marker->setPicture(filled({16, 16}, Qt::yellow));
+        marker->setPicture(testing_support::filledPicture({16, 16}, Qt::yellow));
         marker->setPos(170, 150);
         line = stage->addOverlay(new common::TextItem);
         line->setBox({90, 14});
@@ -49,22 +44,12 @@ struct StageWindow {
         line->setText(QStringLiteral("X= 1  Y= 1"));
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        settle();
+        testing_support::settlePaints();
     }
 
-    static void settle()
-    {
-        // The update requests are posted; two turns deliver and paint them.
-        for (int turn = 0; turn < 3; ++turn)
-            QApplication::processEvents();
-    }
+    QImage shown() const { return testing_support::shownOnScreen(window); }
 
-    QImage shown() const
-    {
-        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    }
-
-    QImage freshlyPainted() { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage freshlyPainted() { return testing_support::freshPaint(window); }
 };
 
 TEST(StagePaint, ChangesFarApartShowAsAFreshPaintWould)
@@ -90,7 +75,7 @@ TEST(StagePaint, ChangesFarApartShowAsAFreshPaintWould)
          }},
         {"figure picture changed, ground sent back again, marker moved",
          [](StageWindow& s) {
-             s.figure->setPicture(filled({20, 24}, Qt::red));
+             s.figure->setPicture(testing_support::filledPicture({20, 24}, Qt::red));
              s.stage->sendToBack(s.ground);
              s.marker->setPos(4, 270);
          }},
@@ -103,7 +88,7 @@ TEST(StagePaint, ChangesFarApartShowAsAFreshPaintWould)
     };
     for (const Step& step : steps) {
         step.change(w);
-        StageWindow::settle();
+        testing_support::settlePaints();
         EXPECT_EQ(w.shown(), w.freshlyPainted()) << step.what;
     }
 }
