@@ -16,19 +16,20 @@ namespace common {
 
 namespace {
 
-void print(std::FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
-
 QString tryHelp(const CommandLineSpec& spec)
 {
     return QStringLiteral("用 %1 --help 查看用法。").arg(spec.program);
 }
 
 } // namespace
+
+bool writeText(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    const size_t written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    const bool flushed = std::fflush(stream) == 0;
+    return written == size_t(bytes.size()) && flushed && !std::ferror(stream);
+}
 
 QStringList argumentList(int argc, char** argv)
 {
@@ -46,6 +47,12 @@ CommandLine parseCommandLine(const CommandLineSpec& spec, const QStringList& arg
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
     parser.addOption(help);
     parser.addOption(version);
+    QList<QCommandLineOption> own;
+    for (const OptionSpec& option : spec.options) {
+        own << (option.valueName.isEmpty() ? QCommandLineOption(option.name)
+                                           : QCommandLineOption(option.name, option.help, option.valueName));
+        parser.addOption(own.last());
+    }
 
     CommandLine result;
     // The parser wants the program name in front.
@@ -65,8 +72,17 @@ CommandLine parseCommandLine(const CommandLineSpec& spec, const QStringList& arg
         return result;
     }
 
+    bool modeTakesFiles = false;
+    for (qsizetype i = 0; i < spec.options.size(); ++i) {
+        if (!parser.isSet(own[i]))
+            continue;
+        result.options.insert(spec.options[i].name, spec.options[i].valueName.isEmpty() ? QString()
+                                                                                         : parser.value(own[i]));
+        modeTakesFiles = modeTakesFiles || spec.options[i].takesFiles;
+    }
     const QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty())
+    result.positional = positional;
+    if (positional.isEmpty() || modeTakesFiles)
         return result;
     result.outcome = CommandLine::Outcome::Error;
     if (spec.fileArgument.isEmpty()) {
@@ -107,6 +123,12 @@ QString helpText(const CommandLineSpec& spec)
     text += QStringLiteral("\n选项：\n"
                            "  -h, --help     显示本帮助后退出\n"
                            "  -v, --version  显示版本后退出\n");
+    for (const OptionSpec& option : spec.options) {
+        const QString name = option.valueName.isEmpty()
+                                 ? QStringLiteral("--%1").arg(option.name)
+                                 : QStringLiteral("--%1 %2").arg(option.name, option.valueName);
+        text += QStringLiteral("  %1  %2\n").arg(name, option.help);
+    }
     if (!spec.fileArgument.isEmpty())
         text += QStringLiteral("\n参数：\n  %1  %2\n").arg(spec.fileArgument, spec.fileHelp);
     else
@@ -118,6 +140,8 @@ QString helpText(const CommandLineSpec& spec)
                 .arg(int(ExitOk))
                 .arg(int(ExitFailure))
                 .arg(int(ExitUsage));
+    if (!spec.moreHelp.isEmpty())
+        text += QLatin1Char('\n') + spec.moreHelp;
     return text;
 }
 
@@ -126,22 +150,40 @@ QString versionText(const CommandLineSpec& spec)
     return QStringLiteral("%1 %2\n").arg(spec.program, QStringLiteral(PROGRAM_VERSION));
 }
 
-std::optional<int> handleCommandLine(const CommandLineSpec& spec, int argc, char** argv, QString* file)
+std::optional<int> answerCommandLine(const CommandLineSpec& spec, const CommandLine& line)
 {
-    const CommandLine line = parseCommandLine(spec, argumentList(argc, argv));
+    const auto answer = [&spec](const QString& text) -> int {
+        if (writeText(stdout, text))
+            return ExitOk;
+        writeText(stderr, QStringLiteral("%1：无法写出到标准输出\n").arg(spec.program));
+        return ExitFailure;
+    };
     switch (line.outcome) {
-    case CommandLine::Outcome::Help: print(stdout, helpText(spec)); return ExitOk;
-    case CommandLine::Outcome::Version: print(stdout, versionText(spec)); return ExitOk;
+    case CommandLine::Outcome::Help: return answer(helpText(spec));
+    case CommandLine::Outcome::Version: return answer(versionText(spec));
     case CommandLine::Outcome::Error:
-        print(stderr, QStringLiteral("%1：%2\n%3\n").arg(spec.program, line.message, tryHelp(spec)));
+        writeText(stderr, QStringLiteral("%1：%2\n%3\n").arg(spec.program, line.message, tryHelp(spec)));
         return ExitUsage;
     case CommandLine::Outcome::Run: break;
     }
-    // Without a display the toolkit would abort; say why instead.
-    if (common::lacksDisplay()) {
-        print(stderr, QStringLiteral("%1: no display found (set DISPLAY, or run under Xvfb).\n").arg(spec.program));
-        return ExitUsage;
-    }
+    return std::nullopt;
+}
+
+std::optional<int> requireDisplay(const CommandLineSpec& spec)
+{
+    if (!common::lacksDisplay())
+        return std::nullopt;
+    writeText(stderr, QStringLiteral("%1: no display found (set DISPLAY, or run under Xvfb).\n").arg(spec.program));
+    return ExitUsage;
+}
+
+std::optional<int> handleCommandLine(const CommandLineSpec& spec, int argc, char** argv, QString* file)
+{
+    const CommandLine line = parseCommandLine(spec, argumentList(argc, argv));
+    if (const auto code = answerCommandLine(spec, line))
+        return code;
+    if (const auto code = requireDisplay(spec))
+        return code;
     if (file)
         *file = line.file;
     return std::nullopt;

@@ -104,3 +104,60 @@ TEST(CommandLineTexts, HelpNamesTheArgumentsAndTheExitCodes)
 }
 
 } // namespace
+
+namespace {
+
+const CommandLineSpec WithModes{QStringLiteral("mapsmith"),
+                                QStringLiteral("editor"),
+                                QStringLiteral("地图文件"),
+                                QStringLiteral("loaded at start"),
+                                {{QStringLiteral("check"), {}, QStringLiteral("check maps"), true},
+                                 {QStringLiteral("cell"), QStringLiteral("N"), QStringLiteral("start cell")}},
+                                QStringLiteral("more words\n")};
+
+TEST_F(CommandLineTest, ProgramsOwnOptions)
+{
+    struct OptionCase {
+        const char* name;
+        QStringList arguments;
+        Outcome outcome;
+        QHash<QString, QString> options;
+        QStringList positional;
+    };
+    const OptionCase cases[] = {
+        {"a value option", {"--cell", "12"}, Outcome::Run, {{"cell", "12"}}, {}},
+        {"a value after =", {"--cell=7"}, Outcome::Run, {{"cell", "7"}}, {}},
+        {"a value option without its value", {"--cell"}, Outcome::Error, {}, {}},
+        {"a mode keeps all its files as given", {"--check", "1.txt", "a folder", ""}, Outcome::Run,
+         {{"check", ""}}, {"1.txt", "a folder", ""}},
+        {"without the mode two files are refused", {"1.txt", "2.txt"}, Outcome::Error, {}, {}},
+        {"a switch takes no value", {"--check=1"}, Outcome::Error, {}, {}},
+    };
+    for (const OptionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandLine line = common::parseCommandLine(WithModes, c.arguments);
+        EXPECT_EQ(line.outcome, c.outcome);
+        if (c.outcome == Outcome::Run) {
+            EXPECT_EQ(line.options, c.options);
+            EXPECT_EQ(line.positional, c.positional);
+        }
+    }
+    const QString help = common::helpText(WithModes);
+    for (const char* part : {"  --check  check maps\n", "  --cell N  start cell\n", "\nmore words\n"})
+        EXPECT_TRUE(help.contains(QString::fromUtf8(part))) << part;
+}
+
+TEST(CommandLineOutput, AnswersThatCannotBeWrittenAreNoSuccess)
+{
+    // A stream that refuses every write, like standard output sent to /dev/full.
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    EXPECT_FALSE(common::writeText(full, QStringLiteral("用法\n")));
+    std::fclose(full);
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    ASSERT_NE(sink, nullptr);
+    EXPECT_TRUE(common::writeText(sink, QStringLiteral("用法\n")));
+    std::fclose(sink);
+}
+
+} // namespace

@@ -110,6 +110,13 @@ for program in wanderer mapsmith; do
     expect_in "${program}_unknown" log "未知选项：fullscreen"
     run "${program}_nodisplay" 2 "$program"
     expect_in "${program}_nodisplay" log "no display"
+    # An answer that cannot be written is no success.
+    for answer in --help --version; do
+        env -u DISPLAY timeout 20 "$P/bin/$program" "$answer" >/dev/full 2>"$work/${program}_full.log"
+        code=$?
+        [ "$code" -eq 1 ] || fail "$program $answer >/dev/full: exit code $code, expected 1"
+        expect_in "${program}_full" log "无法写出"
+    done
 done
 run wanderer_argument 2 wanderer "$source_dir/data/wanderer/data/maps/44.txt"
 expect_in wanderer_argument log "不接受参数"
