@@ -8,6 +8,7 @@
 // release, click and double-click, whether or not it reacts to them. Items
 // whose input is disabled let the mouse through to what lies behind.
 // Hundreds of items cost little here, far less than one widget each.
+#include "common/fonts.h"
 #include "common/twips.h"
 
 #include <QFont>
@@ -221,11 +222,5 @@ private:
     qreal m_back = 0;
     qreal m_overlay = 0;
 };
-
-// The default font of the programs' labels, and a font family mapped onto
-// the installed CJK font so that Chinese text draws in one face.
-QFont defaultLabelFont();
-// A font of the given family at a size in points, drawn as at 96 dpi.
-QFont fontAtPoints(const QString& family, double points);
 
 } // namespace common
