@@ -66,7 +66,7 @@ def main():
             name, ms, kib = line.split()
             startup[name].append((float(ms), int(kib)))
 
-    sessions = {"game": [], "minimal": [], "minimal-text": []}
+    sessions = {"game": [], "game2x": [], "minimal": [], "minimal-text": []}
     for subject in sessions:
         for i in range(1, 10):
             values = read_pairs(os.path.join(results, f"session-{subject}-{i}.txt"))
@@ -213,6 +213,13 @@ def main():
                      + ("" if moved else "; NOT ALL MOVED") + ")",
                      f"{gw:.2f} %", spread("game", "walk-cpu-percent"),
                      f"minimal --walk-frames {mw:.2f} % ({spread('minimal', 'walk-cpu-percent')})", "—", "< 2 %"))
+    g2 = session_median("game2x", "walk-cpu-percent")
+    if gw is not None and g2 is not None:
+        moved2 = all(s.get("moved") == "yes" for s in sessions["game2x"])
+        rows.append((f"Walking at 2×, Xvfb 1600 × 1200 without an 800 × 600 mode ({len(sessions['game2x'])} sessions"
+                     + ("" if moved2 else "; NOT ALL MOVED") + ")",
+                     f"{g2:.2f} %", spread("game2x", "walk-cpu-percent"), f"at 1× (above) {gw:.2f} %",
+                     ratio(g2, gw), "≤ 1.2"))
     tw = session_median("minimal-text", "walk-cpu-percent")
     if tw is not None:
         rows.append(("… the reference that also shows two lines of Chinese, same frames", f"{tw:.2f} %",

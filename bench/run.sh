@@ -65,6 +65,7 @@ echo "== start-up" >&2
 echo "== sessions" >&2
 for i in 1 2 3 4 5; do
     "$here/session.sh" "$build" 3 10 game >"$out/session-game-$i.txt"
+    "$here/session.sh" "$build" 3 10 game2x >"$out/session-game2x-$i.txt"
     "$here/session.sh" "$build" 3 10 minimal >"$out/session-minimal-$i.txt"
     "$here/session.sh" "$build" 3 1 minimal-text >"$out/session-minimal-text-$i.txt"
 done

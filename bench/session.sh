@@ -17,7 +17,11 @@
 # "minimal-text" runs minimal_window --walk-frames --text: the same, plus two
 # lines of Chinese text, the reference for the memory of showing Chinese.
 #
-# Usage: session.sh <build dir> [seconds per key] [idle seconds] [game|minimal|minimal-text]
+# "game2x" plays the game on a 1600 x 1200 screen that offers no 800 x 600
+# mode: the game fills it at twice its size, and the clicks go to the
+# doubled places.
+#
+# Usage: session.sh <build dir> [seconds per key] [idle seconds] [game|game2x|minimal|minimal-text]
 # Prints: walk-cpu-percent, idle-cpu-percent, xvfb-walk-cpu-percent,
 #         session-peak-rss-kib, moved (yes/no).
 set -euo pipefail
@@ -41,7 +45,14 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-start_xvfb
+# Where the game's 800 x 600 pixels land on the screen: times k.
+k=1
+if [ "$subject" = game2x ]; then
+    k=2
+    start_xvfb 1600x1200
+else
+    start_xvfb
+fi
 
 if [ "$subject" = minimal ]; then
     /usr/bin/time -v -o "$work/rss" "$build/bench/minimal_window" --walk-frames 2>"$work/game.log" &
@@ -85,14 +96,14 @@ if [ "$subject" != game ]; then
     xdotool mousemove 790 590
     xdotool windowfocus --sync "$map"
 else
-    xdotool mousemove 596 170 click 1 # START
+    xdotool mousemove $((596 * k)) $((170 * k)) click 1 # START
     story=$(next_window "$start")
     sleep 0.5
-    xdotool mousemove 752 40 click 1 # SKIP: the prompt falls at once
-    sleep 3                          # it comes to rest at about (193, 320), 315 x 35
-    xdotool mousemove 350 337 click 1
+    xdotool mousemove $((752 * k)) $((40 * k)) click 1 # SKIP: the prompt falls at once
+    sleep 3                                           # it comes to rest at about (193, 320), 315 x 35
+    xdotool mousemove $((350 * k)) $((337 * k)) click 1
     map=$(next_window "$story")
-    xdotool mousemove 790 590 # out of the way: no hover over the return button
+    xdotool mousemove $((790 * k)) $((590 * k)) # out of the way: no hover over the return button
 fi
 sleep 1
 

@@ -420,6 +420,23 @@ void Stage::restack()
     }
 }
 
+void Stage::setScale(qreal factor)
+{
+    if (!(factor > 0))
+        factor = 1;
+    if (factor == m_scale)
+        return;
+    m_scale = factor;
+    const QSizeF enlarged = sceneRect().size() * factor;
+    // A fraction of a pixel at the edge (a fractional device pixel ratio) is
+    // shown rather than cut off.
+    setFixedSize(int(std::ceil(enlarged.width() - 1e-6)), int(std::ceil(enlarged.height() - 1e-6)));
+    // No smooth pixmap transform: enlarged pictures keep hard pixel edges.
+    setRenderHint(QPainter::SmoothPixmapTransform, false);
+    setTransform(QTransform::fromScale(factor, factor));
+    viewport()->update();
+}
+
 void Stage::setBackgroundPicture(const QPixmap& picture)
 {
     m_pendingBackground = {};
@@ -470,8 +487,14 @@ void Stage::drawBackground(QPainter* painter, const QRectF& rect)
     // clip the later pass would draw it over what lies in front of it in the
     // earlier part. The view keeps the painter's state from here through the
     // items (DontSavePainterState), so the clip holds for the whole pass.
-    if (m_partClip)
+    // The part is in the viewport's pixels; the painter already carries the
+    // view's transform (an enlarged stage), so the clip is set without it.
+    if (m_partClip) {
+        const QTransform view = painter->worldTransform();
+        painter->resetTransform();
         painter->setClipRect(*m_partClip);
+        painter->setWorldTransform(view);
+    }
     if (m_pendingBackground.valid())
         m_background = QPixmap::fromImage(m_pendingBackground.get());
     if (m_background.isNull()) {

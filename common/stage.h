@@ -188,6 +188,17 @@ public:
     // True when a lies in front of b.
     static bool inFront(const QGraphicsItem* a, const QGraphicsItem* b);
 
+    // Draws the stage enlarged: `factor` logical pixels per stage pixel (a
+    // whole number of device pixels divided by the screen's device pixel
+    // ratio, common/screenfit.h). The widget grows to the enlarged size;
+    // items, positions and the mouse keep the stage's own pixels. Pictures
+    // are enlarged nearest-neighbour, so every pixel stays a sharp block;
+    // text is laid out at the stage's size and drawn at the enlarged one.
+    void setScale(qreal factor);
+    qreal scale() const { return m_scale; }
+    // The stage's own size, whatever it is drawn at.
+    QSize stageSize() const { return sceneRect().size().toSize(); }
+
     void setBackgroundPicture(const QPixmap& picture);
     // The same for a picture still being decoded on another thread: the first
     // paint waits for it. The decoding then overlaps the making and mapping
@@ -218,6 +229,7 @@ private:
     // While one part of a split paint is drawn: the part, to which that
     // pass's painting is clipped.
     std::optional<QRect> m_partClip;
+    qreal m_scale = 1;
     qreal m_front = 0;
     qreal m_back = 0;
     qreal m_overlay = 0;

@@ -4,12 +4,17 @@
 # and the editor: painted by dragging and filling, the offer to restore its
 # work after it was killed, and the question about unsaved changes. Needs a
 # build (./run.sh builds one), Xvfb, xdotool and ImageMagick's import.
-# Usage: tools/screenshots.sh [build folder]   (SCREENSHOT_DISPLAY=:NN to pick the display)
+# Then the game where the display cannot be switched: filling a 1600 x 1200
+# screen at twice its size, and in a window (--window) under a window
+# manager. With "scaled" as the second argument only those are taken.
+# Usage: tools/screenshots.sh [build folder] [scaled]   (SCREENSHOT_DISPLAY=:NN to pick the display)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-$ROOT/build}
 OUT=$ROOT/docs/screenshots
 mkdir -p "$OUT"
+
+ONLY=${2:-}
 
 export DISPLAY=${SCREENSHOT_DISPLAY:-:93}
 # The editor keeps its recovery file in the user's data folder: a folder of
@@ -30,6 +35,7 @@ sleep 1
 shot() { import -window root "$OUT/$1.png"; echo "wrote docs/screenshots/$1.png"; }
 click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; }
 
+if [ "$ONLY" != scaled ]; then
 # The game: start menu, story, map, bag.
 "$BUILD/wanderer/wanderer" >/dev/null 2>&1 &
 pids+=($!)
@@ -126,3 +132,52 @@ click 1352 262                     # "结束" with the restored, unsaved work
 sleep 0.7
 shot editor-unsaved
 xdotool key Escape                 # "取消"
+sleep 0.5
+kill "${pids[@]}" 2>/dev/null || true
+pids=()
+sleep 1
+fi
+
+# A 1600 x 1200 screen that offers no 800 x 600 mode: the game fills it at
+# twice its size, every pixel a sharp 2 x 2 square.
+kill "$xvfb"; sleep 1
+Xvfb "$DISPLAY" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+sleep 1
+"$BUILD/wanderer/wanderer" >/dev/null 2>&1 &
+pids+=($!)
+sleep 2
+click 1192 340                     # START, at (596, 170) doubled
+sleep 1
+click 1504 80                      # SKIP
+sleep 3
+click 700 674                      # the prompt
+sleep 2
+xdotool keydown Right; sleep 1.3; xdotool keyup Right
+sleep 0.5
+xdotool keydown Down; sleep 1.6; xdotool keyup Down
+sleep 0.5
+shot scaled-2x
+kill "${pids[@]}" 2>/dev/null || true
+pids=()
+sleep 1
+
+# The window mode under a window manager: a movable window, twice the size.
+kill "$xvfb"; sleep 1
+Xvfb "$DISPLAY" -screen 0 1920x1440x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+sleep 1
+if command -v openbox >/dev/null; then
+    openbox >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 1
+fi
+"$BUILD/wanderer/wanderer" --window --scale 2 >/dev/null 2>&1 &
+pids+=($!)
+sleep 2
+menu=$(xdotool search --onlyvisible --name '^Form2$' | head -1)
+xdotool windowmove "$menu" 100 60
+sleep 0.5
+xdotool mousemove 1000 500         # over the desktop: no hover
+sleep 0.5
+shot window-mode

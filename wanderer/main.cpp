@@ -6,22 +6,79 @@
 #include "common/cli.h"
 #include "common/errors.h"
 #include "common/messages.h"
+#include "common/presentation.h"
+#include "common/screenfit.h"
 #include "common/translations.h"
 
 #include <QApplication>
+#include <QScreen>
+
+namespace {
+
+// A wrong value on the command line: said on stderr as every other command
+// line error is, ending with the usage exit code.
+int refuse(const common::CommandLineSpec& spec, const QString& message)
+{
+    common::CommandLine wrong;
+    wrong.outcome = common::CommandLine::Outcome::Error;
+    wrong.message = message;
+    return *common::answerCommandLine(spec, wrong);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     // --help, --version, anything else refused, and no display: all answered
     // before the display mode is touched.
     const common::CommandLineSpec commandLine{
-        QStringLiteral("wanderer"), QStringLiteral("单人瓦片地图冒险游戏。"), {}, {}};
-    if (const auto code = common::handleCommandLine(commandLine, argc, argv))
+        QStringLiteral("wanderer"),
+        QStringLiteral("单人瓦片地图冒险游戏。"),
+        {},
+        {},
+        {
+            {QStringLiteral("window"), {}, QStringLiteral("在普通窗口里玩，不切换显示模式")},
+            {QStringLiteral("scale"), QStringLiteral("N"),
+             QStringLiteral("和 --window 一起用：窗口是 800 × 600 的 N 倍（默认：放得下的最大整数）")},
+        },
+        QStringLiteral("显示：\n"
+                       "  能把显示切换到 800 × 600 时，游戏照旧切换显示并铺满屏幕。\n"
+                       "  不能切换时（没有这个模式、Wayland 会话、切换失败），画面放大到\n"
+                       "  放得下的最大整数倍，居中，四周是黑色；像素保持清晰的方块。\n"
+                       "  N 按屏幕的物理像素计：每个画面像素占 N × N 个物理像素。\n"
+                       "  F11：在 --window 的窗口和放大的全屏之间切换。\n"
+                       "  地图上方向键和 W、A、S、D 一样行走。\n")};
+    const common::CommandLine line = common::parseCommandLine(commandLine, common::argumentList(argc, argv));
+    if (const auto code = common::answerCommandLine(commandLine, line))
         return *code;
+    QString error;
+    const std::optional<common::screenfit::WindowRequest> request = common::screenfit::readWindowOptions(
+        line.isSet(QStringLiteral("window")),
+        line.isSet(QStringLiteral("scale")) ? std::optional<QString>(line.value(QStringLiteral("scale")))
+                                            : std::nullopt,
+        &error);
+    if (!request)
+        return refuse(commandLine, error);
+    if (const auto code = common::requireDisplay(commandLine))
+        return *code;
+
     QApplication app(argc, argv);
     common::loadQtTranslations();
     QApplication::setApplicationName(QStringLiteral("wanderer"));
     common::setFatalHandler(common::showFatalReportAndEnd);
+
+    // A window leaves the display as it is; its scale must fit the screen.
+    if (request->window) {
+        common::Presentation& presentation = common::Presentation::instance();
+        const common::screenfit::ScreenInfo screen =
+            common::Presentation::screenInfo(QGuiApplication::primaryScreen());
+        if (request->scale > 0) {
+            if (const auto refusal = common::screenfit::scaleRefusal(presentation.artSize(), request->scale, screen))
+                return refuse(commandLine, *refusal);
+        }
+        presentation.setWindowScale(request->scale);
+        presentation.setMode(common::screenfit::Mode::Window);
+    }
 
     // From here on every ending gives the display its old mode back.
     ending::installSignalEnding();

@@ -250,6 +250,41 @@ TEST_F(Movement, TapOutlastingTheFirstAnimationTickMovesExactlyOneCell)
     EXPECT_EQ(shown(), QStringLiteral("r3")); // the slide does not animate
 }
 
+TEST_F(Movement, ArrowKeysWalkAsTheirLetters)
+{
+    struct Case {
+        Qt::Key arrow;
+        const char* direction;
+        QPoint to; // from (5, 5)
+    };
+    for (const Case& c : {Case{Qt::Key_Up, "u", {5, 4}}, Case{Qt::Key_Down, "d", {5, 6}},
+                          Case{Qt::Key_Left, "l", {4, 5}}, Case{Qt::Key_Right, "r", {6, 5}}}) {
+        SCOPED_TRACE(c.direction);
+        placeOn(5, 5);
+        press(c.arrow);
+        EXPECT_EQ(screen->walker.WalkDir, QLatin1String(c.direction));
+        EXPECT_EQ(state(), QStringLiteral("about to step"));
+        screen->walk1_Timer();
+        EXPECT_EQ(shown().left(1), QLatin1String(c.direction)) << "a walking frame of the arrow's direction";
+        // The release shows the arrow's standing picture, as its letter's does.
+        release(c.arrow);
+        EXPECT_EQ(shown(), QLatin1String(c.direction) + QStringLiteral("3"));
+        finishStep();
+        EXPECT_EQ(cell(), c.to);
+    }
+    // An arrow's repeat keeps the walk going like a letter's.
+    placeOn(5, 5);
+    press(Qt::Key_Right);
+    screen->walk1_Timer();
+    finishStep();
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(screen, &repeated);
+    screen->walk1_Timer();
+    finishStep();
+    release(Qt::Key_Right);
+    EXPECT_EQ(cell(), QPoint(7, 5));
+}
+
 TEST_F(Movement, HeldKeyWalksStepAfterStepUntilItsOneRelease)
 {
     press(Qt::Key_S);

@@ -1,7 +1,9 @@
 #pragma once
-// Every game test starts from the state of a fresh run: the session reset
-// before each case.
+// Every game test starts from the state of a fresh run: the session and the
+// way the screens are shown reset before each case.
 #include "world/session.h"
+
+#include "common/presentation.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,11 @@ namespace testing_support {
 template <class Base>
 class FreshSessionBase : public Base {
 protected:
-    void SetUp() override { world::session().reset(); }
+    void SetUp() override
+    {
+        world::session().reset();
+        common::Presentation::instance().reset();
+    }
 };
 
 using FreshSession = FreshSessionBase<::testing::Test>;

@@ -9,6 +9,7 @@
 #include "world/session.h"
 
 #include "common/errors.h"
+#include "common/presentation.h"
 #include "support/bad_files.h"
 #include "support/fixtures.h"
 
@@ -18,6 +19,7 @@ namespace testing_support {
 inline void startOnShippedGame(const DataTree& tree)
 {
     world::session().reset();
+    common::Presentation::instance().reset();
     copyTreeQuickly(sourceDataDir() + QStringLiteral("/wanderer"), tree.root());
 }
 

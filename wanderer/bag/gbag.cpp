@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "common/paths.h"
+#include "common/presentation.h"
 #include "common/pictures.h"
 
 #include <QEventLoop>
@@ -28,7 +29,7 @@ QRectF referenceAreaTwips()
     QRect area;
     if (Screen<map1>::exists()) {
         const map1& map = Screen<map1>::get();
-        area = QRect(map.pos(), map.size());
+        area = map.geometry();
     } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
         area = screen->geometry();
     } else {
@@ -36,6 +37,17 @@ QRectF referenceAreaTwips()
     }
     const double t = common::TwipsPerPixel;
     return QRectF(area.x() * t, area.y() * t, area.width() * t, area.height() * t);
+}
+
+// How many times the bag is enlarged along with the game's screens (1 on a
+// display switched to the game's size).
+double shownFactor()
+{
+    const common::Presentation& presentation = common::Presentation::instance();
+    if (presentation.mode() == common::screenfit::Mode::Switched)
+        return 1;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return common::screenfit::logicalFactor(presentation.scaleOn(screen), screen ? screen->devicePixelRatio() : 1);
 }
 
 } // namespace
@@ -79,8 +91,11 @@ GBag::GBag()
     // The window starts below the place that centres it and rises into that
     // place with the entry movement. A screen first built by LoadBag, hidden,
     // has finished rising by the time it is first shown.
+    // Enlarged alike with the screens where they are.
+    common::Presentation::instance().present(this, stage, common::Presentation::Role::Dialog);
+
     const QRectF area = referenceAreaTwips();
-    const int left = int(std::lround(area.x() + (area.width() - WidthTwips) / 2.0));
+    const int left = int(std::lround(area.x() + (area.width() - WidthTwips * shownFactor()) / 2.0));
     const int top = int(std::floor(centredTopTwips())) + EntryDropTwips;
     placeWindow(left, top);
 
@@ -142,7 +157,7 @@ const world::ItemInfo& GBag::recordForTag(const QString& tag)
 double GBag::centredTopTwips()
 {
     const QRectF area = referenceAreaTwips();
-    return area.y() + (area.height() - HeightTwips) / 2.0;
+    return area.y() + (area.height() - HeightTwips * shownFactor()) / 2.0;
 }
 
 void GBag::Image1_Click(int index)

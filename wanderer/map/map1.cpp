@@ -7,6 +7,7 @@
 #include "common/mapcells.h"
 #include "common/mapfile.h"
 #include "common/paths.h"
+#include "common/presentation.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -83,6 +84,8 @@ map1::map1()
     // Centred on the screen when first shown.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+    // Enlarged on a display that was not switched, or in a window.
+    common::Presentation::instance().present(this, stage);
 }
 
 map1::~map1() = default;

@@ -46,6 +46,18 @@ int classicKeyCode(const QKeyEvent& event)
     }
 }
 
+// The arrow keys walk as W, A, S and D do: the letter each stands for.
+char arrowLetter(int key)
+{
+    switch (key) {
+    case Qt::Key_Up: return 'W';
+    case Qt::Key_Left: return 'A';
+    case Qt::Key_Down: return 'S';
+    case Qt::Key_Right: return 'D';
+    default: return 0;
+    }
+}
+
 int classicShiftState(Qt::KeyboardModifiers modifiers)
 {
     return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0) | (modifiers.testFlag(Qt::ControlModifier) ? 2 : 0)
@@ -110,10 +122,12 @@ void map1::keyPressEvent(QKeyEvent* event)
     useDetectableAutoRepeat();
     // Only keys that give a character are key presses here; a held key
     // repeats them at the platform's rate.
+    // An arrow key gives no character; it presses its letter.
     const QString text = event->text();
-    if (text.isEmpty())
+    const char arrow = arrowLetter(event->key());
+    if (text.isEmpty() && !arrow)
         return;
-    const int character = text.at(0).unicode();
+    const int character = arrow ? int(arrow) : int(text.at(0).unicode());
     common::guarded([this, character] { Form_KeyPress(character); });
 }
 
@@ -124,7 +138,8 @@ void map1::keyReleaseEvent(QKeyEvent* event)
     // held, and acting on it would stop the walk for a moment.
     if (event->isAutoRepeat())
         return;
-    const int keyCode = classicKeyCode(*event);
+    const char arrow = arrowLetter(event->key());
+    const int keyCode = arrow ? int(arrow) : classicKeyCode(*event);
     const int shift = classicShiftState(event->modifiers());
     common::guarded([this, keyCode, shift] { Form_KeyUp(keyCode, shift); });
 }

@@ -8,6 +8,7 @@
 
 #include "common/errors.h"
 #include "common/paths.h"
+#include "common/presentation.h"
 
 #include <QImage>
 #include <QMessageBox>
@@ -90,6 +91,12 @@ GStart::GStart()
     //    back the size from before the game started.
     //    With another game already running on the display, the size is the
     //    one it recorded, not the 800 x 600 it switched to.
+    //    A game played in a window leaves the display alone.
+    common::Presentation& presentation = common::Presentation::instance();
+    if (presentation.mode() == common::screenfit::Mode::Window) {
+        presentation.present(this, stage);
+        return;
+    }
     world::GameSession& game = world::session();
     if (!game.DisplayModeSet) {
         const QSize size = displaymode::enterGame(displaymode::backend(), QSize(int(GameWidth), int(GameHeight)));
@@ -106,6 +113,14 @@ GStart::GStart()
     float width = GameWidth;
     float height = GameHeight;
     ChangeRes(width, height);
+
+    // No 800 x 600 mode, a session that gives no program the right to switch
+    // (Wayland), or a refused switch: the screens fill the display by
+    // enlarging instead, for the rest of the run (F11 may make that a window).
+    if (presentation.mode() == common::screenfit::Mode::Switched
+        && displaymode::backend().primarySize() != QSize(int(GameWidth), int(GameHeight)))
+        presentation.setMode(common::screenfit::Mode::FullScreen);
+    presentation.present(this, stage);
 }
 
 GStart::~GStart() = default;
@@ -206,7 +221,11 @@ bool GStart::LoadBagForPlayer()
 void GStart::Image3_Click()
 {
     world::GameSession& game = world::session();
-    if (!game.DisplayModeSet || displaymode::leaveGame(displaymode::backend()))
+    // A game that never switched the display (played in a window from the
+    // start) has no size to give back.
+    const bool neverSwitched =
+        !game.DisplayModeSet && common::Presentation::instance().mode() != common::screenfit::Mode::Switched;
+    if (!neverSwitched && (!game.DisplayModeSet || displaymode::leaveGame(displaymode::backend())))
         ChangeRes(game.SavedScreenWidth, game.SavedScreenHeight);
     game.DisplayModeSet = false; // given back: nothing left for the exit hooks
     displaymode::releaseWatcher();

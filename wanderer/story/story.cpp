@@ -6,6 +6,7 @@
 
 #include "common/errors.h"
 #include "common/paths.h"
+#include "common/presentation.h"
 #include "common/regularfile.h"
 
 #include <QFile>
@@ -63,6 +64,9 @@ story::story()
 
     // The first tick comes one interval after the load.
     Timer1->setEnabled(true);
+
+    // Enlarged on a display that was not switched, or in a window.
+    common::Presentation::instance().present(this, stage);
 }
 
 story::~story() = default;
