@@ -1,10 +1,10 @@
 // The bag screen: its construction, clicks on cells and labels through the
 // real widgets, delete and close, the modal display and the entry movement.
+#include "app/screens.h"
 #include "bag/gbag.h"
 #include "map/map1.h"
 #include "session_fixture.h"
 #include "world/gsub.h"
-#include "world/screens.h"
 #include "world/session.h"
 
 #include "common/errors.h"

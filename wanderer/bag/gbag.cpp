@@ -1,8 +1,8 @@
 #include "bag/gbag.h"
 
+#include "app/flow.h"
+#include "app/screens.h"
 #include "map/map1.h"
-#include "start/flow.h"
-#include "world/screens.h"
 #include "world/session.h"
 
 #include "common/errors.h"
