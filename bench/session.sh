@@ -90,7 +90,7 @@ hz=$(getconf CLK_TCK)
 
 start=$(next_window none)
 sleep 0.5
-if [ "$subject" != game ]; then
+if [ "$subject" = minimal ] || [ "$subject" = minimal-text ]; then
     story=-
     map=$start
     xdotool mousemove 790 590

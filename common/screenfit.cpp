@@ -32,7 +32,7 @@ int fullScreenScale(QSize art, const ScreenInfo& screen)
 
 int windowScale(QSize art, const ScreenInfo& screen)
 {
-    const QSize area = screen.available.isEmpty() ? screen.size : screen.available;
+    const QSize area = (screen.available.isEmpty() ? screen.size : screen.available) - WindowFrameAllowance;
     return largestScale(art, devicePixels(area, screen.devicePixelRatio));
 }
 

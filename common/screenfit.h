@@ -44,7 +44,13 @@ int largestScale(QSize art, QSize area);
 
 // The scale that fills the whole screen: the largest that fits its device pixels.
 int fullScreenScale(QSize art, const ScreenInfo& screen);
-// The default scale of a window: the largest whose window fits the available area.
+// Room left in the available area for a window's frame (title bar and
+// borders, as window managers commonly draw them; logical pixels): the frame
+// is not known before the window is shown, and a window whose bottom row
+// falls off the screen is no use.
+constexpr QSize WindowFrameAllowance{16, 48};
+// The default scale of a window: the largest whose window, frame included,
+// fits the available area.
 int windowScale(QSize art, const ScreenInfo& screen);
 // True when the art enlarged `scale` times fits on the whole screen.
 bool fitsScreen(QSize art, int scale, const ScreenInfo& screen);

@@ -7,8 +7,8 @@
 // device pixel ratio of 2); each case runs only on its screen.
 #include "session_fixture.h"
 #include "shipped_game.h"
-#include "start/displaymode_fake.h"
-#include "start/ending.h"
+#include "display/displaymode_fake.h"
+#include "app/ending.h"
 
 #include "common/pictures.h"
 #include "common/presentation.h"
