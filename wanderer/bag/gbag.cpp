@@ -89,12 +89,12 @@ GBag::GBag()
     Label2->onClick = [this] { Label2_Click(); };
     Label3 = makeLabel(1440, 4320, 1695, 615, QStringLiteral("Label3"));
 
-    // The window starts below the place that centres it and rises into that
-    // place with the entry movement. A screen first built by LoadBag, hidden,
-    // has finished rising by the time it is first shown.
     // Enlarged alike with the screens where they are.
     common::Presentation::instance().present(this, stage, common::Presentation::Role::Dialog);
 
+    // The window starts below the place that centres it and rises into that
+    // place with the entry movement. A screen first built by LoadBag, hidden,
+    // has finished rising by the time it is first shown.
     const QRectF area = referenceAreaTwips();
     const int left = int(std::lround(area.x() + (area.width() - WidthTwips * shownFactor()) / 2.0));
     const int top = int(std::floor(centredTopTwips())) + EntryDropTwips;
