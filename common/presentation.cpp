@@ -32,8 +32,7 @@ int Presentation::scaleOn(const QScreen* screen) const
     switch (m_mode) {
     case Mode::Switched: return 1;
     case Mode::FullScreen: return screenfit::fullScreenScale(m_art, screenInfo(screen));
-    case Mode::Window:
-        return m_windowScale > 0 ? m_windowScale : screenfit::windowScale(m_art, screenInfo(screen));
+    case Mode::Window: return m_windowScale > 0 ? m_windowScale : screenfit::windowScale(m_art, screenInfo(screen));
     }
     return 1;
 }
@@ -150,9 +149,9 @@ void Presentation::apply(const Entry& entry)
 
     const bool wasVisible = window->isVisible();
     const Qt::WindowFlags flags = m_mode == Mode::FullScreen
-                                      ? Qt::Window | Qt::FramelessWindowHint
-                                      : Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+                                    ? Qt::Window | Qt::FramelessWindowHint
+                                    : Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
     if (window->windowFlags() != flags)
         window->setWindowFlags(flags); // hides the window
 

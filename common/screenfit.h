@@ -30,8 +30,8 @@ enum class Mode {
 
 // A screen as the toolkit reports it, in logical pixels.
 struct ScreenInfo {
-    QSize size;              // the whole screen
-    QSize available;         // without panels and docks; empty: the whole screen
+    QSize size;      // the whole screen
+    QSize available; // without panels and docks; empty: the whole screen
     qreal devicePixelRatio = 1;
 };
 

@@ -13,13 +13,13 @@ const QSize Art(800, 600);
 TEST(ScreenFit, ScaleChoicesForScreenSizes)
 {
     struct Case {
-        QSize screen;     // logical pixels
-        QSize available;  // logical pixels, without panels
-        qreal ratio;      // device pixel ratio
-        int fullScreen;   // device pixels per art pixel
+        QSize screen;    // logical pixels
+        QSize available; // logical pixels, without panels
+        qreal ratio;     // device pixel ratio
+        int fullScreen;  // device pixels per art pixel
         int window;
-        QSizeF logical;   // the full-screen picture in logical pixels
-        QPoint origin;    // where it lies, centred
+        QSizeF logical; // the full-screen picture in logical pixels
+        QPoint origin;  // where it lies, centred
     };
     const Case cases[] = {
         {{800, 600}, {800, 600}, 1, 1, 1, {800, 600}, {0, 0}},

@@ -5,10 +5,10 @@
 // The screen these cases need is the test platform's own (an offscreen
 // screen configured by CTest: 1600 x 1200, 1920 x 1080, or 800 x 600 at a
 // device pixel ratio of 2); each case runs only on its screen.
+#include "app/ending.h"
+#include "display/displaymode_fake.h"
 #include "session_fixture.h"
 #include "shipped_game.h"
-#include "display/displaymode_fake.h"
-#include "app/ending.h"
 
 #include "common/pictures.h"
 #include "common/presentation.h"
@@ -42,9 +42,9 @@ qreal screenRatio()
     return QGuiApplication::primaryScreen()->devicePixelRatio();
 }
 
-#define REQUIRE_SCREEN(W, H, R)                                                                                      \
-    if (screenSize() != QSize(W, H) || screenRatio() != (R))                                                         \
-    GTEST_SKIP() << "runs on a " << (W) << " x " << (H) << " screen at ratio " << (R) << " (this is "                \
+#define REQUIRE_SCREEN(W, H, R)                                                                                        \
+    if (screenSize() != QSize(W, H) || screenRatio() != (R))                                                           \
+    GTEST_SKIP() << "runs on a " << (W) << " x " << (H) << " screen at ratio " << (R) << " (this is "                  \
                  << screenSize().width() << " x " << screenSize().height() << " at " << screenRatio() << ")"
 
 QImage builtin(const char* name)
@@ -162,10 +162,12 @@ TEST_F(ScaledScreens, At1600x1200EveryScreenFillsTheScreenAtTwiceItsSize)
     // too, at their places doubled.
     const QImage shownMenu = testing_support::shownOnScreen(menu);
     const QImage background = builtin("start_bg.jpg");
-    expectSquares(shownMenu, {0, 0}, 2, QRect(0, 0, 480, 112),
-                  [&](int x, int y) { return background.pixel(x, y); }, "menu background");
-    expectSquares(shownMenu, {0, 0}, 2, QRect(700, 500, 100, 100),
-                  [&](int x, int y) { return background.pixel(x, y); }, "menu background, bottom right");
+    expectSquares(
+        shownMenu, {0, 0}, 2, QRect(0, 0, 480, 112), [&](int x, int y) { return background.pixel(x, y); },
+        "menu background");
+    expectSquares(
+        shownMenu, {0, 0}, 2, QRect(700, 500, 100, 100), [&](int x, int y) { return background.pixel(x, y); },
+        "menu background, bottom right");
     // START's 121 x 52 picture stretched over 169 x 68, doubled: drawn in one
     // go, so its pixels are blocks of 2 or 3 screen pixels, each in one of
     // the picture's own colours: nothing blended, nothing smoothed.
@@ -185,10 +187,13 @@ TEST_F(ScaledScreens, At1600x1200EveryScreenFillsTheScreenAtTwiceItsSize)
     EXPECT_EQ(map.stage->scale(), 2);
     const QImage figure = map.Image1->picture().toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage shownMap = testing_support::shownOnScreen(map);
-    expectSquares(shownMap, {0, 0}, 2, QRect(0, 0, 32, 32), [&](int x, int y) {
-        const QRgb pixel = figure.pixel(x, y);
-        return qAlpha(pixel) == 255 ? pixel : shownMap.pixel(x * 2, y * 2); // the ground shows through
-    }, "the figure");
+    expectSquares(
+        shownMap, {0, 0}, 2, QRect(0, 0, 32, 32),
+        [&](int x, int y) {
+            const QRgb pixel = figure.pixel(x, y);
+            return qAlpha(pixel) == 255 ? pixel : shownMap.pixel(x * 2, y * 2); // the ground shows through
+        },
+        "the figure");
 
     // The return button answers at its doubled place.
     QTest::mouseMove(map.stage->viewport(), map.stage->mapFromScene(QPointF(700, 30)));
@@ -239,12 +244,13 @@ TEST_F(ScaledScreens, At1920x1080TheScreensAreCentredOnBlackAtTheirOwnSize)
     EXPECT_EQ(menu.geometry(), QRect(0, 0, 1920, 1080));
     EXPECT_EQ(menu.stage->geometry(), QRect(560, 240, 800, 600));
     const QImage shownMenu = testing_support::shownOnScreen(menu);
-    for (const QPoint black : {QPoint(0, 0), QPoint(559, 500), QPoint(1360, 500), QPoint(900, 239),
-                               QPoint(900, 840), QPoint(1919, 1079)})
+    for (const QPoint black :
+         {QPoint(0, 0), QPoint(559, 500), QPoint(1360, 500), QPoint(900, 239), QPoint(900, 840), QPoint(1919, 1079)})
         EXPECT_EQ(shownMenu.pixel(black) & 0xffffff, 0u) << black.x() << "," << black.y();
     const QImage background = builtin("start_bg.jpg");
-    expectSquares(shownMenu, {560, 240}, 1, QRect(0, 0, 800, 100),
-                  [&](int x, int y) { return background.pixel(x, y); }, "menu background");
+    expectSquares(
+        shownMenu, {560, 240}, 1, QRect(0, 0, 800, 100), [&](int x, int y) { return background.pixel(x, y); },
+        "menu background");
 
     map1& map = playToTheMap(1);
     EXPECT_EQ(map.stage->geometry(), QRect(560, 240, 800, 600));
@@ -309,8 +315,9 @@ TEST_F(ScaledScreens, HighDpiDesktopsGetWholeDevicePixelsPerArtPixel)
     const QImage shownMenu = menu.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shownMenu.size(), QSize(1600, 1200));
     const QImage background = builtin("start_bg.jpg");
-    expectSquares(shownMenu, {0, 0}, 2, QRect(0, 0, 480, 112),
-                  [&](int x, int y) { return background.pixel(x, y); }, "menu background");
+    expectSquares(
+        shownMenu, {0, 0}, 2, QRect(0, 0, 480, 112), [&](int x, int y) { return background.pixel(x, y); },
+        "menu background");
 }
 
 TEST_F(ScaledScreens, WhereTheSwitchWorksTheScreensStayAsDrawnAndF11DoesNothing)
