@@ -267,6 +267,7 @@ TEST_F(Model, ASaveChangesNothingBehindUndosBack)
     // A map the file holds as it is takes no such step.
     s.paint(Layer::Thing, 3, 2);
     const int before = s.document().undoStack().count();
+    s.prompts.answers = {Answer::Ok};
     ASSERT_TRUE(s.actions().save());
     EXPECT_EQ(s.document().undoStack().count(), before);
 }
@@ -436,8 +437,11 @@ TEST_F(Model, AFileIsOfferedOnlyOnceItsOwnersProcessHasEnded)
     const QStringList files = recoveryFiles();
     ASSERT_EQ(files.size(), 1);
     const QString lock = QDir(recoveryFolder()).filePath(files[0] + QStringLiteral(".lock"));
+    // A process of its own holds the lock (the shell opens the file, flock
+    // locks it, and sleep, which the shell becomes, keeps it).
     QProcess owner;
-    owner.start(QStringLiteral("flock"), {QStringLiteral("-n"), lock, QStringLiteral("sleep"), QStringLiteral("60")});
+    owner.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec 9>\"$1\" && flock -n 9 && exec sleep 60"),
+                                       QStringLiteral("sh"), lock});
     ASSERT_TRUE(owner.waitForStarted());
     // The lock is taken once the owner runs its command.
     for (int wait = 0; wait < 200 && !QFileInfo::exists(lock); ++wait)
