@@ -129,7 +129,7 @@ bool MapActions::loadStartMap(const QString& path)
     // Work just restored is not replaced unasked: the question a load asks.
     const Settled settled = settleUnsavedChanges();
     if (settled == Settled::Cancelled)
-        return false;
+        return true;
     const bool loaded = loadMapFile(path);
     if (loaded && settled == Settled::Discarded)
         forgetWork();

@@ -51,7 +51,8 @@ public:
     // a notice.
     bool loadMapFile(const QString& path);
     // The editor's command-line file, once the canvas is up: the question
-    // about unsaved (restored) work first, then the load.
+    // about unsaved (restored) work first, then the load. False only when
+    // the file could not be loaded (a cancelled question is no failure).
     bool loadStartMap(const QString& path);
 
     // With unsaved changes asks whether to save them.
