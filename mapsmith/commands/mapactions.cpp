@@ -67,13 +67,15 @@ bool MapActions::saveMapTo(const QString& path)
     const common::MapIds held = format.held(m_document.ids());
     // Only cells with no background id at all (what a damaged load leaves)
     // show nothing in the game; background 0 is a cleared cell, as painted.
-    const auto empty = std::count_if(held.background.begin(), held.background.end(),
-                                     [](const QString& id) { return id.isEmpty(); });
+    const auto empty
+        = std::count_if(held.background.begin(), held.background.end(), [](const QString& id) { return id.isEmpty(); });
     if (empty > 0) {
         const Question question{
-            Tone::Question, QString(),
+            Tone::Question,
+            QString(),
             QStringLiteral("有 %1 个格子没有背景图片，游戏中会显示为空白。\n仍要保存吗？").arg(empty),
-            {{Answer::Ok, QStringLiteral("保存")}, {Answer::Cancel, QStringLiteral("取消")}}, Answer::Cancel};
+            {{Answer::Ok, QStringLiteral("保存")}, {Answer::Cancel, QStringLiteral("取消")}},
+            Answer::Cancel};
         if (m_prompts.ask(question) != Answer::Ok)
             return false;
     }
@@ -222,11 +224,12 @@ void MapActions::offerRecovery()
         if (const auto failure = file.read(data)) {
             const QString aside = file.setAside(QStringLiteral("damaged"));
             m_recovery->release(file);
-            m_prompts.tell(Tone::Plain, aside.isEmpty()
-                                            ? QStringLiteral("自动恢复文件无法使用，也无法移开：%1\n原因：%2")
-                                                  .arg(file.path(), failure->description())
-                                            : QStringLiteral("自动恢复文件无法使用，已移到：%1\n原因：%2")
-                                                  .arg(aside, failure->description()));
+            m_prompts.tell(
+                Tone::Plain,
+                aside.isEmpty()
+                    ? QStringLiteral("自动恢复文件无法使用，也无法移开：%1\n原因：%2")
+                          .arg(file.path(), failure->description())
+                    : QStringLiteral("自动恢复文件无法使用，已移到：%1\n原因：%2").arg(aside, failure->description()));
             continue;
         }
         const QString belongs = data.fileName.isEmpty() ? QStringLiteral("新地图") : data.fileName;

@@ -107,7 +107,8 @@ void MapDocument::markSaved(const QString& fileName, const common::MapIds& held)
             const CellValue& now = cells[std::size_t(i)];
             const QString& id = heldIds[std::size_t(i)];
             if (now.id != id)
-                changes[int(layer)].append(CellChange{i, now, CellValue{id, m_pictureOf ? m_pictureOf(layer, id) : QString()}});
+                changes[int(layer)].append(
+                    CellChange{i, now, CellValue{id, m_pictureOf ? m_pictureOf(layer, id) : QString()}});
         }
     }
     if (!changes[0].isEmpty() || !changes[1].isEmpty()) {

@@ -55,7 +55,8 @@ Form2::Form2(MapDocument& document, PaletteSet& palettes, EditingState& editing,
     connect(&m_document, &MapDocument::layerChanged, this, [this](Layer layer) { showLayer(layer); });
     connect(&m_document, &MapDocument::fileNameChanged, this, [this] { showFileState(); });
     connect(&m_document, &MapDocument::modifiedChanged, this, [this] { showFileState(); });
-    connect(&m_palettes, &PaletteSet::entryChanged, this, [this](Layer palette, int k) { showEntry(palette, k, true); });
+    connect(&m_palettes, &PaletteSet::entryChanged, this,
+            [this](Layer palette, int k) { showEntry(palette, k, true); });
     connect(&m_editing, &EditingState::brushChanged, this, [this] { showBrush(); });
     connect(&m_editing, &EditingState::pickMissed, this, [this](const QString& id) {
         // The brush stays what it was.
@@ -113,8 +114,8 @@ void Form2::buildControls()
 void Form2::Form_Load()
 {
     m_palettes.load();
-    m_backgrounds = std::make_unique<Palette>(this, QRect(0, 0, width(), pixels(ThingPaletteTop)),
-                                              m_palettes.BackgroundCount);
+    m_backgrounds
+        = std::make_unique<Palette>(this, QRect(0, 0, width(), pixels(ThingPaletteTop)), m_palettes.BackgroundCount);
     m_things = std::make_unique<Palette>(
         this, QRect(0, pixels(ThingPaletteTop), width(), pixels(CaptionTop) - pixels(ThingPaletteTop)),
         m_palettes.ThingCount);
@@ -155,8 +156,8 @@ void Form2::showEntry(Layer palette, int k, bool readPicture)
 
 void Form2::showFileState()
 {
-    const QString name = m_document.fileName().isEmpty() ? QStringLiteral("（新地图）")
-                                                         : QFileInfo(m_document.fileName()).fileName();
+    const QString name
+        = m_document.fileName().isEmpty() ? QStringLiteral("（新地图）") : QFileInfo(m_document.fileName()).fileName();
     FileLabel->setText(QStringLiteral("当前文件：%1%2")
                            .arg(name, m_document.isModified() ? QStringLiteral("（已修改，未保存）") : QString()));
     FileLabel->setToolTip(m_document.fileName());

@@ -36,8 +36,8 @@ bool OwnerLock::tryLock()
             ::close(fd);
             return false;
         }
-        struct stat opened {};
-        struct stat atPath {};
+        struct stat opened { };
+        struct stat atPath { };
         if (::fstat(fd, &opened) == 0 && ::stat(name.constData(), &atPath) == 0 && opened.st_dev == atPath.st_dev
             && opened.st_ino == atPath.st_ino) {
             m_fd = fd;

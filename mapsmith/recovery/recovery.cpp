@@ -8,12 +8,11 @@ Recovery::Recovery(const QString& folder, MapDocument& document, QObject* parent
     : QObject(parent)
     , m_document(document)
     , m_folder(folder)
-    , m_writer(m_folder.own(),
-               [this] {
-                   // The lock first: no other editor may take the file for one left behind.
-                   m_folder.claimOwn();
-                   return RecoveryData{m_document.fileName(), m_document.ids()};
-               })
+    , m_writer(m_folder.own(), [this] {
+        // The lock first: no other editor may take the file for one left behind.
+        m_folder.claimOwn();
+        return RecoveryData{m_document.fileName(), m_document.ids()};
+    })
 {
     m_writer.onResult = [this](const std::optional<common::GameError>& failure) {
         if (onResult)

@@ -12,9 +12,13 @@ Tool::Tool(MapDocument& document, EditingState& editing)
 
 Tool::~Tool() = default;
 
-void Tool::enter(const CellHit&) { }
+void Tool::enter(const CellHit&)
+{
+}
 
-void Tool::release() { }
+void Tool::release()
+{
+}
 
 void StrokeTool::press(const CellHit& hit)
 {

@@ -175,7 +175,8 @@ TEST_F(Model, TheBrushValueForEachLayerComesFromThePalettes)
         std::optional<CellValue> value;
     };
     const Case cases[] = {
-        {Layer::Background, 3, Layer::Background, CellValue{QStringLiteral("3"), tree.path(QStringLiteral("pic/3.jpg"))}},
+        {Layer::Background, 3, Layer::Background,
+         CellValue{QStringLiteral("3"), tree.path(QStringLiteral("pic/3.jpg"))}},
         {Layer::Background, 3, Layer::Thing, std::nullopt},
         {Layer::Background, 0, Layer::Background, CellValue{QStringLiteral("0"), QString()}},
         {Layer::Background, 0, Layer::Thing, CellValue{QStringLiteral("0"), tree.path(QStringLiteral("thi/0.gif"))}},
@@ -406,7 +407,8 @@ TEST_F(Model, WorkOfEditorsThatAreGoneIsOfferedOneAfterAnother)
         gone.writeRecovery();
         left << gone.model.recovery()->own().path();
         // Apart in time, so that the newest is plain.
-        QFile(left.back()).setFileTime(QDateTime::currentDateTime().addSecs(entry * 10), QFileDevice::FileModificationTime);
+        QFile(left.back())
+            .setFileTime(QDateTime::currentDateTime().addSecs(entry * 10), QFileDevice::FileModificationTime);
     }
     Session next(recoveryFolder());
     next.prompts.answers = {Answer::No, Answer::Yes};
@@ -440,8 +442,9 @@ TEST_F(Model, AFileIsOfferedOnlyOnceItsOwnersProcessHasEnded)
     // A process of its own holds the lock (the shell opens the file, flock
     // locks it, and sleep, which the shell becomes, keeps it).
     QProcess owner;
-    owner.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec 9>\"$1\" && flock -n 9 && exec sleep 60"),
-                                       QStringLiteral("sh"), lock});
+    owner.start(QStringLiteral("sh"),
+                {QStringLiteral("-c"), QStringLiteral("exec 9>\"$1\" && flock -n 9 && exec sleep 60"),
+                 QStringLiteral("sh"), lock});
     ASSERT_TRUE(owner.waitForStarted());
     // The lock is taken once the owner runs its command.
     for (int wait = 0; wait < 200 && !QFileInfo::exists(lock); ++wait)

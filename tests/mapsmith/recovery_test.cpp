@@ -99,7 +99,10 @@ protected:
     // The running editor's own recovery file.
     RecoveryFile file() const { return editor->model().recovery()->own(); }
     // The file an editor of before files were per editor kept its work in.
-    RecoveryFile sharedFile() const { return RecoveryFile(QDir(folder()).filePath(QStringLiteral("recovery.mapsmith"))); }
+    RecoveryFile sharedFile() const
+    {
+        return RecoveryFile(QDir(folder()).filePath(QStringLiteral("recovery.mapsmith")));
+    }
     QStringList leftInFolder() const { return QDir(folder()).entryList(QDir::Files | QDir::Hidden); }
 
     // Work as a user leaves it: a map loaded, a stroke painted, and the
