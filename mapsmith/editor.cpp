@@ -63,7 +63,7 @@ Form1& Editor::canvas()
 Form2& Editor::tools()
 {
     if (!m_form2)
-        m_form2 = std::make_unique<Form2>(document(), palettes(), editing(), actions());
+        m_form2 = std::make_unique<Form2>(document(), palettes(), editing(), actions(), m_model.paletteActions());
     return *m_form2;
 }
 

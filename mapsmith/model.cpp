@@ -21,7 +21,8 @@ CellValue freshThing()
 EditorModel::EditorModel(Prompts& prompts)
     : m_document(freshBackground(), freshThing())
     , m_editing(m_document, m_palettes)
-    , m_actions(m_document, m_palettes, prompts)
+    , m_actions(m_document, prompts)
+    , m_paletteActions(m_palettes, prompts)
 {
     m_document.setPictureLookup(
         [](Layer layer, const QString& id) { return editorPicture(layer, id).value_or(QString()); });

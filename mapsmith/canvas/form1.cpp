@@ -3,7 +3,7 @@
 #include "canvas/nopicture.h"
 #include "commands/layers.h"
 #include "commands/mapio.h"
-#include "document/editingstate.h"
+#include "palettes/editingstate.h"
 
 #include "common/errors.h"
 #include "common/mapcells.h"

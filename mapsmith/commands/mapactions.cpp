@@ -1,32 +1,17 @@
 #include "commands/mapactions.h"
 
 #include "commands/mapio.h"
-#include "palettes/paletteset.h"
 #include "recovery/recovery.h"
 
 #include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
 
 #include <algorithm>
 
 namespace mapsmith {
 
-namespace {
-// Whether the file holds a picture the editor can show.
-bool isPictureFile(const QString& path)
-{
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    QImage image;
-    return reader.read(&image);
-}
-} // namespace
-
-MapActions::MapActions(MapDocument& document, PaletteSet& palettes, Prompts& prompts, QObject* parent)
+MapActions::MapActions(MapDocument& document, Prompts& prompts, QObject* parent)
     : QObject(parent)
     , m_document(document)
-    , m_palettes(palettes)
     , m_prompts(prompts)
 {
 }
@@ -194,25 +179,6 @@ bool MapActions::closeWindow()
         forgetWork();
     endProgram();
     return true;
-}
-
-void MapActions::replaceEntry(Layer palette, int k)
-{
-    if (!m_palettes.has(palette, k))
-        return;
-    // Nothing chosen: the entry stays as it was, without a message.
-    const QString chosen = m_prompts.chooseFile(ChooseMode::Open);
-    if (chosen.isEmpty())
-        return;
-    // The entry keeps the chosen file's full path, so painting with it finds
-    // the file whatever folder later dialogs visit. A file that is no
-    // picture leaves the entry as it was.
-    if (!isPictureFile(chosen)) {
-        m_prompts.tell(Tone::Plain, QStringLiteral("错误"));
-        return;
-    }
-    m_palettes.replace(palette, k, chosen);
-    m_prompts.tell(Tone::Plain, QStringLiteral("加载成功！"));
 }
 
 void MapActions::offerRecovery()

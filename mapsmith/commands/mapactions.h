@@ -1,8 +1,7 @@
 #pragma once
 // What the map maker does with the map as a whole: save it (to its own file
 // or to one chosen), load one, settle unsaved changes before they would be
-// lost, exit; replace a palette entry's picture; take back work an editor
-// left behind. Every rule of these lives here, apart from any window: the
+// lost, exit; take back work an editor left behind. Every rule of these lives here, apart from any window: the
 // map maker is reached through Prompts.
 #include "commands/mapformat.h"
 #include "commands/prompts.h"
@@ -17,13 +16,12 @@
 
 namespace mapsmith {
 
-class PaletteSet;
 class Recovery;
 
 class MapActions : public QObject {
     Q_OBJECT
 public:
-    MapActions(MapDocument& document, PaletteSet& palettes, Prompts& prompts, QObject* parent = nullptr);
+    MapActions(MapDocument& document, Prompts& prompts, QObject* parent = nullptr);
     ~MapActions() override;
 
     // Without one (tests, unless they set one) nothing is written or offered.
@@ -70,11 +68,6 @@ public:
     // False when the window stays.
     bool closeWindow();
 
-    // Double-click on palette entry k: a picture file chosen replaces the
-    // entry's picture ("加载成功！"); a file that is no picture changes
-    // nothing ("错误"); nothing chosen, nothing happens.
-    void replaceEntry(Layer palette, int k);
-
     // At start: offers the work of each editor that is gone, one after
     // another, until one is restored. A file that cannot be used is told and
     // set aside; declined work is set aside too.
@@ -89,7 +82,6 @@ private:
     void endProgram();
 
     MapDocument& m_document;
-    PaletteSet& m_palettes;
     Prompts& m_prompts;
     Recovery* m_recovery = nullptr;
     std::function<void(int)> m_end;

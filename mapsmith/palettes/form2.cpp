@@ -2,7 +2,8 @@
 
 #include "commands/layers.h"
 #include "commands/mapactions.h"
-#include "document/editingstate.h"
+#include "palettes/editingstate.h"
+#include "palettes/paletteactions.h"
 #include "palettes/paletteset.h"
 
 #include "common/errors.h"
@@ -39,12 +40,14 @@ constexpr int ClientHeightTwips = 4125;
 constexpr int StatusPixels = 56;
 } // namespace
 
-Form2::Form2(MapDocument& document, PaletteSet& palettes, EditingState& editing, MapActions& actions)
+Form2::Form2(MapDocument& document, PaletteSet& palettes, EditingState& editing, MapActions& actions,
+             PaletteActions& paletteActions)
     : QWidget(nullptr, Qt::Window)
     , m_document(document)
     , m_palettes(palettes)
     , m_editing(editing)
     , m_actions(actions)
+    , m_paletteActions(paletteActions)
 {
     setWindowTitle(QStringLiteral("地图编辑器"));
     setFont(common::defaultLabelFont());
@@ -228,12 +231,12 @@ void Form2::Image2_Click(int k)
 
 void Form2::Image1_DblClick(int k)
 {
-    m_actions.replaceEntry(Layer::Background, k);
+    m_paletteActions.replaceEntry(Layer::Background, k);
 }
 
 void Form2::Image2_DblClick(int k)
 {
-    m_actions.replaceEntry(Layer::Thing, k);
+    m_paletteActions.replaceEntry(Layer::Thing, k);
 }
 
 void Form2::closeEvent(QCloseEvent* event)

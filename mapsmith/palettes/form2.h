@@ -17,6 +17,7 @@ namespace mapsmith {
 
 class EditingState;
 class MapActions;
+class PaletteActions;
 class PaletteSet;
 
 class Form2 : public QWidget {
@@ -24,7 +25,8 @@ public:
     // Loading the window reads the palettes from the picture folders and
     // builds their views (throws GameError when a count file or a picture
     // cannot be read).
-    Form2(MapDocument& document, PaletteSet& palettes, EditingState& editing, MapActions& actions);
+    Form2(MapDocument& document, PaletteSet& palettes, EditingState& editing, MapActions& actions,
+          PaletteActions& paletteActions);
     ~Form2() override;
 
     Palette& backgroundPalette() { return *m_backgrounds; }
@@ -46,7 +48,7 @@ public:
     void Image1_DblClick(int k);
     void Image2_DblClick(int k);
 
-    // The commands (commands/commands.cpp).
+    // The commands (palettes/form2commands.cpp).
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
@@ -76,6 +78,7 @@ private:
     PaletteSet& m_palettes;
     EditingState& m_editing;
     MapActions& m_actions;
+    PaletteActions& m_paletteActions;
     std::unique_ptr<Palette> m_backgrounds;
     std::unique_ptr<Palette> m_things;
     QList<QAction*> m_shortcuts;

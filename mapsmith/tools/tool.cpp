@@ -1,6 +1,6 @@
 #include "tools/tool.h"
 
-#include "document/editingstate.h"
+#include "palettes/editingstate.h"
 
 namespace mapsmith {
 

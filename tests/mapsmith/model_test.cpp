@@ -209,9 +209,9 @@ TEST_F(Model, AReplacedEntryPaintsItsNewFileOnlyWhenItIsAPicture)
         file.write("no picture\r\n");
     }
     s.prompts.files = {text, picture};
-    s.model.actions().replaceEntry(Layer::Thing, 2);
+    s.model.paletteActions().replaceEntry(Layer::Thing, 2);
     EXPECT_EQ(s.model.palettes().file(Layer::Thing, 2), tree.path(QStringLiteral("thi/-2.gif")));
-    s.model.actions().replaceEntry(Layer::Thing, 2);
+    s.model.paletteActions().replaceEntry(Layer::Thing, 2);
     EXPECT_EQ(s.prompts.told, (std::vector<QString>{QStringLiteral("错误"), QStringLiteral("加载成功！")}));
     s.model.editing().select(Layer::Thing, 2);
     EXPECT_EQ(s.model.editing().brushValue(Layer::Thing), (CellValue{QStringLiteral("-2"), picture}));

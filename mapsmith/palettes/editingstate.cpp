@@ -1,4 +1,4 @@
-#include "document/editingstate.h"
+#include "palettes/editingstate.h"
 
 #include "palettes/paletteset.h"
 
