@@ -1,10 +1,10 @@
 #pragma once
 // Shared pieces of the fuzz targets: a temporary program folder that lives
-// for the whole run, writing the input into a file of it, and an offscreen
-// application for the targets that build windows.
+// for the whole run and writing the input into a file of it. Nothing here
+// needs widgets (fuzz_app.h has the application for targets that build
+// windows), so the targets of the map-making core link that core alone.
 #include "common/paths.h"
 
-#include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -104,18 +104,6 @@ inline void useProgramFolder()
     if (!programFolder().isValid())
         std::abort();
     common::setProgramFolder(programFolder().path());
-}
-
-// An offscreen application for targets that build windows; made once.
-inline void makeApplication()
-{
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv); // lives as long as the process
 }
 
 // Splits the input at the first occurrence of a separator line, so that one

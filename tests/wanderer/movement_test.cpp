@@ -368,6 +368,8 @@ TEST_F(Movement, TagsWithoutAThingRecordRefuseTheStep)
         SCOPED_TRACE(tag);
         TearDown();
         screen = &Screen<map1>::get();
+        // The walker looks ahead in the map; the cell's Tag shows the same id.
+        world::session().Map.setThing(1, QString::fromLatin1(tag));
         screen->ImageII[1]->Tag = QString::fromLatin1(tag);
         screen->Form_KeyPress('d');
         for (int attempt = 0; attempt < 3; ++attempt) {
