@@ -19,7 +19,7 @@
 #include <memory>
 
 // A rule of a target is broken: the fuzzer stops and keeps the input. The
-// replay of kept inputs (tests/common/fuzz_regressions_test.cpp) defines
+// replay of kept inputs (tests/support/fuzz_replay.h) defines
 // its own, which fails the test instead.
 #ifndef FUZZ_FAIL
 #define FUZZ_FAIL()                                                                                                    \
@@ -30,7 +30,7 @@
 #endif
 
 // The libFuzzer entry points of a target whose code lives in namespace ns
-// (its init() and run()). The replay of kept inputs compiles every target into
+// (its init() and run()). The replay of kept inputs compiles one area's targets into
 // one program and calls them itself, without the entry points.
 #ifdef FUZZ_REPLAY_ONLY
 #define FUZZ_ENTRY_POINTS(ns)
