@@ -4,7 +4,10 @@
 // and off as it says, and draw the figure, the raised picture and the
 // coordinate line.
 #include "map/map1.h"
+#include "map/mapfilemode.h"
 #include "map/x11keys.h"
+
+#include "start/flow.h"
 
 #include "common/errors.h"
 #include "common/paths.h"
@@ -108,6 +111,11 @@ void map1::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
     useDetectableAutoRepeat();
+    // Played on a map file, Esc leaves as the return button does.
+    if (event->key() == Qt::Key_Escape && mapfilemode::active()) {
+        common::guarded([] { gameflow::request(gameflow::Request::ReturnToMenu); });
+        return;
+    }
     // Only keys that give a character are key presses here; a held key
     // repeats them at the platform's rate.
     const QString text = event->text();

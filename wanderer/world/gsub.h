@@ -9,6 +9,7 @@
 // result. Nothing here throws; the caller decides how the player is told.
 #include "common/errors.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -24,6 +25,11 @@ namespace GSub {
 // cell's Tag takes its ids, each widget the picture its id names.
 void LoadMap(const QString& mapName, const std::vector<common::Sprite*>& ImageI,
              const std::vector<common::Sprite*>& ImageII);
+
+// A map file's bytes onto the cells with LoadMap's rules: the map given on
+// the command line, and each time it changes.
+void LoadMapBytes(const QByteArray& bytes, const std::vector<common::Sprite*>& ImageI,
+                  const std::vector<common::Sprite*>& ImageII);
 
 // "\bases\pic\PID.txt" into BackgroundTable and "\bases\thi\TID.txt" into
 // ThingTable.

@@ -27,4 +27,10 @@ void LoadMap(const QString& mapName, const std::vector<common::Sprite*>& ImageI,
     common::applyMapToCells(ids, ImageI, ImageII, {u"\\bases\\pic\\", u"\\bases\\thi\\"});
 }
 
+void LoadMapBytes(const QByteArray& bytes, const std::vector<common::Sprite*>& ImageI,
+                  const std::vector<common::Sprite*>& ImageII)
+{
+    common::applyMapToCells(common::readMapBytes(bytes), ImageI, ImageII, {u"\\bases\\pic\\", u"\\bases\\thi\\"});
+}
+
 } // namespace GSub

@@ -13,6 +13,8 @@
 // and what ends the process (start/ending.h; the start menu tests' recorder).
 #include "world/bagcontents.h"
 
+#include "common/thingtable.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -25,11 +27,9 @@ struct ItemInfo {
     QString TipText;
 };
 
-struct ThingInfo {
-    QString Text;
-    bool Passable = false;
-    std::int16_t FigureOnTop = 0;
-};
+// The thing table's records: shared with the map check, which decides
+// passability by the same rule as the walking figure.
+using ThingInfo = common::ThingInfo;
 
 struct BackgroundInfo {
     QString Text;
