@@ -195,7 +195,7 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
     std::array<int, FieldsRead> fieldLine{};
     int fieldCount = 0;
     std::optional<int> unreadLine; // where the first field that is never read begins
-    int unreadOnLastLine = 0; // fields never read that stand on the line of the last cell
+    int unreadOnLastLine = 0;      // fields never read that stand on the line of the last cell
     while (auto field = reader.next()) {
         if (fieldCount == FieldsRead) {
             const int line = lineOf(reader.fieldStart());
@@ -266,23 +266,23 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
     if (fieldCount < FieldsRead) {
         const int cells = fieldCount / 2;
         QString text = fieldCount % 2 == 0
-                           ? QStringLiteral("the file ends after %1 cells, 450 expected: from %2 on the cells get "
-                                            "empty ids")
-                                 .arg(cells)
-                                 .arg(describeCell(cells))
-                           : QStringLiteral("the file ends after %1 cells and a background id, 450 expected: %2 "
-                                            "gets an empty thing id, the cells after it empty ids")
-                                 .arg(cells)
-                                 .arg(describeCell(cells));
+                         ? QStringLiteral("the file ends after %1 cells, 450 expected: from %2 on the cells get "
+                                          "empty ids")
+                               .arg(cells)
+                               .arg(describeCell(cells))
+                         : QStringLiteral("the file ends after %1 cells and a background id, 450 expected: %2 "
+                                          "gets an empty thing id, the cells after it empty ids")
+                               .arg(cells)
+                               .arg(describeCell(cells));
         add(CheckSeverity::Error, "shape.cell-count", std::max(lineCount, 1), cells, text);
     }
     if (unreadLine) {
         const bool wholeLines = *unreadLine > lastReadLine;
         const QString text = wholeLines && lineCount > MapCellCount
-                                 ? QStringLiteral("the file has more than 450 cells: lines %1 to %2 are never read")
-                                       .arg(*unreadLine)
-                                       .arg(lineCount)
-                                 : QStringLiteral("content after the last cell is never read");
+                               ? QStringLiteral("the file has more than 450 cells: lines %1 to %2 are never read")
+                                     .arg(*unreadLine)
+                                     .arg(lineCount)
+                               : QStringLiteral("content after the last cell is never read");
         add(CheckSeverity::Warning, "shape.unread", *unreadLine, -1, text);
     }
 
@@ -334,8 +334,8 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
     if (m_hasGame) {
         std::array<bool, MapCellCount> open{};
         for (int k = 0; k < MapCellCount; ++k)
-            open[std::size_t(k)] = canEnterThing(m_things, 2 * k + 1 < fieldCount ? fields[std::size_t(2 * k + 1)]
-                                                                                    : QString());
+            open[std::size_t(k)]
+                = canEnterThing(m_things, 2 * k + 1 < fieldCount ? fields[std::size_t(2 * k + 1)] : QString());
         const auto neighbours = [](int k, auto each) {
             const int column = k % MapColumns;
             if (column > 0)
@@ -383,8 +383,8 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
                 if (never.size() > std::size_t(UnreachableListed))
                     text += QStringLiteral(" and %1 more").arg(never.size() - std::size_t(UnreachableListed));
                 const int first = never.front();
-                const int line = 2 * first + 1 < fieldCount ? fieldLine[std::size_t(2 * first + 1)]
-                                                            : std::max(lineCount, 1);
+                const int line
+                    = 2 * first + 1 < fieldCount ? fieldLine[std::size_t(2 * first + 1)] : std::max(lineCount, 1);
                 add(CheckSeverity::Warning, "play.unreachable", line, first, text);
             }
         }

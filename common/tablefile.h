@@ -54,13 +54,13 @@ void readTable(const QString& path, std::vector<Record>& table, int fields, LogC
             if (!text) {
                 // The input has ended; nothing after this would read either.
                 if (file.isOpen())
-                    qCDebug(category, "%s ends in record %d of %d: the rest stay empty", qUtf8Printable(file.path()),
-                            k, highest);
+                    qCDebug(category, "%s ends in record %d of %d: the rest stay empty", qUtf8Printable(file.path()), k,
+                            highest);
                 return;
             }
             if (field >= 0 && !store(table[std::size_t(k)], field, *text))
-                qCDebug(category, "%s record %d: field %d \"%s\" does not fit, left empty",
-                        qUtf8Printable(file.path()), k, field + 2, qUtf8Printable(text->left(40)));
+                qCDebug(category, "%s record %d: field %d \"%s\" does not fit, left empty", qUtf8Printable(file.path()),
+                        k, field + 2, qUtf8Printable(text->left(40)));
         }
     }
 }

@@ -21,7 +21,8 @@ int main(int argc, char* argv[])
         // Playing a map file at once.
         {QStringLiteral("map"), QStringLiteral("文件"),
          QStringLiteral("不经开始菜单和故事，直接在普通窗口里玩这个地图文件；文件一改，游戏里马上显示")},
-        {QStringLiteral("cell"), QStringLiteral("N"), QStringLiteral("与 --map 一起：人物站在单元格 N（0 到 449，默认 0）")},
+        {QStringLiteral("cell"), QStringLiteral("N"),
+         QStringLiteral("与 --map 一起：人物站在单元格 N（0 到 449，默认 0）")},
     };
     common::CommandLine line = common::parseCommandLine(commandLine, common::argumentList(argc, argv));
     // A bad map file or cell is a wrong command line: said on stderr, no window.

@@ -127,15 +127,16 @@ CheckReport checkFiles(const CheckRequest& request)
             list.append(entry);
         }
         if (request.json)
-            files.append(QJsonObject{
-                {QStringLiteral("file"), path}, {QStringLiteral("readable"), true}, {QStringLiteral("findings"), list}});
+            files.append(QJsonObject{{QStringLiteral("file"), path},
+                                     {QStringLiteral("readable"), true},
+                                     {QStringLiteral("findings"), list}});
     }
 
     QString summary = errors + warnings == 0
-                          ? QStringLiteral("no findings in %1").arg(plural(request.files.size(), "file", "files"))
-                          : QStringLiteral("%1, %2 in %3")
-                                .arg(plural(errors, "error", "errors"), plural(warnings, "warning", "warnings"),
-                                     plural(request.files.size(), "file", "files"));
+                        ? QStringLiteral("no findings in %1").arg(plural(request.files.size(), "file", "files"))
+                        : QStringLiteral("%1, %2 in %3")
+                              .arg(plural(errors, "error", "errors"), plural(warnings, "warning", "warnings"),
+                                   plural(request.files.size(), "file", "files"));
     if (unreadable > 0)
         summary += QStringLiteral("; %1 could not be read").arg(plural(unreadable, "file", "files"));
 
@@ -143,12 +144,9 @@ CheckReport checkFiles(const CheckRequest& request)
         QJsonArray noteList;
         for (const QString& note : notes)
             noteList.append(note);
-        const QJsonObject document{{QStringLiteral("files"), files},
-                                   {QStringLiteral("notes"), noteList},
-                                   {QStringLiteral("errors"), errors},
-                                   {QStringLiteral("warnings"), warnings},
-                                   {QStringLiteral("unreadable"), unreadable},
-                                   {QStringLiteral("summary"), summary}};
+        const QJsonObject document{{QStringLiteral("files"), files},           {QStringLiteral("notes"), noteList},
+                                   {QStringLiteral("errors"), errors},         {QStringLiteral("warnings"), warnings},
+                                   {QStringLiteral("unreadable"), unreadable}, {QStringLiteral("summary"), summary}};
         report.out = QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
     } else {
         report.out = text + summary + QLatin1Char('\n');

@@ -109,7 +109,7 @@ struct OneFault {
     QStringList findings;
 };
 
-class MapCheckFaults : public MapCheck, public ::testing::WithParamInterface<OneFault> {};
+class MapCheckFaults : public MapCheck, public ::testing::WithParamInterface<OneFault> { };
 
 TEST_P(MapCheckFaults, GivesExactlyItsFindings)
 {
@@ -117,39 +117,51 @@ TEST_P(MapCheckFaults, GivesExactlyItsFindings)
 }
 
 const OneFault oneFaultEach[] = {
-    {"ShortFile", mapWith({}, 449),
+    {"ShortFile",
+     mapWith({}, 449),
      {"449: error: shape.cell-count: the file ends after 449 cells, 450 expected: from cell 449 (column 24, row 17) "
       "on the cells get empty ids"}},
-    {"HalfACell", mapWith({}, 449) + "\"1\"\r\n",
+    {"HalfACell",
+     mapWith({}, 449) + "\"1\"\r\n",
      {"450: error: shape.fields: line holds 1 field instead of 2",
       "450: error: shape.cell-count: the file ends after 449 cells and a background id, 450 expected: cell 449 "
       "(column 24, row 17) gets an empty thing id, the cells after it empty ids"}},
-    {"MoreThan450Cells", mapWith({}, 452),
+    {"MoreThan450Cells",
+     mapWith({}, 452),
      {"451: warning: shape.unread: the file has more than 450 cells: lines 451 to 452 are never read"}},
-    {"ContentAfterTheLastCell", mapWithLine(449, "\"1\",\"0\",\"2\""),
+    {"ContentAfterTheLastCell",
+     mapWithLine(449, "\"1\",\"0\",\"2\""),
      {"450: error: shape.fields: line holds 3 fields instead of 2",
       "450: warning: shape.unread: content after the last cell is never read"}},
-    {"EmptyLine", mapWith([](int k) { return k == 99 ? std::optional<QByteArray>("\r\n\"1\",\"0\"") : std::nullopt; }),
+    {"EmptyLine",
+     mapWith([](int k) { return k == 99 ? std::optional<QByteArray>("\r\n\"1\",\"0\"") : std::nullopt; }),
      {"100: warning: shape.empty-line: empty line: the reader skips it, so the lines after it no longer match their "
       "cells' numbers"}},
     {"NotGbk", mapWithLine(3, "\"1\",\"0\"\xff"), {"4: warning: shape.encoding: bytes that are not GBK text"}},
-    {"BackgroundNotANumber", mapWithLine(7, "\"abc\",\"0\""),
+    {"BackgroundNotANumber",
+     mapWithLine(7, "\"abc\",\"0\""),
      {"8: error: ids.background: cell 7 (column 7, row 0): background id \"abc\" is not a non-negative whole number"}},
-    {"EmptyBackground", mapWithLine(30, "\"\",\"0\""),
+    {"EmptyBackground",
+     mapWithLine(30, "\"\",\"0\""),
      {"31: error: ids.background: cell 30 (column 5, row 1): background id \"\" is not a non-negative whole number"}},
-    {"NegativeBackground", mapWithLine(2, "\"-1\",\"0\""),
+    {"NegativeBackground",
+     mapWithLine(2, "\"-1\",\"0\""),
      {"3: error: ids.background: cell 2 (column 2, row 0): background id \"-1\" is not a non-negative whole number"}},
-    {"PositiveThing", mapWithLine(8, "\"1\",\"3\""),
+    {"PositiveThing",
+     mapWithLine(8, "\"1\",\"3\""),
      {"9: error: ids.thing: cell 8 (column 8, row 0): thing id \"3\" is not \"0\" or a negative whole number"}},
-    {"NoPictureAnywhere", mapWithLine(60, "\"9\",\"0\""),
+    {"NoPictureAnywhere",
+     mapWithLine(60, "\"9\",\"0\""),
      {"61: warning: ids.editor-picture: cell 60 (column 10, row 2): background id \"9\" has no picture in the "
       "editor's palettes",
       "61: error: ids.game-picture: cell 60 (column 10, row 2): background id \"9\" has no picture in the game's "
       "data tree"}},
-    {"BeyondThePalettesCount", mapWithLine(61, "\"2\",\"-2\""),
+    {"BeyondThePalettesCount",
+     mapWithLine(61, "\"2\",\"-2\""),
      {"62: warning: ids.editor-picture: cell 61 (column 11, row 2): thing id \"-2\" has no picture in the editor's "
       "palettes"}},
-    {"ThingWithoutRecord", mapWithLine(62, "\"1\",\"-3\""),
+    {"ThingWithoutRecord",
+     mapWithLine(62, "\"1\",\"-3\""),
      {"63: warning: ids.editor-picture: cell 62 (column 12, row 2): thing id \"-3\" has no picture in the editor's "
       "palettes",
       "63: error: ids.thing-record: cell 62 (column 12, row 2): thing \"-3\" has no record in the game's thing "
@@ -264,8 +276,8 @@ TEST(ThingRule, TheTagSelectsARecordAsTheWalkerReadsIt)
         const char* tag;
         int record; // -1: none
     };
-    const Row rows[] = {{"0", 0},    {"-1", 1},  {"-2", 2},   {" -2 ", 2}, {"-2.5", 2}, {"-1.5", 2},
-                        {"-3", -1},  {"1", -1},  {"", -1},    {"x", -1},   {"-0", 0},   {"-999", -1}};
+    const Row rows[] = {{"0", 0},   {"-1", 1}, {"-2", 2}, {" -2 ", 2}, {"-2.5", 2}, {"-1.5", 2},
+                        {"-3", -1}, {"1", -1}, {"", -1},  {"x", -1},   {"-0", 0},   {"-999", -1}};
     for (const Row& row : rows) {
         const common::ThingInfo* record = common::thingRecordForTag(table, QString::fromLatin1(row.tag));
         EXPECT_EQ(record ? int(record - table.data()) : -1, row.record) << row.tag;

@@ -104,8 +104,9 @@ TEST_F(CheckCommand, WithoutAGameOneNoteAndTheGameRulesLeftOut)
     game.write("bases/thi/-1.gif", "x");
     game.write("bases/thi/TID.txt", "1\r\n0,\"\",1,1\r\n1,\"wall\",0,0\r\n");
     EXPECT_EQ(mapsmith::checkFiles(request).out,
-              path("walled.txt") + ":1: error: cell 0 (column 0, row 0): the figure's start cell is walled in on every "
-                                   "side\n1 error, 0 warnings in 2 files\n");
+              path("walled.txt")
+                  + ":1: error: cell 0 (column 0, row 0): the figure's start cell is walled in on every "
+                    "side\n1 error, 0 warnings in 2 files\n");
 }
 
 TEST_F(CheckCommand, JsonHasTheSameFindingsWithRuleIdsAndCells)
@@ -172,7 +173,8 @@ TEST_F(CheckCommand, TheProgramChecksWithNoDisplay)
 
     run = runMapsmith({"--check", path("damaged.txt"), "--game", game.root()});
     EXPECT_EQ(run.code, 1);
-    EXPECT_TRUE(run.out.startsWith(path("damaged.txt") + ":10: error: cell 9 (column 9, row 0)")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.startsWith(path("damaged.txt") + ":10: error: cell 9 (column 9, row 0)"))
+        << run.out.toStdString();
 
     // The shipped palettes show background 1 and thing 0.
     run = runMapsmith({"--check", "--format=json", path("clean.txt"), "--game", game.root()});

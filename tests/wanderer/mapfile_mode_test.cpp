@@ -76,9 +76,9 @@ TEST(MapFileArguments, TheGoodRows)
     };
     for (const Row& row : {Row{nullptr, 0}, Row{"0", 0}, Row{"449", 449}, Row{"27", 27}}) {
         const QByteArray file = folder.path().toLocal8Bit();
-        const auto parsed = mapfilemode::fromCommandLine(
-            row.cell ? commandLine({{"map", file.constData()}, {"cell", row.cell}})
-                     : commandLine({{"map", file.constData()}}));
+        const auto parsed
+            = mapfilemode::fromCommandLine(row.cell ? commandLine({{"map", file.constData()}, {"cell", row.cell}})
+                                                    : commandLine({{"map", file.constData()}}));
         ASSERT_TRUE(parsed.request) << parsed.error.toStdString();
         EXPECT_EQ(parsed.request->file, folder.path());
         EXPECT_EQ(parsed.request->cell, row.expected);

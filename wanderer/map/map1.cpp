@@ -130,7 +130,8 @@ void map1::loadMapFile(const QString& path)
     notice->setColor(Qt::white);
     notice->setVisible(false);
     stage->addOverlay(notice);
-    noticeTimer = new common::Timer(NoticeMs, [this] { noticeTimer_Timer(); }, this);
+    noticeTimer = new common::Timer(
+        NoticeMs, [this] { noticeTimer_Timer(); }, this);
 
     reloader = new mapreload::MapReloader(
         path, bytes,

@@ -13,7 +13,8 @@ MapReloader::MapReloader(const QString& file, QByteArray bytes, Apply apply, Unr
     , m_bytes(std::move(bytes))
     , m_apply(std::move(apply))
     , m_unreadable(std::move(unreadable))
-    , m_settle(new common::Timer(SettleMs, [this] { settle_Timer(); }, this))
+    , m_settle(new common::Timer(
+          SettleMs, [this] { settle_Timer(); }, this))
 {
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { changed(); });
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { changed(); });

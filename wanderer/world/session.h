@@ -73,10 +73,10 @@ public:
     int ThingMaxIndex() const { return int(ThingTable.size()) - 1; }
     int BackgroundMaxIndex() const { return int(BackgroundTable.size()) - 1; }
 
-    // The record a rounded number selects, or none when the table has no
-    // such record.
+    // The catalog record a rounded number selects, or none when there is no
+    // such record. (Thing records are selected by common::thingRecordForTag,
+    // the one rule the walking figure and the map check share.)
     const ItemInfo* itemRecord(double k) const;
-    const ThingInfo* thingRecord(double k) const;
 };
 
 // The session of this run.

@@ -19,18 +19,17 @@ namespace GSub {
 void LoadTileTables()
 {
     world::GameSession& game = world::session();
-    common::tablefile::readTable(
-        common::dataPath(u"\\bases\\pic\\PID.txt"), game.BackgroundTable, 2, lcTileTables,
-        [](world::BackgroundInfo& record, int field, const QString& text) {
-            if (field == 0) {
-                record.Text = text;
-                return true;
-            }
-            const auto flag = common::booleanField(text);
-            if (flag)
-                record.Flag = *flag;
-            return flag.has_value();
-        });
+    common::tablefile::readTable(common::dataPath(u"\\bases\\pic\\PID.txt"), game.BackgroundTable, 2, lcTileTables,
+                                 [](world::BackgroundInfo& record, int field, const QString& text) {
+                                     if (field == 0) {
+                                         record.Text = text;
+                                         return true;
+                                     }
+                                     const auto flag = common::booleanField(text);
+                                     if (flag)
+                                         record.Flag = *flag;
+                                     return flag.has_value();
+                                 });
     common::readThingTable(common::dataPath(u"\\bases\\thi\\TID.txt"), game.ThingTable, lcTileTables);
 }
 
