@@ -1,9 +1,9 @@
 // wanderer: the tile-map adventure game.
+#include "app/ending.h"
+#include "app/screens.h"
 #include "map/map1.h"
 #include "map/mapfilemode.h"
-#include "start/ending.h"
 #include "start/gstart.h"
-#include "world/screens.h"
 
 #include "common/cli.h"
 #include "common/errors.h"

@@ -3,15 +3,20 @@
 // display, on the shipped map and on a damaged one.
 #include "check/checkcommand.h"
 
+#include "common/gamefolder.h"
 #include "common/mapfile.h"
 
 #include "support/fixtures.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +140,38 @@ TEST_F(CheckCommand, JsonHasTheSameFindingsWithRuleIdsAndCells)
     EXPECT_FALSE(files[1]["readable"].toBool());
     EXPECT_EQ(files[1]["error"].toString(), "no such file");
     EXPECT_EQ(report.code, 2);
+}
+
+// The game beside the editor (build and install layouts), else the program
+// on PATH taken from the folder it really lives in.
+TEST(FindGame, BesideTheEditorElseOnPathThroughItsLinks)
+{
+    QTemporaryDir root;
+    const auto program = [](const QString& path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    };
+    program(root.path() + "/lib/mapsmith/mapsmith");
+    program(root.path() + "/lib/wanderer/wanderer");
+    common::GameLocation found = common::findGame(root.path() + "/lib/mapsmith");
+    EXPECT_EQ(found.folder, root.path() + "/lib/wanderer");
+    EXPECT_EQ(found.program, root.path() + "/lib/wanderer/wanderer");
+
+    // Elsewhere: through PATH, where the install puts a link.
+    QDir().mkpath(root.path() + "/bin");
+    ASSERT_TRUE(QFile::link(root.path() + "/lib/wanderer/wanderer", root.path() + "/bin/wanderer"));
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", (root.path() + "/bin").toLocal8Bit());
+    found = common::findGame(root.path() + "/elsewhere");
+    EXPECT_EQ(found.folder, root.path() + "/lib/wanderer");
+    qputenv("PATH", (root.path() + "/nothing").toLocal8Bit());
+    found = common::findGame(root.path() + "/elsewhere");
+    EXPECT_TRUE(found.folder.isEmpty());
+    EXPECT_EQ(found.searched, QStringList({root.path() + "/wanderer/wanderer", "wanderer on PATH"}));
+    qputenv("PATH", oldPath);
 }
 
 #ifdef MAPSMITH_PROGRAM

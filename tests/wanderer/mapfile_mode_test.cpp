@@ -6,8 +6,8 @@
 #include "map/mapfilemode.h"
 #include "map/mapreload.h"
 #include "session_fixture.h"
-#include "start/ending.h"
-#include "world/screens.h"
+#include "app/ending.h"
+#include "app/screens.h"
 
 #include "common/mapfile.h"
 

@@ -3,16 +3,17 @@
 // the coordinate line, the return button and the sword token.
 #include "map/walker.h"
 
-namespace mapreload {
-class MapReloader;
-}
-
+#include "common/picturecache.h"
 #include "common/stage.h"
 #include "common/timer.h"
 
 #include <QString>
 #include <QWidget>
 #include <vector>
+
+namespace mapreload {
+class MapReloader;
+}
 
 class map1 : public QWidget {
 public:
@@ -96,4 +97,8 @@ private:
     // The real timers follow the walker's switches.
     void syncTimers();
     void showFigureFrame(const QString& frame);
+
+    // The figure's frames, decoded once per version of their files: a walking
+    // tick shows a frame forty times a second.
+    common::PictureFileCache m_figureFrames;
 };

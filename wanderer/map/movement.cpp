@@ -3,11 +3,10 @@
 // (map/walker.h); the handlers here forward to it, turn the real timers on
 // and off as it says, and draw the figure, the raised picture and the
 // coordinate line.
+#include "app/flow.h"
 #include "map/map1.h"
 #include "map/mapfilemode.h"
 #include "map/x11keys.h"
-
-#include "start/flow.h"
 
 #include "common/errors.h"
 #include "common/paths.h"
@@ -65,7 +64,7 @@ void map1::syncTimers()
 
 void map1::showFigureFrame(const QString& frame)
 {
-    Image1->loadPictureOrFail(figurePicture(frame));
+    Image1->setPicture(m_figureFrames.readOrFail(figurePicture(frame)));
 }
 
 void map1::Form_KeyPress(int KeyAscii)
