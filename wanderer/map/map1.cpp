@@ -1,6 +1,7 @@
 #include "map/map1.h"
 #include "map/mapfilemode.h"
 #include "map/mapreload.h"
+#include "map/mapview.h"
 
 #include "world/gsub.h"
 #include "world/session.h"
@@ -32,11 +33,7 @@ map1::map1()
     // Started on a map file, the screen is an ordinary window: the display
     // keeps its mode, so a borderless 800 x 600 window would only float.
     : QWidget(nullptr, mapfilemode::active() ? Qt::Window : Qt::Window | Qt::FramelessWindowHint)
-    , walker(world::session(), [this](int cell) -> std::optional<QString> {
-        if (cell >= 0 && cell < int(ImageII.size()) && ImageII[std::size_t(cell)])
-            return ImageII[std::size_t(cell)]->Tag;
-        return std::nullopt;
-    })
+    , walker(world::session())
 {
     const std::optional<mapfilemode::Request>& played = mapfilemode::current();
     setWindowTitle(played ? QStringLiteral("%1 - wanderer").arg(QFileInfo(played->file).fileName())
@@ -60,11 +57,14 @@ map1::map1()
     // 4, 5. Map units are derived from the figure's twips; it starts on (1, 1).
     placeFigure(0, 0);
 
-    // 6, 7. The map and the tile tables.
-    if (played)
+    // 6, 7. The map (map 44, or the map file the game was started on),
+    // shown on the cells, and the tile tables.
+    if (played) {
         loadMapFile(played->file);
-    else
-        GSub::LoadMap(QStringLiteral("44"), ImageI, ImageII);
+    } else {
+        GSub::LoadMap(QStringLiteral("44"));
+        mapview::showGameMap(world::session().Map, ImageI, ImageII);
+    }
     GSub::LoadTileTables();
 
     // 8, 9, 10. The figure faces up, in front of everything on the grid; on
@@ -120,7 +120,8 @@ void map1::loadMapFile(const QString& path)
     QFile file;
     if (common::openRegularFile(file, path))
         bytes = file.readAll();
-    GSub::LoadMapBytes(bytes, ImageI, ImageII);
+    GSub::LoadMapBytes(bytes);
+    mapview::showGameMap(world::session().Map, ImageI, ImageII);
 
     notice = new common::TextItem;
     notice->setBox({px(7200), px(480)});
@@ -137,7 +138,10 @@ void map1::loadMapFile(const QString& path)
         path, bytes,
         // The figure stays where it stands and a step under way goes on: only
         // the cells' ids and pictures change.
-        [this](const QByteArray& changed) { GSub::LoadMapBytes(changed, ImageI, ImageII); },
+        [this](const QByteArray& changed) {
+            GSub::LoadMapBytes(changed);
+            mapview::showGameMap(world::session().Map, ImageI, ImageII);
+        },
         [this, name = QFileInfo(path).fileName()] {
             showNotice(QStringLiteral("地图文件“%1”读不了，仍显示原来的地图").arg(name));
         },

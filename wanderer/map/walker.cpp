@@ -16,9 +16,8 @@ constexpr int LastRowTop = (common::MapRows - 1) * Walker::CellTwips;
 
 } // namespace
 
-Walker::Walker(world::GameSession& session, ThingTags thingTags)
+Walker::Walker(world::GameSession& session)
     : m_session(&session)
-    , m_thingTags(std::move(thingTags))
 {
 }
 
@@ -96,11 +95,7 @@ Walker::Tick Walker::movementTick()
             --row;
         if (column >= 1 && column <= common::MapColumns && row >= 1 && row <= common::MapRows) {
             AheadCell = (row - 1) * common::MapColumns + (column - 1);
-            // A cell without a picture leaves the last Tag read in place.
-            if (m_thingTags) {
-                if (auto tag = m_thingTags(AheadCell))
-                    AheadTag = *tag;
-            }
+            AheadTag = m_session->Map.thing(AheadCell);
             // The same rule as the map check's (common/thingtable.h).
             const world::ThingInfo* record = common::thingRecordForTag(m_session->ThingTable, AheadTag);
             if (!record || !record->Passable) {
