@@ -4,6 +4,7 @@
 
 #include "common/mapfile.h"
 #include "common/numbers.h"
+#include "common/thingtable.h"
 
 namespace walking {
 
@@ -12,17 +13,6 @@ namespace {
 // Furthest top-left corner of the figure on the grid, in twips.
 constexpr int LastColumnLeft = (common::MapColumns - 1) * Walker::CellTwips;
 constexpr int LastRowTop = (common::MapRows - 1) * Walker::CellTwips;
-
-// The thing table record for a thing id (the text its cell's Tag shows), or
-// none. The id must read as a number as a whole; thing ids are stored negated
-// ("-3" is record 3).
-const world::ThingInfo* thingRecord(const world::GameSession& session, const QString& tag)
-{
-    const auto value = common::strictNumber(tag);
-    if (!value)
-        return nullptr;
-    return session.thingRecord(common::roundHalfEven(-*value));
-}
 
 } // namespace
 
@@ -106,7 +96,8 @@ Walker::Tick Walker::movementTick()
         if (column >= 1 && column <= common::MapColumns && row >= 1 && row <= common::MapRows) {
             AheadCell = (row - 1) * common::MapColumns + (column - 1);
             AheadTag = m_session->Map.thing(AheadCell);
-            const world::ThingInfo* record = thingRecord(*m_session, AheadTag);
+            // The same rule as the map check's (common/thingtable.h).
+            const world::ThingInfo* record = common::thingRecordForTag(m_session->ThingTable, AheadTag);
             if (!record || !record->Passable) {
                 m_walk2 = false;
                 tick.refused = true;

@@ -10,6 +10,7 @@
 // result. Nothing here throws; the caller decides how the player is told.
 #include "common/errors.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -22,6 +23,10 @@ namespace GSub {
 // file has no field. A name that is no safe id reads no file and leaves every
 // cell with empty ids. The map screen shows the map afterwards.
 void LoadMap(const QString& mapName);
+
+// A map file's bytes into the session's map with LoadMap's rules: the map
+// file given on the command line, and each time it changes.
+void LoadMapBytes(const QByteArray& bytes);
 
 // "\bases\pic\PID.txt" into BackgroundTable and "\bases\thi\TID.txt" into
 // ThingTable.

@@ -27,4 +27,9 @@ void LoadMap(const QString& mapName)
     world::session().Map.assign(std::move(ids));
 }
 
+void LoadMapBytes(const QByteArray& bytes)
+{
+    world::session().Map.assign(common::readMapBytes(bytes));
+}
+
 } // namespace GSub

@@ -14,6 +14,8 @@
 #include "world/bagcontents.h"
 #include "world/gamemap.h"
 
+#include "common/thingtable.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -26,11 +28,9 @@ struct ItemInfo {
     QString TipText;
 };
 
-struct ThingInfo {
-    QString Text;
-    bool Passable = false;
-    std::int16_t FigureOnTop = 0;
-};
+// The thing table's records: shared with the map check, which decides
+// passability by the same rule as the walking figure.
+using ThingInfo = common::ThingInfo;
 
 struct BackgroundInfo {
     QString Text;
@@ -77,10 +77,10 @@ public:
     int ThingMaxIndex() const { return int(ThingTable.size()) - 1; }
     int BackgroundMaxIndex() const { return int(BackgroundTable.size()) - 1; }
 
-    // The record a rounded number selects, or none when the table has no
-    // such record.
+    // The catalog record a rounded number selects, or none when there is no
+    // such record. (Thing records are selected by common::thingRecordForTag,
+    // the one rule the walking figure and the map check share.)
     const ItemInfo* itemRecord(double k) const;
-    const ThingInfo* thingRecord(double k) const;
 };
 
 // The session of this run.
