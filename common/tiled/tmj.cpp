@@ -37,7 +37,13 @@ struct JsonInput {
         const double number = value.toDouble(std::nan(""));
         if (!value.isDouble() || !std::isfinite(number) || number != std::floor(number) || number < double(low)
             || number > double(high)) {
-            fail(QStringLiteral("“%1”不是 %2 到 %3 之间的整数").arg(key).arg(low).arg(high));
+            const QString shown = value.isDouble()   ? QString::number(value.toDouble(), 'g', 15)
+                                  : value.isString() ? QStringLiteral("\"%1\"").arg(value.toString().left(40))
+                                                     : QStringLiteral("（不是数字）");
+            fail(QStringLiteral("“%1”的值 %2 不是 %3 到 %4 之间的整数")
+                     .arg(key, shown)
+                     .arg(low)
+                     .arg(high));
             return fallback;
         }
         return qint64(number);
