@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <tuple>
+
 namespace common {
 
 std::optional<MapFormat> mapFormatForPath(const QString& path)
@@ -59,6 +62,41 @@ MapReading readMapAnyFormat(const QString& path, MapFormat format, const MapRead
     if (!document)
         return reading;
     return tiled::resolveDocument(*document, QFileInfo(path).absolutePath(), options);
+}
+
+MapIds idsAsStored(const MapIds& ids, MapFormat format)
+{
+    MapIds out = idsAsWritten(ids);
+    if (format == MapFormat::Text)
+        return out;
+    const auto hasControl = [](const QString& id) {
+        return std::any_of(id.begin(), id.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    };
+    for (int k = 0; k < MapCellCount; ++k) {
+        if (hasControl(out.background[k]))
+            out.background[k].clear();
+        if (hasControl(out.thing[k]))
+            out.thing[k] = QStringLiteral("0");
+    }
+    return out;
+}
+
+QStringList idsLostInFormat(const MapIds& ids, MapFormat format)
+{
+    const MapIds written = idsAsWritten(ids);
+    const MapIds stored = idsAsStored(ids, format);
+    QStringList lost;
+    for (int k = 0; k < MapCellCount; ++k) {
+        for (const auto& [layer, from, to] : {std::tuple{QStringLiteral("背景层"), &written.background, &stored.background},
+                                              std::tuple{QStringLiteral("物体层"), &written.thing, &stored.thing}}) {
+            if ((*from)[k] != (*to)[k])
+                lost << QStringLiteral("%1位置 (%2, %3) 的编号含控制字符，无法写入，已写成空")
+                            .arg(layer)
+                            .arg(k % MapColumns)
+                            .arg(k / MapColumns);
+        }
+    }
+    return lost;
 }
 
 QByteArray mapBytesInFormat(const MapIds& ids, MapFormat format, const QString& path, const QString& pictureFolder)

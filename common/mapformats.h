@@ -40,6 +40,15 @@ struct MapReading {
 MapReading readMapAnyFormat(const QString& path, const MapReadOptions& options = {});
 MapReading readMapAnyFormat(const QString& path, MapFormat format, const MapReadOptions& options = {});
 
+// The ids as a file in the format keeps them: the text format's rules
+// (idsAsWritten), and in TMX and JSON no control characters either (XML
+// cannot hold them): such a background becomes empty, such a thing "0".
+MapIds idsAsStored(const MapIds& ids, MapFormat format);
+
+// The cells whose ids a file in the format cannot keep (idsAsStored changes
+// them), one line each with its position; empty when all are kept.
+QStringList idsLostInFormat(const MapIds& ids, MapFormat format);
+
 // The bytes of the map in the format. The TMX and JSON forms name the
 // editor's picture files below `pictureFolder` (its pic/ and thi/ folders)
 // by paths relative to the folder of `path`, where the bytes will be put.

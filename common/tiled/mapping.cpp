@@ -69,9 +69,11 @@ QString position(qint64 column, qint64 row)
     return QStringLiteral("(%1, %2)").arg(column).arg(row);
 }
 
+// An id both the text format and the peer formats can keep.
 bool isUsableId(const QString& id)
 {
-    return !id.isEmpty() && fitsMapField(id);
+    return !id.isEmpty() && fitsMapField(id)
+           && std::none_of(id.begin(), id.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
 // The id a tile gives: its `id` property, else its image's file name when
@@ -124,7 +126,7 @@ MapReading failure(const QString& error)
 
 Plan planMap(const MapIds& given, const QString& outPath, const QString& pictureFolder)
 {
-    const MapIds ids = idsAsWritten(given);
+    const MapIds ids = idsAsStored(given, MapFormat::Tmx);
     const QDir outDir = QFileInfo(outPath).absoluteDir();
     const QString folder = QDir(pictureFolder).absolutePath();
     Plan plan;

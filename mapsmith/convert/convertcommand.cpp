@@ -70,9 +70,10 @@ int runConvert(const common::CommandLine& line, const QString& pictureFolder, st
     QString reason;
     if (!common::writeMapAnyFormat(out, *outFormat, reading.ids, pictureFolder, &reason))
         return fail(err, QStringLiteral("无法写出“%1”：%2").arg(out, reason));
-    for (const QString& finding : reading.findings)
+    const QStringList findings = reading.findings + common::idsLostInFormat(reading.ids, *outFormat);
+    for (const QString& finding : findings)
         common::writeText(err, QStringLiteral("mapsmith：%1：%2\n").arg(in, finding));
-    return reading.findings.isEmpty() ? ConvertDone : ConvertPartial;
+    return findings.isEmpty() ? ConvertDone : ConvertPartial;
 }
 
 } // namespace mapsmith

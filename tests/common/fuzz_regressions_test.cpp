@@ -32,6 +32,8 @@ struct Broken : std::exception { };
 #include "fuzz/fuzz_map_reader.cpp"
 #include "fuzz/fuzz_story.cpp"
 #include "fuzz/fuzz_tile_tables.cpp"
+#include "fuzz/fuzz_tmj_reader.cpp"
+#include "fuzz/fuzz_tmx_reader.cpp"
 
 namespace {
 
@@ -49,6 +51,8 @@ const Target Targets[] = {
     {"fuzz_bag_file", fuzz_bag_file::init, fuzz_bag_file::run},
     {"fuzz_story", fuzz_story::init, fuzz_story::run},
     {"fuzz_count_file", fuzz_count_file::init, fuzz_count_file::run},
+    {"fuzz_tmx_reader", fuzz_tmx_reader::init, fuzz_tmx_reader::run},
+    {"fuzz_tmj_reader", fuzz_tmj_reader::init, fuzz_tmj_reader::run},
 };
 
 void PrintTo(const Target& target, std::ostream* out)

@@ -411,3 +411,29 @@ TEST(MapFormats, InflatingIsBounded)
 }
 
 } // namespace
+
+namespace {
+
+// XML cannot hold control characters: such an id (only a damaged text map
+// has one) is said with its position and written empty, in both peer
+// formats alike, while the text format keeps it.
+TEST(MapFormats, ControlCharactersAreSaidAndLeftOut)
+{
+    MapIds ids = freshCanvas();
+    ids.background[26] = QStringLiteral("7\x01");
+    EXPECT_TRUE(common::idsLostInFormat(ids, MapFormat::Text).isEmpty());
+    for (const MapFormat format : {MapFormat::Tmx, MapFormat::Json}) {
+        const QStringList lost = common::idsLostInFormat(ids, format);
+        ASSERT_EQ(lost.size(), 1);
+        EXPECT_TRUE(lost[0].contains(QStringLiteral("(1, 1)"))) << lost[0].toStdString();
+        DataTree tree;
+        const QString path = tree.path(format == MapFormat::Tmx ? QStringLiteral("m.tmx") : QStringLiteral("m.tmj"));
+        ASSERT_TRUE(common::writeMapAnyFormat(path, ids, tree.root()));
+        const common::MapReading back = common::readMapAnyFormat(path);
+        ASSERT_TRUE(back.ok) << back.error.toStdString();
+        EXPECT_EQ(common::mapFileBytes(back.ids), common::mapFileBytes(common::idsAsStored(ids, format)));
+        EXPECT_TRUE(back.ids.background[26].isEmpty());
+    }
+}
+
+} // namespace
