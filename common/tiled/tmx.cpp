@@ -95,21 +95,21 @@ public:
         }
     }
 
-    // The text inside the current element (children are refused), up to its end.
-    QByteArray text()
+    // The text directly inside the current element, up to its end; child
+    // elements are skipped.
+    QString text()
     {
         QString out;
         while (true) {
             const auto token = next();
             if (token == QXmlStreamReader::Characters)
                 out += m_xml.text();
-            else if (token == QXmlStreamReader::StartElement) {
-                fail(QStringLiteral("<%1> 里不应有 <%2>").arg(m_current, m_xml.name().toString()));
-                return {};
-            } else if (token != QXmlStreamReader::Comment && token != QXmlStreamReader::ProcessingInstruction)
+            else if (token == QXmlStreamReader::StartElement)
+                skip();
+            else if (token != QXmlStreamReader::Comment && token != QXmlStreamReader::ProcessingInstruction)
                 break;
         }
-        return out.toLatin1();
+        return out;
     }
 
     QStringView name() const { return m_xml.name(); }
@@ -136,12 +136,9 @@ public:
         return value;
     }
 
-    void setCurrent(const QString& element) { m_current = element; }
-
 private:
     QXmlStreamReader m_xml;
     QString m_error;
-    QString m_current;
 };
 
 constexpr qint64 MaxSide = 1 << 24;
@@ -156,13 +153,17 @@ void readProperties(XmlInput& in, std::optional<QString>* id)
             continue;
         }
         const QString name = in.attribute(u"name");
-        const bool hasValue = in.has(u"value");
-        const QString value = in.attribute(u"value");
-        // A multi-line string property keeps its value as the element's text.
-        in.setCurrent(QStringLiteral("property"));
-        const QByteArray text = in.text();
+        if (in.has(u"value")) {
+            if (name == u"id")
+                *id = in.attribute(u"value");
+            in.skip();
+            continue;
+        }
+        // A multi-line string property keeps its value as the element's
+        // text; a class property has properties of its own inside.
+        const QString text = in.text();
         if (name == u"id")
-            *id = hasValue ? value : QString::fromLatin1(text);
+            *id = text;
     }
 }
 
