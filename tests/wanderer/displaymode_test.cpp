@@ -1,10 +1,10 @@
 // The mode switch through the mode record, against a display that logs what
 // the game asks of it.
+#include "display/displaymode_fake.h"
 #include "session_fixture.h"
-#include "start/displaymode_fake.h"
 #include "start/gstart.h"
 
-#include "world/screens.h"
+#include "app/screens.h"
 #include "world/session.h"
 
 #include "support/fixtures.h"

@@ -4,7 +4,7 @@
 // configuration only, never written anywhere.
 #if defined(WANDERER_HAVE_X11) && !defined(_WIN32)
 
-#include "start/displaymode_x11.h"
+#include "display/displaymode_x11.h"
 
 #include <QGuiApplication>
 
@@ -40,7 +40,7 @@ struct OfferedMode {
     short rate; // 0 when the server names no rate for the size
 };
 
-// The record of games on the display (see start/displaymode_x11.h).
+// The record of games on the display (see display/displaymode_x11.h).
 using Holder = std::pair<unsigned long, unsigned long>; // host, process id
 
 struct GameRecord {

@@ -8,7 +8,7 @@
 //
 // Backends: Windows (user32), X11 (XRandR on Qt's X11 display), and one that
 // changes nothing (the offscreen platform, Wayland). Tests install a fake
-// (start/displaymode_fake.h).
+// (display/displaymode_fake.h).
 #include <QByteArray>
 #include <QSize>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The X11 display mode outside Qt: for the watcher, which opens its own
-// display connection only once the game is gone (start/displaymode_watcher.h).
+// display connection only once the game is gone (display/displaymode_watcher.h).
 //
 // The record of games on a display is a property of its root window,
 // `_WANDERER_USER_MODE` (CARDINAL, 32 bits): the user's own width and
@@ -8,7 +8,7 @@
 // first game in writes it, the last one out deletes it; every change happens
 // under a server grab, and games of this host that no longer run are
 // dropped from it whenever it is read.
-#include "start/displaymode.h"
+#include "display/displaymode.h"
 
 #include <memory>
 
