@@ -57,11 +57,27 @@ MapReading readMapAnyFormat(const QString& path, MapFormat format, const MapRead
     const auto bytes = readRegularFile(path, tiled::MaxFileBytes, &reading.error);
     if (!bytes)
         return reading;
-    const auto document = format == MapFormat::Tmx ? tiled::parseTmx(*bytes, &reading.error)
-                                                   : tiled::parseTmj(*bytes, &reading.error);
+    return readMapBytesInFormat(*bytes, format, QFileInfo(path).absolutePath(), options);
+}
+
+MapReading readMapBytesInFormat(const QByteArray& bytes, MapFormat format, const QString& folder,
+                                const MapReadOptions& options)
+{
+    MapReading reading;
+    if (format == MapFormat::Text) {
+        reading.ids = readMapBytes(bytes);
+        reading.ok = true;
+        return reading;
+    }
+    if (bytes.size() > tiled::MaxFileBytes) {
+        reading.error = QStringLiteral("文件太大（%1 字节，最多 %2 字节）").arg(bytes.size()).arg(tiled::MaxFileBytes);
+        return reading;
+    }
+    const auto document = format == MapFormat::Tmx ? tiled::parseTmx(bytes, &reading.error)
+                                                   : tiled::parseTmj(bytes, &reading.error);
     if (!document)
         return reading;
-    return tiled::resolveDocument(*document, QFileInfo(path).absolutePath(), options);
+    return tiled::resolveDocument(*document, folder, options);
 }
 
 MapIds idsAsStored(const MapIds& ids, MapFormat format)

@@ -49,6 +49,11 @@ MapIds idsAsStored(const MapIds& ids, MapFormat format);
 // them), one line each with its position; empty when all are kept.
 QStringList idsLostInFormat(const MapIds& ids, MapFormat format);
 
+// The same from a file's bytes already in memory; external tilesets of a
+// TMX or JSON map are read relative to `folder` (the map file's folder).
+MapReading readMapBytesInFormat(const QByteArray& bytes, MapFormat format, const QString& folder,
+                                const MapReadOptions& options = {});
+
 // The bytes of the map in the format. The TMX and JSON forms name the
 // editor's picture files below `pictureFolder` (its pic/ and thi/ folders)
 // by paths relative to the folder of `path`, where the bytes will be put.

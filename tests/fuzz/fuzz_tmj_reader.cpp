@@ -12,24 +12,36 @@ void init()
     fuzz_support::useProgramFolder();
 }
 
+bool same(const common::MapReading& a, const common::MapReading& b)
+{
+    return a.ok == b.ok && a.error == b.error && a.findings == b.findings
+           && common::mapFileBytes(a.ids) == common::mapFileBytes(b.ids);
+}
+
 int run(const std::uint8_t* data, std::size_t size)
 {
+    const QByteArray input = fuzz_support::bytes(data, size);
+    const QString folder = fuzz_support::programFolder().path();
+    // From the file and from memory alike.
     const QString name = QStringLiteral("\\map.tmj");
-    fuzz_support::writeFile(name, fuzz_support::bytes(data, size));
+    fuzz_support::writeFile(name, input);
+    if (!same(common::readMapAnyFormat(fuzz_support::pathIn(name)),
+              common::readMapBytesInFormat(input, common::MapFormat::Json, folder)))
+        FUZZ_FAIL();
     for (const bool crop : {false, true}) {
-        const common::MapReading reading = common::readMapAnyFormat(fuzz_support::pathIn(name), {.crop = crop});
+        const common::MapReading reading
+            = common::readMapBytesInFormat(input, common::MapFormat::Json, folder, {.crop = crop});
         if (!reading.ok) {
             if (reading.error.isEmpty())
                 FUZZ_FAIL();
             continue;
         }
+        // Written in each peer format and read back: nothing lost, nothing said.
         const QByteArray text = common::mapFileBytes(reading.ids);
         for (const common::MapFormat format : {common::MapFormat::Tmx, common::MapFormat::Json}) {
-            const QString again = fuzz_support::pathIn(format == common::MapFormat::Tmx ? QStringLiteral("again.tmx")
-                                                                                          : QStringLiteral("again.tmj"));
-            if (!common::writeMapAnyFormat(again, format, reading.ids, fuzz_support::programFolder().path()))
-                FUZZ_FAIL();
-            const common::MapReading back = common::readMapAnyFormat(again);
+            const QByteArray again
+                = common::mapBytesInFormat(reading.ids, format, folder + QStringLiteral("/again"), folder);
+            const common::MapReading back = common::readMapBytesInFormat(again, format, folder);
             if (!back.ok || !back.findings.isEmpty() || common::mapFileBytes(back.ids) != text)
                 FUZZ_FAIL();
         }
