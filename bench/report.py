@@ -55,7 +55,7 @@ def main():
     # Benchmarks by "program:name"; a ratio is only ever taken between two
     # benchmarks of the same program, timed interleaved in the same run.
     b = {}
-    for program in ("decode_floor_bench", "map_screen_bench", "field_reader_bench",
+    for program in ("decode_floor_bench", "map_screen_bench", "field_reader_bench", "map_convert_bench",
                     "canvas_build_bench", "editor_edit_bench", "palette_growth_bench", "walk_bench",
                     "map_check_bench"):
         for name, values in load_medians(os.path.join(results, program + ".json")).items():
@@ -134,6 +134,13 @@ def main():
               "≤ 1.5")
     bench_row("Construction + first frame painted, shipped map", m, "BM_ConstructAndPaintShippedMap",
               "BM_FloorShippedMap")
+    rows.append(("**Converting one map (read the file, write the other atomically), one program: map_convert_bench**",
+                 "", "", "", "", ""))
+    v = "map_convert_bench"
+    bench_row("Shipped map .txt → .tmx", v, "BM_ConvertTxtToTmx", None, "≤ 10 ms")
+    bench_row("Shipped map .tmx → .txt", v, "BM_ConvertTmxToTxt", None, "≤ 10 ms")
+    bench_row("Shipped map .txt → .tmj", v, "BM_ConvertTxtToTmj", None, "≤ 10 ms")
+    bench_row("Shipped map .tmj → .txt", v, "BM_ConvertTmjToTxt", None, "≤ 10 ms")
     rows.append(("**Editor, one program: canvas_build_bench**", "", "", "", "", ""))
     c = "canvas_build_bench"
     bench_row("Floor: the canvas's 900 files", c, "BM_FloorCanvas", "BM_FloorCanvas")

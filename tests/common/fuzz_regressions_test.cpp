@@ -4,6 +4,8 @@
 
 #include "fuzz/fuzz_field_reader.cpp"
 #include "fuzz/fuzz_map_reader.cpp"
+#include "fuzz/fuzz_tmj_reader.cpp"
+#include "fuzz/fuzz_tmx_reader.cpp"
 
 #include "common/paths.h"
 
@@ -12,6 +14,8 @@ namespace {
 const fuzz_replay::Target Targets[] = {
     {"fuzz_field_reader", fuzz_field_reader::init, fuzz_field_reader::run},
     {"fuzz_map_reader", fuzz_map_reader::init, fuzz_map_reader::run},
+    {"fuzz_tmx_reader", fuzz_tmx_reader::init, fuzz_tmx_reader::run},
+    {"fuzz_tmj_reader", fuzz_tmj_reader::init, fuzz_tmj_reader::run},
 };
 
 class FuzzRegressions : public ::testing::TestWithParam<fuzz_replay::Target> {
