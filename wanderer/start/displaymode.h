@@ -91,9 +91,11 @@ public:
     // gives it back. Where the platform has no such shared place, every game
     // is alone: its own size is the user's, and it always gives it back.
     //
-    // Joins the display's record: returns the user's own size (the recorded
-    // one, or `current`, which is then recorded).
-    virtual QSize joinUserMode(QSize current) { return current; }
+    // Joins the display's record, as a game about to switch the display from
+    // `current` to `gameSize`: returns the user's own size, the recorded one
+    // where the record is believed (start/displaymode_record.h), else the
+    // current one, and records it.
+    virtual QSize joinUserMode(QSize current, QSize /*gameSize*/) { return current; }
     // Leaves the record: true when no other game is left on the display.
     virtual bool leaveUserMode() { return true; }
     // The display, as a watcher process names it, that a watcher can give

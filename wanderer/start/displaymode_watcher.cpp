@@ -26,10 +26,14 @@ int s_socket = -1; // the game's end; -1 when no watcher runs
 
 QSize enterGame(Backend& backend, QSize gameSize)
 {
-    const QSize userSize = backend.joinUserMode(backend.primarySize());
-    // No switch away from the user's size, no watcher: a game started on a
-    // display already at the game's size has nothing to give back.
-    if (userSize != gameSize && s_socket < 0) {
+    const QSize current = backend.primarySize();
+    const QSize userSize = backend.joinUserMode(current, gameSize);
+    // A watcher whenever the game changes the display: now (away from the
+    // current size) or at its end (back to a user's size other than the
+    // game's, as when games that died left the display at the game's size).
+    // A game started on a display already at the game's size, with nothing
+    // else to give back, needs none.
+    if ((userSize != gameSize || current != gameSize) && s_socket < 0) {
         const QByteArray display = backend.watcherDisplay();
         if (!display.isEmpty())
             startWatcher(display, userSize);

@@ -19,8 +19,8 @@
 namespace displaymode {
 
 // The game's part, around changeResolution. Entering records (or finds) the
-// user's own size on the display and, when the game is about to switch away
-// from it, starts the watcher. Leaving says whether this game is the last
+// user's own size on the display and, when the game is about to switch the
+// display or will switch it back at its end, starts the watcher. Leaving says whether this game is the last
 // one and must give the size back itself; once it has (or has nothing to
 // give back), releaseWatcher() lets the watcher go.
 QSize enterGame(Backend& backend, QSize gameSize);
