@@ -9,6 +9,9 @@
 #   live process of this user that is no game: none of them counts, EXIT
 #   gives 1024 x 768 back;
 # - a recorded size the display does not offer (1 x 1, 99999 x 99999);
+# - the record deleted while a game runs, so that a second game takes the
+#   800 x 600 it finds for the user's size: the first one, ending first,
+#   leaves its 1024 x 768 in the record for the second to give back;
 # - the game and its watcher both killed with SIGKILL, leaving the record
 #   with dead entries and the display at 800 x 600: the next game takes the
 #   recorded 1024 x 768 for the user's size, starts a watcher, and its EXIT
@@ -32,10 +35,11 @@ work=$(mktemp -d)
 xvfb_pid=
 holder_pid=
 game_pid=
+first_game=
 watcher=
 bystander=
 cleanup() {
-    for pid in $game_pid $watcher $bystander $holder_pid $xvfb_pid; do
+    for pid in $game_pid $first_game $watcher $bystander $holder_pid $xvfb_pid; do
         kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     done
     rm -rf "$work"
@@ -112,6 +116,20 @@ huge 99999, 99999, $host, 1, $init_start
 EOF
 kill "$bystander" && wait "$bystander" 2>/dev/null
 bystander=
+
+# --- the record deleted under a running game
+start_game deleted_first
+first_game=$game_pid
+xprop -root -remove _WANDERER_USER_MODE
+start_game deleted_second
+kill -TERM "$first_game"
+wait_for 150 gone "$first_game" || fail "deleted: the first game did not end on SIGTERM"
+wait "$first_game" 2>/dev/null
+first_game=
+sleep 0.3
+screen_is $GAME_SIZE || fail "deleted: the display is $(screen_size) while the second game runs"
+exit_game deleted_second
+echo "ok: record deleted under a running game: the last one out gives $START_SIZE back"
 
 # --- the game and its watcher killed outright
 start_game killed

@@ -18,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #ifdef __linux__
@@ -153,6 +155,80 @@ TEST(DisplayRecord, ReadsWholeEntriesOfThe32BitsTheServerKeeps)
     // Sizes beyond what a display can be are kept as unusable, not wrapped.
     const long huge[] = {long(0xFFFFFFFFul), 0x80000000l};
     EXPECT_EQ(record::parse(huge, 2).userSize, QSize(-1, -1));
+}
+
+// Two games on one display, A started on the user's 1024 x 768 and B after
+// it, while another client meddles with the record in between: whichever
+// leaves last gives back a size the display offers, never the game's.
+TEST(DisplayRecord, AGameThatKnewTheUserSizeLeavesItForTheLastOne)
+{
+    const QSize gameSize(800, 600);
+    const record::Game a{record::hostId(), 100, 1};
+    const record::Game b{record::hostId(), 200, 2};
+    struct Case {
+        const char* what;
+        std::function<void(record::Contents&)> meddle;
+        QSize bTakes;
+        QSize endAFirst, endBFirst; // the display once both have left
+    };
+    const QSize user(1024, 768);
+    const Case cases[] = {
+        {"nothing", [](record::Contents&) {}, user, user, user},
+        {"the record deleted", [](record::Contents& c) { c = {}; }, gameSize, user, user},
+        {"the game's size written",
+         [](record::Contents& c) {
+             c.userSize = {800, 600};
+         },
+         gameSize, user, user},
+        {"another offered size written",
+         [](record::Contents& c) {
+             c.userSize = {640, 480};
+         },
+         {640, 480},
+         {640, 480},
+         user},
+        {"a size not offered",
+         [](record::Contents& c) {
+             c.userSize = {1, 1};
+         },
+         {1280, 1024},
+         {1280, 1024},
+         user},
+        {"the entries dropped", [](record::Contents& c) { c.games.clear(); }, user, user, user},
+    };
+    for (const Case& c : cases) {
+        for (const bool aLeavesFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.what << (aLeavesFirst ? ", A leaves first" : ", B leaves first"));
+            std::vector<record::Game> running{a, b};
+            const record::Judge judge{{{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}}, [&](const record::Game& g) {
+                                          return std::find(running.begin(), running.end(), g) != running.end();
+                                      }};
+            record::Contents contents;
+            const QSize aTakes = record::join(contents, a, user, gameSize, judge);
+            ASSERT_EQ(aTakes, user);
+            c.meddle(contents);
+            const QSize bTakes = record::join(contents, b, gameSize, gameSize, judge);
+            EXPECT_EQ(bTakes, c.bTakes);
+
+            QSize display = gameSize;
+            for (const record::Game& leaving : aLeavesFirst ? std::vector{a, b} : std::vector{b, a}) {
+                const bool isA = leaving == a;
+                // As the display backends do: no record, nothing to share.
+                if (!contents.present) {
+                    display = isA ? aTakes : bTakes;
+                } else {
+                    const record::Leaving left
+                        = record::leave(contents, leaving, isA ? aTakes : bTakes, gameSize, judge);
+                    if (left.last) {
+                        display = left.restore;
+                        contents = {}; // the last one out deletes it
+                    }
+                }
+                std::erase(running, leaving);
+            }
+            EXPECT_EQ(display, aLeavesFirst ? c.endAFirst : c.endBFirst);
+        }
+    }
 }
 
 #ifdef __linux__

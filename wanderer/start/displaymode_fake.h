@@ -95,14 +95,14 @@ public:
         return userSize;
     }
 
-    bool leaveUserMode() override
+    std::optional<QSize> leaveUserMode(QSize ownUserSize, QSize gameSize) override
     {
         record::Contents contents = readRecord();
         if (!contents.present)
-            return true;
-        const bool last = record::leave(contents, self, judge());
+            return ownUserSize;
+        const record::Leaving leaving = record::leave(contents, self, ownUserSize, gameSize, judge());
         writeRecord(contents);
-        return last;
+        return leaving.last ? std::optional<QSize>(leaving.restore) : std::nullopt;
     }
 
     QByteArray watcherDisplay() const override

@@ -141,11 +141,22 @@ QSize join(Contents& contents, const Game& self, QSize current, QSize gameSize, 
     return userSize;
 }
 
-bool leave(Contents& contents, const Game& self, const Judge& judge)
+Leaving leave(Contents& contents, const Game& self, QSize ownUserSize, QSize gameSize, const Judge& judge)
 {
     std::erase_if(contents.games,
                   [&](const Game& game) { return sameProcess(game, self) || !judge.isRunningGame(game); });
-    return contents.games.empty();
+    const bool recordedUsable = contents.present && offers(judge, contents.userSize);
+    Leaving leaving;
+    leaving.last = contents.games.empty();
+    leaving.restore = ownUserSize;
+    if (leaving.last) {
+        if (ownUserSize == gameSize && recordedUsable)
+            leaving.restore = contents.userSize;
+    } else if (ownUserSize != gameSize && offers(judge, ownUserSize)
+               && (!recordedUsable || contents.userSize == gameSize)) {
+        contents.userSize = ownUserSize;
+    }
+    return leaving;
 }
 
 unsigned long hostId()

@@ -61,10 +61,21 @@ struct Judge {
 QSize join(Contents& contents, const Game& self, QSize current, QSize gameSize, const Judge& judge);
 
 // A game leaves the record (its entry matched by host and process, so that a
-// watcher can leave for a game that is gone). Entries that are not running
-// games are dropped. True when no other game is left: the display is this
-// game's to give back.
-bool leave(Contents& contents, const Game& self, const Judge& judge);
+// watcher can leave for a game that is gone), knowing `ownUserSize`, the size
+// it took for the user's when it joined. Entries that are not running games
+// are dropped. `last` when no other game is left: the display is this game's
+// to give back, at `restore`. That is its own size, unless it took the
+// game's size for the user's and the record holds another the display
+// offers: a record deleted or rewritten while games ran can have made a
+// later game take the switched display for the user's, and an earlier one
+// that knew better left the right size there on its way out. So a game
+// leaving others behind puts its own size into the record when the record
+// has no usable size or only the game's.
+struct Leaving {
+    bool last = true;
+    QSize restore;
+};
+Leaving leave(Contents& contents, const Game& self, QSize ownUserSize, QSize gameSize, const Judge& judge);
 
 // This host and this process as the record names them.
 unsigned long hostId();

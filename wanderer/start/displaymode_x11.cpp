@@ -88,11 +88,6 @@ std::vector<OfferedMode> offeredModes(XRRScreenConfiguration* config)
     return modes;
 }
 
-bool isRunningGame(const record::Game& game)
-{
-    return record::isRunningGame(game);
-}
-
 // The record judged against this display's sizes and this host's processes.
 record::Judge judgeFor(Display* display)
 {
@@ -105,7 +100,7 @@ record::Judge judgeFor(Display* display)
                 judge.offered.emplace_back(mode.width, mode.height);
         }
     }
-    judge.isRunningGame = isRunningGame;
+    judge.isRunningGame = [](const record::Game& game) { return record::isRunningGame(game); };
     return judge;
 }
 
@@ -222,7 +217,10 @@ public:
         return x11::joinUserMode(m_display, m_self, current, gameSize);
     }
 
-    bool leaveUserMode() override { return x11::leaveUserMode(m_display, static_cast<long long>(m_self.process)); }
+    std::optional<QSize> leaveUserMode(QSize ownUserSize, QSize gameSize) override
+    {
+        return x11::leaveUserMode(m_display, static_cast<long long>(m_self.process), ownUserSize, gameSize);
+    }
 
     QByteArray watcherDisplay() const override
     {
@@ -274,18 +272,17 @@ QSize joinUserMode(Display* display, const record::Game& self, QSize current, QS
     return userSize;
 }
 
-bool leaveUserMode(Display* display, long long gameProcess)
+std::optional<QSize> leaveUserMode(Display* display, long long gameProcess, QSize ownUserSize, QSize gameSize)
 {
-    // Leaving needs no sizes, only which games still run.
-    const record::Judge judge{{}, isRunningGame};
+    const record::Judge judge = judgeFor(display);
     ServerGrab grab(display);
     record::Contents contents = readRecord(display);
     if (!contents.present)
-        return true;
+        return ownUserSize;
     const record::Game self{record::hostId(), static_cast<unsigned long>(gameProcess), 0};
-    const bool last = record::leave(contents, self, judge);
+    const record::Leaving leaving = record::leave(contents, self, ownUserSize, gameSize, judge);
     writeRecord(display, contents);
-    return last;
+    return leaving.last ? std::optional<QSize>(leaving.restore) : std::nullopt;
 }
 
 } // namespace x11

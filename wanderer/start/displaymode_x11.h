@@ -22,6 +22,6 @@ std::unique_ptr<Backend> makeBackend(Display* display, long long gameProcess);
 // The record itself: a game joins it (Backend::joinUserMode), and a game of
 // this host leaves it, itself or through its watcher once it is gone.
 QSize joinUserMode(Display* display, const record::Game& self, QSize current, QSize gameSize);
-bool leaveUserMode(Display* display, long long gameProcess);
+std::optional<QSize> leaveUserMode(Display* display, long long gameProcess, QSize ownUserSize, QSize gameSize);
 
 } // namespace displaymode::x11
