@@ -5,9 +5,9 @@
 #include "bench_support.h"
 #include "floor.h"
 
+#include "app/screens.h"
 #include "map/map1.h"
 #include "world/gsub.h"
-#include "world/screens.h"
 #include "world/session.h"
 
 #include "common/paths.h"

@@ -11,8 +11,8 @@
 #include "bench_support.h"
 #include "walk_reference.h"
 
+#include "app/screens.h"
 #include "map/map1.h"
-#include "world/screens.h"
 
 #include "common/paths.h"
 

@@ -1,7 +1,7 @@
 // wanderer: the tile-map adventure game.
-#include "start/ending.h"
+#include "app/ending.h"
+#include "app/screens.h"
 #include "start/gstart.h"
-#include "world/screens.h"
 
 #include "common/cli.h"
 #include "common/errors.h"

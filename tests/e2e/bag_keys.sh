@@ -72,6 +72,16 @@ run_case() {
     [ "$after" != "$walked" ] || fail "$name: after the bag closed A did not reach the map (focus $("$tool" focus))"
     echo "ok: $name: keys walk the figure right after the bag closes"
 
+    # The bag closes with a key as well: B opens it, Esc closes it, and the
+    # keys walk the figure again.
+    xdotool key b
+    sleep 1.5
+    xdotool key Escape
+    sleep 0.5
+    walk d
+    [ "$(figure_area)" != "$after" ] || fail "$name: after Esc closed the bag D did not reach the map"
+    echo "ok: $name: Esc closes the bag and the keys walk again"
+
     kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
     game_pid=
 }

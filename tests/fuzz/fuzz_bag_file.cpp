@@ -4,9 +4,9 @@
 // beforehand, the way LOAD before the first map screen finds it.
 // LoadBag handles no failure: it gives back nothing or its failure, never
 // throws; every bag cell's Tag stays either empty or an id of the catalog.
+#include "app/screens.h"
 #include "bag/gbag.h"
 #include "world/gsub.h"
-#include "world/screens.h"
 #include "world/session.h"
 
 #include "common/errors.h"

@@ -2,8 +2,8 @@
 // read put on show the way the presentation timer does it (GBK decoding, the
 // line laid out and drawn in the story font). Reading handles no failure: it
 // gives back nothing or its failure.
+#include "app/screens.h"
 #include "story/story.h"
-#include "world/screens.h"
 
 #include "common/errors.h"
 

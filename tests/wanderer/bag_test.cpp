@@ -1,10 +1,10 @@
 // The bag screen: its construction, clicks on cells and labels through the
 // real widgets, delete and close, the modal display and the entry movement.
+#include "app/screens.h"
 #include "bag/gbag.h"
 #include "map/map1.h"
 #include "session_fixture.h"
 #include "world/gsub.h"
-#include "world/screens.h"
 #include "world/session.h"
 
 #include "common/errors.h"
@@ -308,6 +308,37 @@ TEST_F(BagTest, CloseHidesAndShowingAgainKeepsEverything)
     EXPECT_EQ(again.Image1[0]->Tag, QStringLiteral("5"));
     EXPECT_EQ(again.Image1[1]->Tag, QString());
     EXPECT_EQ(colourOf(again.Image1[1]), itemColour(0));
+}
+
+TEST_F(BagTest, BAndEscCloseTheBagOtherKeysAndRepeatsDoNot)
+{
+    struct KeyCase {
+        const char* name;
+        Qt::Key key;
+        bool autoRepeat;
+        bool closes;
+    };
+    const KeyCase cases[] = {
+        {"B", Qt::Key_B, false, true},
+        {"Esc", Qt::Key_Escape, false, true},
+        {"a held B repeating", Qt::Key_B, true, false},
+        {"W", Qt::Key_W, false, false},
+        {"Enter", Qt::Key_Return, false, false},
+    };
+    GBag& bag = loadedAndShown();
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        bag.show();
+        ASSERT_TRUE(bag.isVisible());
+        if (c.autoRepeat) {
+            // QTest's key helpers never mark a repeat; the window system does.
+            QKeyEvent repeat(QEvent::KeyPress, c.key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(bag.stage, &repeat);
+        } else {
+            QTest::keyPress(bag.stage, c.key);
+        }
+        EXPECT_EQ(bag.isVisible(), !c.closes);
+    }
 }
 
 TEST_F(BagTest, LoadAgainRefillsFirstCellsOnly)

@@ -1,11 +1,11 @@
 // The mode switch through the mode record, against a display that logs what
 // the game asks of it.
+#include "display/displaymode_fake.h"
+#include "display/displaymode_record.h"
 #include "session_fixture.h"
-#include "start/displaymode_fake.h"
-#include "start/displaymode_record.h"
 #include "start/gstart.h"
 
-#include "world/screens.h"
+#include "app/screens.h"
 #include "world/session.h"
 
 #include "common/errors.h"

@@ -3,10 +3,10 @@
 #include "map/map1.h"
 #include "session_fixture.h"
 
+#include "app/screens.h"
 #include "bag/gbag.h"
-#include "start/displaymode_fake.h"
+#include "display/displaymode_fake.h"
 #include "start/gstart.h"
-#include "world/screens.h"
 #include "world/session.h"
 
 #include "common/mapfile.h"

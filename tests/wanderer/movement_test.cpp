@@ -2,16 +2,18 @@
 // timers' handlers called in exact sequences, the edges of the grid, the
 // stacking of figure and things, and the coordinate line. The rules alone
 // (the timers' state table, the thing number's rounding) are in walker_test.
+#include "app/screens.h"
 #include "map/map1.h"
 #include "session_fixture.h"
 #include "walking_states.h"
-#include "world/screens.h"
 #include "world/session.h"
 
 #include "common/mapfile.h"
 #include "common/stage.h"
 #include "support/fixtures.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -220,6 +222,43 @@ TEST_F(Movement, WalkingFramesCycleAndCarryOverTurnsAndReleases)
     screen->walk1_Timer();
     EXPECT_EQ(shown(), QStringLiteral("d1"));
     EXPECT_EQ(screen->walker.WalkFrame, 2);
+}
+
+TEST_F(Movement, FrameFilesChangedWhileWalkingShowAtTheNextTick)
+{
+    // The frames are kept decoded while their files stay the same; make
+    // them look long settled so that they are.
+    const auto frameFile = [this](const char* name) {
+        return tree.path(QStringLiteral("\\bases\\man\\%1.gif").arg(QLatin1String(name)));
+    };
+    const auto settle = [&](const char* name, int age) {
+        QFile file(frameFile(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-age), QFileDevice::FileModificationTime));
+    };
+    for (const char* name : {"r1", "r2", "r3"})
+        settle(name, 1000);
+
+    press(Qt::Key_D);
+    screen->walk1_Timer();
+    screen->walk1_Timer();
+    screen->walk1_Timer();
+    EXPECT_EQ(shown(), QStringLiteral("r3"));
+    screen->walk1_Timer();
+    EXPECT_EQ(shown(), QStringLiteral("r1"));
+
+    // Rewritten in place: the next tick that shows it shows the new picture.
+    tree.writePicture(QStringLiteral("\\bases\\man\\r2.gif"), 32, 32, frameColour(3, 3));
+    settle("r2", 900);
+    screen->walk1_Timer();
+    EXPECT_EQ(shown(), QStringLiteral("r3")) << "r2's file now holds r3's picture";
+
+    // Removed: the tick fails as a read without any keeping would.
+    ASSERT_TRUE(QFile::remove(frameFile("r3")));
+    testing_support::FatalRecorder fatal;
+    common::guarded([&] { screen->walk1_Timer(); });
+    ASSERT_EQ(fatal.failures().size(), 1u);
+    EXPECT_EQ(fatal.failures()[0].number(), common::ErrFileNotFound);
 }
 
 TEST_F(Movement, ShortTapTurnsTheFigureWithoutMovingIt)

@@ -1,11 +1,11 @@
 #pragma once
 // Tests that play the game on a copy of its shipped data tree: the copy made
 // before a case, and every screen gone after it.
+#include "app/screens.h"
 #include "bag/gbag.h"
 #include "map/map1.h"
 #include "start/gstart.h"
 #include "story/story.h"
-#include "world/screens.h"
 #include "world/session.h"
 
 #include "common/errors.h"

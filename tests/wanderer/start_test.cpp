@@ -1,14 +1,14 @@
 // The start menu: its load step, the hover pictures under real mouse moves,
 // START, LOAD and EXIT, and the display mode given back however the game ends.
+#include "app/ending.h"
+#include "display/displaymode_fake.h"
 #include "session_fixture.h"
-#include "start/displaymode_fake.h"
-#include "start/ending.h"
 #include "start/gstart.h"
 
+#include "app/screens.h"
 #include "bag/gbag.h"
 #include "map/map1.h"
 #include "story/story.h"
-#include "world/screens.h"
 #include "world/session.h"
 
 #include "common/pictures.h"

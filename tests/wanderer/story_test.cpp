@@ -5,8 +5,8 @@
 #include "story/story.h"
 #include "story/storytext.h"
 
+#include "app/screens.h"
 #include "map/map1.h"
-#include "world/screens.h"
 #include "world/session.h"
 
 #include "common/errors.h"

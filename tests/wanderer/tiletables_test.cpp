@@ -1,10 +1,10 @@
 // The background and thing tables: what a good, short, missing or odd file
 // leaves in ThingTable and BackgroundTable, and that the map screen reads them
 // each time it is built.
+#include "app/screens.h"
 #include "map/map1.h"
 #include "session_fixture.h"
 #include "world/gsub.h"
-#include "world/screens.h"
 #include "world/session.h"
 
 #include "common/mapfile.h"

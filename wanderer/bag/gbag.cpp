@@ -1,8 +1,8 @@
 #include "bag/gbag.h"
 
+#include "app/flow.h"
+#include "app/screens.h"
 #include "map/map1.h"
-#include "start/flow.h"
-#include "world/screens.h"
 #include "world/session.h"
 
 #include "common/errors.h"
@@ -12,6 +12,7 @@
 
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
 
@@ -197,6 +198,17 @@ void GBag::showModal()
     loop.exec(QEventLoop::DialogExec);
     if (self)
         m_modalLoop = nullptr;
+}
+
+void GBag::keyPressEvent(QKeyEvent* event)
+{
+    const bool closeKey = event->key() == Qt::Key_B || event->key() == Qt::Key_Escape;
+    if (!closeKey || event->isAutoRepeat()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    common::guarded([this] { Label1_Click(); });
 }
 
 void GBag::hideEvent(QHideEvent* event)

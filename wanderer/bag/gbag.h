@@ -76,6 +76,10 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    // B, the key that opened the bag, and Esc close it again, as its close
+    // command does. A held B's repeats do not: the key that opened the bag
+    // must not close it at once.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Cell widget i shows session cell i.

@@ -1,5 +1,5 @@
 // wanderer-guardian: gives the display its size back when the game dies
-// without doing so itself (see start/displaymode_watcher.h).
+// without doing so itself (see display/displaymode_watcher.h).
 //
 //   wanderer-guardian DISPLAY WIDTH HEIGHT GAME_PID GAME_WIDTH GAME_HEIGHT
 //
@@ -9,9 +9,9 @@
 // Standard input is the watcher's end of a socket pair whose other end only
 // the game holds. It takes no other input and opens no display connection
 // until the game is gone.
-#include "start/displaymode.h"
-#include "start/displaymode_watcher.h"
-#include "start/displaymode_x11.h"
+#include "display/displaymode.h"
+#include "display/displaymode_watcher.h"
+#include "display/displaymode_x11.h"
 
 #include <cerrno>
 #include <csignal>

@@ -6,7 +6,7 @@
 // border), pressed (press.jpg, border). Every event reads its picture again.
 #include "map/map1.h"
 
-#include "start/flow.h"
+#include "app/flow.h"
 
 #include "common/paths.h"
 

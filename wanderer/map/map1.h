@@ -3,6 +3,7 @@
 // the coordinate line, the return button and the sword token.
 #include "map/walker.h"
 
+#include "common/picturecache.h"
 #include "common/stage.h"
 #include "common/timer.h"
 
@@ -78,4 +79,8 @@ private:
     // The real timers follow the walker's switches.
     void syncTimers();
     void showFigureFrame(const QString& frame);
+
+    // The figure's frames, decoded once per version of their files: a walking
+    // tick shows a frame forty times a second.
+    common::PictureFileCache m_figureFrames;
 };

@@ -62,7 +62,7 @@ void map1::syncTimers()
 
 void map1::showFigureFrame(const QString& frame)
 {
-    Image1->loadPictureOrFail(figurePicture(frame));
+    Image1->setPicture(m_figureFrames.readOrFail(figurePicture(frame)));
 }
 
 void map1::Form_KeyPress(int KeyAscii)

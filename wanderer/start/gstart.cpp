@@ -1,7 +1,7 @@
 #include "start/gstart.h"
 
-#include "start/displaymode_watcher.h"
-#include "start/flow.h"
+#include "app/flow.h"
+#include "display/displaymode_watcher.h"
 
 #include "world/gsub.h"
 #include "world/session.h"

@@ -2,7 +2,7 @@
 // The start menu: START, LOAD and EXIT over the title picture. Loading the
 // screen switches the display to the game's 800 x 600 mode; EXIT gives the
 // display its old size back and ends the game.
-#include "start/displaymode.h"
+#include "display/displaymode.h"
 
 #include "common/stage.h"
 

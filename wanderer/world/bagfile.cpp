@@ -1,5 +1,5 @@
+#include "app/screens.h"
 #include "world/gsub.h"
-#include "world/screens.h"
 #include "world/session.h"
 
 #include "bag/gbag.h"

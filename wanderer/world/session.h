@@ -9,8 +9,8 @@
 // tests replace each through one fixture: the failure handler
 // (common/errors.h; FatalRecorder), the exit hooks (common/errors.h; run out
 // by testing_support::endGame), the program folder (common/paths.h;
-// DataTree), the display backend (start/displaymode.h; FakeDisplayInstall)
-// and what ends the process (start/ending.h; the start menu tests' recorder).
+// DataTree), the display backend (display/displaymode.h; FakeDisplayInstall)
+// and what ends the process (app/ending.h; the start menu tests' recorder).
 #include "world/bagcontents.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 // The display mode on Windows: user32's own display functions.
 #ifdef _WIN32
 
-#include "start/displaymode.h"
+#include "display/displaymode.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX

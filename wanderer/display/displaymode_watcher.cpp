@@ -1,4 +1,4 @@
-#include "start/displaymode_watcher.h"
+#include "display/displaymode_watcher.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "start/displaymode.h"
+#include "display/displaymode.h"
 
 #include "common/numbers.h"
 

@@ -1,4 +1,4 @@
-#include "start/ending.h"
+#include "app/ending.h"
 
 #include "common/errors.h"
 

@@ -1,12 +1,12 @@
-#include "start/flow.h"
+#include "app/flow.h"
 
-#include "start/ending.h"
+#include "app/ending.h"
 #include "start/gstart.h"
 
+#include "app/screens.h"
 #include "bag/gbag.h"
 #include "map/map1.h"
 #include "story/story.h"
-#include "world/screens.h"
 
 namespace gameflow {
 

@@ -2,8 +2,8 @@
 // A display for tests: the modes it offers, its current size, and a log of
 // every call the game makes. Installed for as long as a FakeDisplayInstall
 // lives; the program itself never uses it.
-#include "start/displaymode.h"
-#include "start/displaymode_record.h"
+#include "display/displaymode.h"
+#include "display/displaymode_record.h"
 
 #include <QSize>
 

@@ -11,7 +11,7 @@
 // leaves the display's record of games (see Backend::leaveUserMode) and,
 // being the last, switches the display back, then ends; it never outlives
 // the game by more than a second.
-#include "start/displaymode.h"
+#include "display/displaymode.h"
 
 #include <QByteArray>
 #include <QSize>

@@ -4,7 +4,7 @@
 // configuration only, never written anywhere.
 #if defined(WANDERER_HAVE_X11) && !defined(_WIN32)
 
-#include "start/displaymode_x11.h"
+#include "display/displaymode_x11.h"
 
 #include <QGuiApplication>
 

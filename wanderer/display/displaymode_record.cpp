@@ -1,4 +1,4 @@
-#include "start/displaymode_record.h"
+#include "display/displaymode_record.h"
 
 #include <algorithm>
 #include <climits>

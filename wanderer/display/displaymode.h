@@ -8,7 +8,7 @@
 //
 // Backends: Windows (user32), X11 (XRandR on Qt's X11 display), and one that
 // changes nothing (the offscreen platform, Wayland). Tests install a fake
-// (start/displaymode_fake.h).
+// (display/displaymode_fake.h).
 #include <QByteArray>
 #include <QSize>
 
@@ -94,7 +94,7 @@ public:
     //
     // Joins the display's record, as a game about to switch the display from
     // `current` to `gameSize`: returns the user's own size, the recorded one
-    // where the record is believed (start/displaymode_record.h), else the
+    // where the record is believed (display/displaymode_record.h), else the
     // current one, and records it.
     virtual QSize joinUserMode(QSize current, QSize /*gameSize*/) { return current; }
     // Leaves the record, as a game that took `ownUserSize` for the user's:

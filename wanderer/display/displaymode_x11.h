@@ -1,14 +1,14 @@
 #pragma once
 // The X11 display mode outside Qt: for the watcher, which opens its own
-// display connection only once the game is gone (start/displaymode_watcher.h).
+// display connection only once the game is gone (display/displaymode_watcher.h).
 //
-// The record of games on a display (start/displaymode_record.h) is a
+// The record of games on a display (display/displaymode_record.h) is a
 // property of its root window, `_WANDERER_USER_MODE` (CARDINAL, 32 bits).
 // The first game in writes it, the last one out deletes it; every change
 // happens under a server grab, and entries that are not running games are
 // dropped from it whenever a game joins or leaves.
-#include "start/displaymode.h"
-#include "start/displaymode_record.h"
+#include "display/displaymode.h"
+#include "display/displaymode_record.h"
 
 #include <memory>
 
