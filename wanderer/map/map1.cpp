@@ -1,4 +1,5 @@
 #include "map/map1.h"
+#include "map/mapview.h"
 
 #include "world/gsub.h"
 #include "world/session.h"
@@ -25,11 +26,7 @@ void placeTwips(QGraphicsItem* item, int left, int top)
 
 map1::map1()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
-    , walker(world::session(), [this](int cell) -> std::optional<QString> {
-        if (cell >= 0 && cell < int(ImageII.size()) && ImageII[std::size_t(cell)])
-            return ImageII[std::size_t(cell)]->Tag;
-        return std::nullopt;
-    })
+    , walker(world::session())
 {
     setWindowTitle(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -51,8 +48,9 @@ map1::map1()
     // 4, 5. Map units are derived from the figure's twips; it starts on (1, 1).
     placeFigure(0, 0);
 
-    // 6, 7. The map and the tile tables.
-    GSub::LoadMap(QStringLiteral("44"), ImageI, ImageII);
+    // 6, 7. The map, shown on the cells, and the tile tables.
+    GSub::LoadMap(QStringLiteral("44"));
+    mapview::showGameMap(world::session().Map, ImageI, ImageII);
     GSub::LoadTileTables();
 
     // 8, 9, 10. The figure faces up, in front of everything on the grid.

@@ -13,8 +13,9 @@ namespace {
 constexpr int LastColumnLeft = (common::MapColumns - 1) * Walker::CellTwips;
 constexpr int LastRowTop = (common::MapRows - 1) * Walker::CellTwips;
 
-// The thing table record for a thing picture's Tag, or none. The Tag must
-// read as a number as a whole; thing ids are stored negated ("-3" is record 3).
+// The thing table record for a thing id (the text its cell's Tag shows), or
+// none. The id must read as a number as a whole; thing ids are stored negated
+// ("-3" is record 3).
 const world::ThingInfo* thingRecord(const world::GameSession& session, const QString& tag)
 {
     const auto value = common::strictNumber(tag);
@@ -25,9 +26,8 @@ const world::ThingInfo* thingRecord(const world::GameSession& session, const QSt
 
 } // namespace
 
-Walker::Walker(world::GameSession& session, ThingTags thingTags)
+Walker::Walker(world::GameSession& session)
     : m_session(&session)
-    , m_thingTags(std::move(thingTags))
 {
 }
 
@@ -105,11 +105,7 @@ Walker::Tick Walker::movementTick()
             --row;
         if (column >= 1 && column <= common::MapColumns && row >= 1 && row <= common::MapRows) {
             AheadCell = (row - 1) * common::MapColumns + (column - 1);
-            // A cell without a picture leaves the last Tag read in place.
-            if (m_thingTags) {
-                if (auto tag = m_thingTags(AheadCell))
-                    AheadTag = *tag;
-            }
+            AheadTag = m_session->Map.thing(AheadCell);
             const world::ThingInfo* record = thingRecord(*m_session, AheadTag);
             if (!record || !record->Passable) {
                 m_walk2 = false;

@@ -1,6 +1,8 @@
 #include "start/gstart.h"
 
 #include "app/flow.h"
+#include "app/screens.h"
+#include "bag/gbag.h"
 #include "display/displaymode_watcher.h"
 
 #include "world/gsub.h"
@@ -199,7 +201,7 @@ void GStart::Image2_Click()
 
 bool GStart::LoadBagForPlayer()
 {
-    const std::optional<GSub::BagLoadFailure> failure = GSub::LoadBag();
+    const std::optional<GSub::BagLoadFailure> failure = GSub::LoadBag(BuildBagScreen);
     if (!failure)
         return true;
     if (!failure->inBagFile) {
@@ -212,6 +214,11 @@ bool GStart::LoadBagForPlayer()
                     QMessageBox::Ok);
     box.exec();
     return false;
+}
+
+std::optional<common::GameError> GStart::BuildBagScreen()
+{
+    return common::failureOf([] { Screen<GBag>::get(); });
 }
 
 // EXIT: the display size from before the game, then the end.

@@ -1,6 +1,6 @@
 #pragma once
 // Everything the game knows across its screens, in one place: the tables it
-// loaded, the player's position, the display size it found at start, what the
+// loaded, the map, the player's position, the display size it found at start, what the
 // bag holds and the bag slot clicked last. Screens and loaders reach it
 // through session(); tests put it back to the state of a fresh run with
 // reset().
@@ -12,6 +12,7 @@
 // DataTree), the display backend (display/displaymode.h; FakeDisplayInstall)
 // and what ends the process (app/ending.h; the start menu tests' recorder).
 #include "world/bagcontents.h"
+#include "world/gamemap.h"
 
 #include <QString>
 #include <cstdint>
@@ -38,8 +39,8 @@ struct BackgroundInfo {
 
 class GameSession {
 public:
-    // Back to the state at program start: zero, false, empty tables and an
-    // empty bag. A bag screen that still exists stays told about the bag.
+    // Back to the state at program start: zero, false, empty tables, a map
+    // of empty ids and an empty bag. A bag screen that still exists stays told about the bag.
     void reset();
 
     // The display size found when the game started, in pixels, and whether
@@ -59,6 +60,9 @@ public:
     std::vector<ItemInfo> ItemCatalog;
     std::vector<ThingInfo> ThingTable;
     std::vector<BackgroundInfo> BackgroundTable;
+
+    // The map being walked: the ids of its 450 cells.
+    GameMap Map;
 
     // The bag's 24 cells.
     BagContents Bag;
