@@ -107,7 +107,7 @@ void BM_RecoveryWriteStarted(benchmark::State& state)
 {
     QTemporaryDir folder;
     ShippedEditor shipped;
-    RecoveryWriter writer(RecoveryFile(folder.path()), [&] {
+    RecoveryWriter writer(RecoveryFile(folder.filePath(QStringLiteral("recovery.mapsmith"))), [&] {
         return RecoveryData{shipped.document().fileName(), shipped.document().ids()};
     });
     for (auto _ : state) {
@@ -124,11 +124,10 @@ void BM_RecoveryWriteWhole(benchmark::State& state)
 {
     QTemporaryDir folder;
     ShippedEditor shipped;
-    const RecoveryFile file(folder.path());
+    const RecoveryFile file(folder.filePath(QStringLiteral("recovery.mapsmith")));
     const RecoveryData data{shipped.document().fileName(), shipped.document().ids()};
     for (auto _ : state) {
-        QString reason;
-        benchmark::DoNotOptimize(file.write(data, &reason));
+        benchmark::DoNotOptimize(file.write(data));
     }
 }
 

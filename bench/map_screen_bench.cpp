@@ -7,6 +7,7 @@
 
 #include "app/screens.h"
 #include "map/map1.h"
+#include "map/mapview.h"
 #include "world/gsub.h"
 #include "world/session.h"
 
@@ -54,8 +55,10 @@ void loadMapOnly(benchmark::State& state, const QString& tree)
 {
     common::setProgramFolder(tree);
     map1& screen = Screen<map1>::get();
-    for (auto _ : state)
-        GSub::LoadMap(QStringLiteral("44"), screen.ImageI, screen.ImageII);
+    for (auto _ : state) {
+        GSub::LoadMap(QStringLiteral("44"));
+        mapview::showGameMap(world::session().Map, screen.ImageI, screen.ImageII);
+    }
     Screen<map1>::unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -55,8 +55,9 @@ def main():
     # Benchmarks by "program:name"; a ratio is only ever taken between two
     # benchmarks of the same program, timed interleaved in the same run.
     b = {}
-    for program in ("decode_floor_bench", "map_screen_bench", "field_reader_bench",
-                    "canvas_build_bench", "editor_edit_bench", "palette_growth_bench", "walk_bench"):
+    for program in ("decode_floor_bench", "map_screen_bench", "field_reader_bench", "map_convert_bench",
+                    "canvas_build_bench", "editor_edit_bench", "palette_growth_bench", "walk_bench",
+                    "map_check_bench"):
         for name, values in load_medians(os.path.join(results, program + ".json")).items():
             b[program + ":" + name] = values
 
@@ -133,6 +134,13 @@ def main():
               "≤ 1.5")
     bench_row("Construction + first frame painted, shipped map", m, "BM_ConstructAndPaintShippedMap",
               "BM_FloorShippedMap")
+    rows.append(("**Converting one map (read the file, write the other atomically), one program: map_convert_bench**",
+                 "", "", "", "", ""))
+    v = "map_convert_bench"
+    bench_row("Shipped map .txt → .tmx", v, "BM_ConvertTxtToTmx", None, "≤ 10 ms")
+    bench_row("Shipped map .tmx → .txt", v, "BM_ConvertTmxToTxt", None, "≤ 10 ms")
+    bench_row("Shipped map .txt → .tmj", v, "BM_ConvertTxtToTmj", None, "≤ 10 ms")
+    bench_row("Shipped map .tmj → .txt", v, "BM_ConvertTmjToTxt", None, "≤ 10 ms")
     rows.append(("**Editor, one program: canvas_build_bench**", "", "", "", "", ""))
     c = "canvas_build_bench"
     bench_row("Floor: the canvas's 900 files", c, "BM_FloorCanvas", "BM_FloorCanvas")
@@ -173,6 +181,15 @@ def main():
         mc = b[f + "BM_MemchrScan"]["bytes_per_second"] / 1e6
         rows.append(("FieldReader, every field", f"{fr:.0f} MB/s", ms(b[f + "BM_FieldReader"]["cpu_ms"]),
                      f"memchr scan {mc:.0f} MB/s", f"{mc / fr:.2f} × slower", ""))
+
+    rows.append(("**The map check, one program: map_check_bench** (shipped editor and game trees)", "", "", "", "",
+                 ""))
+    c = "map_check_bench"
+    bench_row("One map (shipped map 44), trees read beforehand", c, "BM_CheckOneMap", None, "< 5 ms")
+    bench_row("One map, reading the trees included", c, "BM_CheckOneMapWithTrees", None, "< 5 ms")
+    bench_row("1 000 map files, in one process", c, "BM_Check1000Files", None, "< 1 s")
+    bench_row("1 000 map files, `mapsmith --check` (process start included)", c, "BM_CheckProgram1000Files", None,
+              "< 1 s")
 
     rows.append(("**Whole program, Xvfb 800 × 600**", "", "", "", "", ""))
     g = startup["wanderer"]

@@ -22,8 +22,9 @@ ensure_packages "${BENCH_PACKAGES[@]}"
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DWITH_ARTGEN=OFF -DWITH_TESTS=OFF
 fi
-targets=(decode_floor_bench map_screen_bench field_reader_bench walk_bench minimal_window first_frame wanderer)
-targets+=(mapsmith canvas_build_bench editor_edit_bench palette_growth_bench)
+targets=(decode_floor_bench map_screen_bench field_reader_bench map_convert_bench walk_bench minimal_window first_frame
+         wanderer)
+targets+=(mapsmith canvas_build_bench editor_edit_bench palette_growth_bench map_check_bench)
 cmake --build "$build" -j2 --target "${targets[@]}"
 
 rm -rf "$out"
@@ -54,10 +55,12 @@ run_bench() {
 run_bench decode_floor_bench
 run_bench map_screen_bench
 run_bench field_reader_bench
+run_bench map_convert_bench
 run_bench canvas_build_bench
 run_bench editor_edit_bench
 run_bench palette_growth_bench --benchmark_repetitions=5
 run_bench walk_bench --benchmark_repetitions=5
+run_bench map_check_bench --benchmark_repetitions=5
 
 echo "== start-up" >&2
 "$here/startup.sh" "$build" 10 >"$out/startup.txt"

@@ -42,6 +42,7 @@ bool FieldReader::fill()
         return false;
     // Drop what has been consumed so the buffer only holds the current field.
     if (m_pos > 0) {
+        m_consumed += m_pos;
         m_buffer.remove(0, m_pos);
         m_pos = 0;
     }
@@ -87,6 +88,7 @@ std::optional<QByteArray> FieldReader::next()
         m_exhausted = true;
         return std::nullopt;
     }
+    m_fieldStart = offset();
 
     QByteArray field;
     auto tooLong = [&] {

@@ -36,6 +36,11 @@ public:
     // The next field, or nothing once the input has no more fields.
     std::optional<QByteArray> next();
 
+    // Byte offsets into the input: where the field next() gave last began
+    // (its opening quote, if any), and how far reading has got.
+    qsizetype fieldStart() const { return m_fieldStart; }
+    qsizetype offset() const { return m_consumed + m_pos; }
+
 private:
     bool fill(); // append the next chunk; false at the end of input
     int peek();  // next byte or -1 at the end of input
@@ -44,6 +49,8 @@ private:
     QIODevice* m_device = nullptr;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
+    qsizetype m_consumed = 0; // bytes dropped from the front of m_buffer
+    qsizetype m_fieldStart = 0;
     bool m_afterComma = false;
     bool m_exhausted = false;
 };

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 // Map reading skips what fails; each skip is told here
 // (QT_LOGGING_RULES="common.mapfile.debug=true").
@@ -67,6 +66,17 @@ bool fitsMapField(const QString& id)
     return true;
 }
 
+MapIds idsAsWritten(const MapIds& ids)
+{
+    MapIds out;
+    for (int k = 0; k < MapCellCount; ++k) {
+        if (fitsMapField(ids.background[k]))
+            out.background[k] = ids.background[k];
+        out.thing[k] = ids.thing[k].isEmpty() || !fitsMapField(ids.thing[k]) ? QStringLiteral("0") : ids.thing[k];
+    }
+    return out;
+}
+
 QByteArray mapFileBytes(const MapIds& ids)
 {
     QByteArray out;
@@ -86,18 +96,7 @@ QByteArray mapFileBytes(const MapIds& ids)
 
 bool writeMapFile(const QString& path, const MapIds& ids, QString* reason)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = mapFileBytes(ids);
-    // The explicit flush matters: a write that fails while commit() empties
-    // the buffer (a full disk) is not seen by commit(), which would then put
-    // a short or empty file in place of the old map.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        if (reason)
-            *reason = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return writeFileAtomically(path, mapFileBytes(ids), reason);
 }
 
 } // namespace common

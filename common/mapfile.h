@@ -33,6 +33,11 @@ MapIds readMapDevice(QIODevice* device);
 // ids that cannot.
 bool fitsMapField(const QString& id);
 
+// The ids as the writer puts them into the file (and a read gives them
+// back): an empty thing id, or one that cannot stand in a field, becomes
+// "0"; a background id that cannot stand in a field becomes empty.
+MapIds idsAsWritten(const MapIds& ids);
+
 // The file's bytes: one line per cell, `"bg","thing"` and CR LF. An empty
 // thing id is written as "0"; an id that cannot stand in a field is written
 // as an empty background or a "0" thing, so that the file is always 450

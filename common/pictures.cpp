@@ -99,6 +99,26 @@ std::optional<QImage> decodeBytes(const QString& path, QByteArray& bytes)
     return decodeWith(buffer, QByteArray());
 }
 
+// Reads and decodes one file into an image.
+std::optional<QImage> readOneImage(const QString& path, bool* exists)
+{
+    QByteArray bytes;
+    const FileRead read = readWholeFile(path, &bytes);
+    *exists = read != FileRead::NotFound;
+    if (read != FileRead::Read)
+        return std::nullopt;
+    return decodeBytes(path, bytes);
+}
+
+// A picture that could not be read, as the failure: "not found" when no
+// regular file is there, "invalid picture" otherwise.
+[[noreturn]] void failRead(const QString& path, bool exists)
+{
+    if (!exists || !QFileInfo(path).isFile())
+        throw GameError::fileNotFound(path);
+    throw GameError::invalidPicture(path);
+}
+
 // Reads and decodes one file; with reads, bytes already decoded in that run
 // give the picture decoded then.
 std::optional<QPixmap> readOne(const QString& path, bool* exists, QHash<QByteArray, QPixmap>* decoded)
@@ -127,14 +147,26 @@ QPixmap readOneOrFail(const QString& path, QHash<QByteArray, QPixmap>* decoded)
 {
     bool exists = false;
     auto picture = readOne(path, &exists, decoded);
-    if (!picture) {
-        if (!exists || !QFileInfo(path).isFile())
-            throw GameError::fileNotFound(path);
-        throw GameError::invalidPicture(path);
-    }
+    if (!picture)
+        failRead(path, exists);
     return *picture;
 }
 } // namespace
+
+std::optional<QImage> readImage(const QString& path)
+{
+    bool exists = false;
+    return readOneImage(path, &exists);
+}
+
+QImage readImageOrFail(const QString& path)
+{
+    bool exists = false;
+    auto image = readOneImage(path, &exists);
+    if (!image)
+        failRead(path, exists);
+    return std::move(*image);
+}
 
 std::optional<QPixmap> readPicture(const QString& path)
 {

@@ -1,13 +1,24 @@
 #pragma once
 // Pictures are read and decoded from their files every time they are needed;
 // nothing is cached between loads.
+//
+// Two forms: QImage for code that runs without a display (the map tools, the
+// command line; no QGuiApplication needed), QPixmap for what the screens show
+// (needs a QGuiApplication). Both read and check a file the same way.
 #include <QByteArray>
 #include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <optional>
 
 namespace common {
+
+// The decoded picture as an image, or nothing when the file is missing or no
+// picture.
+std::optional<QImage> readImage(const QString& path);
+// The same, throwing GameError (file not found, or invalid picture).
+QImage readImageOrFail(const QString& path);
 
 // The decoded picture, or nothing when the file is missing or no picture.
 std::optional<QPixmap> readPicture(const QString& path);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -74,5 +75,62 @@ bool openRegularFile(QFile& file, const QString& path)
     return file.open(QIODevice::ReadOnly);
 }
 #endif
+
+QString openFailureReason(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("文件不存在");
+    if (info.isDir())
+        return QStringLiteral("这是文件夹，不是文件");
+    if (!info.isFile())
+        return QStringLiteral("这不是普通文件");
+    return QStringLiteral("无法打开文件（没有读取权限？）");
+}
+
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* reason)
+{
+    QFile file;
+    if (!openRegularFile(file, path)) {
+        *reason = openFailureReason(path);
+        return std::nullopt;
+    }
+    if (file.size() > maxBytes) {
+        *reason = QStringLiteral("文件太大（%1 字节，最多 %2 字节）").arg(file.size()).arg(maxBytes);
+        return std::nullopt;
+    }
+    // Read to one byte past the limit: a file that grew meanwhile is refused too.
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *reason = QStringLiteral("读取失败：%1").arg(file.errorString());
+        return std::nullopt;
+    }
+    if (bytes.size() > maxBytes) {
+        *reason = QStringLiteral("文件太大（超过 %1 字节）").arg(maxBytes);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        if (reason)
+            *reason = info.isDir() ? QStringLiteral("这是文件夹，不是文件") : QStringLiteral("这不是普通文件");
+        return false;
+    }
+    QSaveFile file(path);
+    // The explicit flush matters: a write that fails while commit() empties
+    // the buffer (a full disk) is not seen by commit(), which would then put
+    // a short or empty file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
+        if (reason)
+            *reason = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
 
 } // namespace common

@@ -5,7 +5,10 @@
 // file either program reads is opened here, without blocking, and refused
 // unless it is a regular file. The caller then reports it as it reports a
 // file it cannot open.
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 class QFile;
 
@@ -22,5 +25,19 @@ int openRegularFileDescriptor(const QString& path, qint64* size);
 // The same into a QFile, which then owns the descriptor. False when the
 // file was refused; `file` is then left closed.
 bool openRegularFile(QFile& file, const QString& path);
+
+// Why a file could not be opened by openRegularFile, in the user's words.
+QString openFailureReason(const QString& path);
+
+// The whole content of a regular file of at most maxBytes, or none with the
+// reason (in the user's words) when it cannot be opened, is no regular file,
+// is larger, or cannot be read. The size is checked before reading.
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* reason);
+
+// Puts bytes into the file atomically: either the whole new content is in
+// place afterwards or the old file is untouched. A path that exists but is
+// no regular file (a folder, a FIFO, a device) is refused rather than
+// replaced. On failure returns false with the reason.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 
 } // namespace common

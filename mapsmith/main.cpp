@@ -1,25 +1,46 @@
 // mapsmith, the map editor: the splash first, everything else from its click.
+#include "check/checkcommand.h"
 #include "editor.h"
 #include "module1.h"
+
+#include "convert/convertcommand.h"
 
 #include "common/cli.h"
 #include "common/errors.h"
 #include "common/messages.h"
+#include "common/paths.h"
 #include "common/translations.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 int main(int argc, char** argv)
 {
     // --help, --version and the map file to open are read before anything
     // is shown; a file given here is loaded once the splash is clicked and
-    // the canvas is up, as the load command would.
-    const common::CommandLineSpec commandLine{
+    // the canvas is up, as the load command would. --check and --convert need
+    // no display and run here, before any window could exist, and end.
+    common::CommandLineSpec commandLine{
         QStringLiteral("mapsmith"), QStringLiteral("地图编辑器：绘制游戏读取的 25 × 18 地图文件。"),
         QStringLiteral("地图文件"), QStringLiteral("点击启动画面、画布建好后，像“加载地图文件”一样载入这个文件")};
-    QString startMap;
-    if (const auto code = common::handleCommandLine(commandLine, argc, argv, &startMap))
+    commandLine.options += mapsmith::checkOptions();
+    commandLine.options += {mapsmith::convertOption(), mapsmith::cropOption()};
+    commandLine.moreHelp += mapsmith::checkHelp();
+    commandLine.moreHelp += mapsmith::convertHelp();
+    const common::CommandLine line = common::parseCommandLine(commandLine, common::argumentList(argc, argv));
+    if (const auto code = common::answerCommandLine(commandLine, line))
         return *code;
+    if (const auto code = mapsmith::runCheckMode(commandLine, line, argv))
+        return *code;
+    if (mapsmith::wantsConvert(line)) {
+        // Only for the program folder (the pictures the output names).
+        int coreArgc = 1;
+        QCoreApplication core(coreArgc, argv);
+        return mapsmith::runConvert(line, common::programFolder());
+    }
+    if (const auto code = common::requireDisplay(commandLine))
+        return *code;
+    const QString startMap = line.file;
     // The toolkit sees only the program name: it would take a map file named
     // like one of its own options (-style, -display) for that option.
     int toolkitArgc = 1;

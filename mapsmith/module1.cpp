@@ -1,7 +1,6 @@
 #include "module1.h"
 
 #include "editor.h"
-#include "splash/form3.h"
 
 #include <QStandardPaths>
 

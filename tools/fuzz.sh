@@ -17,7 +17,7 @@ shift || true
 BUILD=${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
 PARALLEL=${FUZZ_PARALLEL:-2}
 ALL_TARGETS=(fuzz_field_reader fuzz_map_reader fuzz_tile_tables fuzz_item_catalog
-             fuzz_bag_file fuzz_story fuzz_count_file)
+             fuzz_bag_file fuzz_story fuzz_count_file fuzz_tmx_reader fuzz_tmj_reader)
 if [ $# -gt 0 ]; then TARGETS=("$@"); else TARGETS=("${ALL_TARGETS[@]}"); fi
 
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then

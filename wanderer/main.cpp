@@ -1,6 +1,8 @@
 // wanderer: the tile-map adventure game.
 #include "app/ending.h"
 #include "app/screens.h"
+#include "map/map1.h"
+#include "map/mapfilemode.h"
 #include "start/gstart.h"
 
 #include "common/cli.h"
@@ -31,24 +33,32 @@ int main(int argc, char* argv[])
 {
     // --help, --version, anything else refused, and no display: all answered
     // before the display mode is touched.
-    const common::CommandLineSpec commandLine{
-        QStringLiteral("wanderer"),
-        QStringLiteral("单人瓦片地图冒险游戏。"),
-        {},
-        {},
-        {
-            {QStringLiteral("window"), {}, QStringLiteral("在普通窗口里玩，不切换显示模式")},
-            {QStringLiteral("scale"), QStringLiteral("N"),
-             QStringLiteral("和 --window 一起用：窗口是 800 × 600 的 N 倍（默认：放得下的最大整数）")},
-        },
-        QStringLiteral("显示：\n"
-                       "  能把显示切换到 800 × 600 时，游戏照旧切换显示并铺满屏幕。\n"
-                       "  不能切换时（没有这个模式、Wayland 会话、切换失败），画面放大到\n"
-                       "  放得下的最大整数倍，居中，四周是黑色；像素保持清晰的方块。\n"
-                       "  N 按屏幕的物理像素计：每个画面像素占 N × N 个物理像素。\n"
-                       "  F11：在 --window 的窗口和放大的全屏之间切换。\n"
-                       "  地图上方向键和 W、A、S、D 一样行走。\n")};
-    const common::CommandLine line = common::parseCommandLine(commandLine, common::argumentList(argc, argv));
+    common::CommandLineSpec commandLine{QStringLiteral("wanderer"), QStringLiteral("单人瓦片地图冒险游戏。"), {}, {}};
+    commandLine.options = {
+        // Playing a map file at once.
+        {QStringLiteral("map"), QStringLiteral("文件"),
+         QStringLiteral("不经开始菜单和故事，直接在普通窗口里玩这个地图文件；文件一改，游戏里马上显示")},
+        {QStringLiteral("cell"), QStringLiteral("N"),
+         QStringLiteral("与 --map 一起：人物站在单元格 N（0 到 449，默认 0）")},
+        // How the screens are shown.
+        {QStringLiteral("window"), {}, QStringLiteral("在普通窗口里玩，不切换显示模式")},
+        {QStringLiteral("scale"), QStringLiteral("N"),
+         QStringLiteral("和 --window 一起用：窗口是 800 × 600 的 N 倍（默认：放得下的最大整数）")},
+    };
+    commandLine.moreHelp = QStringLiteral("显示：\n"
+                                          "  能把显示切换到 800 × 600 时，游戏照旧切换显示并铺满屏幕。\n"
+                                          "  不能切换时（没有这个模式、Wayland 会话、切换失败），画面放大到\n"
+                                          "  放得下的最大整数倍，居中，四周是黑色；像素保持清晰的方块。\n"
+                                          "  N 按屏幕的物理像素计：每个画面像素占 N × N 个物理像素。\n"
+                                          "  F11：在 --window 的窗口和放大的全屏之间切换。\n"
+                                          "  地图上方向键和 W、A、S、D 一样行走。\n");
+    common::CommandLine line = common::parseCommandLine(commandLine, common::argumentList(argc, argv));
+    // A bad map file or cell is a wrong command line: said on stderr, no window.
+    const mapfilemode::Parsed played = mapfilemode::fromCommandLine(line);
+    if (line.outcome == common::CommandLine::Outcome::Run && !played.error.isEmpty()) {
+        line.outcome = common::CommandLine::Outcome::Error;
+        line.message = played.error;
+    }
     if (const auto code = common::answerCommandLine(commandLine, line))
         return *code;
     QString error;
@@ -61,8 +71,10 @@ int main(int argc, char* argv[])
         return refuse(commandLine, error);
     if (const auto code = common::requireDisplay(commandLine))
         return *code;
-
-    QApplication app(argc, argv);
+    // The toolkit sees only the program name: a map file named like one of
+    // its options (-style, -display) must not be taken for it.
+    int toolkitArgc = 1;
+    QApplication app(toolkitArgc, argv);
     common::loadQtTranslations();
     QApplication::setApplicationName(QStringLiteral("wanderer"));
     common::setFatalHandler(common::showFatalReportAndEnd);
@@ -83,8 +95,15 @@ int main(int argc, char* argv[])
     // From here on every ending gives the display its old mode back.
     ending::installSignalEnding();
 
-    // The start menu: loading it switches the display to 800 x 600.
-    common::guarded([] { Screen<GStart>::get().show(); });
+    if (played.request) {
+        // Straight onto the map, in an ordinary window: the display keeps
+        // its mode, and leaving the map ends the game.
+        mapfilemode::set(played.request);
+        common::guarded([] { Screen<map1>::get().show(); });
+    } else {
+        // The start menu: loading it switches the display to 800 x 600.
+        common::guarded([] { Screen<GStart>::get().show(); });
+    }
     const int code = QApplication::exec();
 
     // The last window was closed by the window system.

@@ -3,9 +3,7 @@
 #include "canvas/nopicture.h"
 #include "commands/layers.h"
 #include "commands/mapio.h"
-#include "editor.h"
-#include "palettes/form2.h"
-#include "splash/form3.h"
+#include "palettes/editingstate.h"
 
 #include "common/errors.h"
 #include "common/mapcells.h"
@@ -15,7 +13,6 @@
 
 #include <QCloseEvent>
 #include <QGraphicsLineItem>
-#include <QHash>
 #include <QMouseEvent>
 #include <QPen>
 
@@ -28,7 +25,6 @@ namespace mapsmith {
 namespace {
 // The client area: the grid and the line on its bottom edge.
 const QSize ClientSize(int(px(Form1::GridWidthTwips)), int(px(Form1::GridHeightTwips)) + 1);
-const double CellPixels = px(Form1::CellTwips);
 
 QString quoted(const QString& id)
 {
@@ -36,10 +32,11 @@ QString quoted(const QString& id)
 }
 } // namespace
 
-Form1::Form1(Editor& editor)
+Form1::Form1(MapDocument& document, EditingState& editing, const std::function<void(int)>& progress)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                            | Qt::MSWindowsFixedSizeDialogHint)
-    , m_editor(editor)
+    , m_document(document)
+    , m_editing(editing)
 {
     setWindowTitle(QStringLiteral("Form1"));
     stage = new common::Stage(ClientSize, this);
@@ -51,24 +48,23 @@ Form1::Form1(Editor& editor)
     Line1->setAcceptedMouseButtons(Qt::NoButton);
     stage->addOverlay(Line1);
 
-    MapDocument& document = m_editor.document();
-    connect(&document, &MapDocument::cellsChanged, this,
+    connect(&m_document, &MapDocument::cellsChanged, this,
             [this](Layer layer, const QList<int>& cells) { showCells(layer, cells); });
-    connect(&document, &MapDocument::layerChanged, this, [this](Layer layer) { showLayer(layer); });
+    connect(&m_document, &MapDocument::layerChanged, this, [this](Layer layer) { showLayer(layer); });
 
-    Form_Load();
+    Form_Load(progress);
 }
 
 Form1::~Form1() = default;
 
-void Form1::Form_Load()
+void Form1::Form_Load(const std::function<void(int)>& progress)
 {
-    buildGrid();
+    buildGrid(progress);
     // Sized by its client area: the frame is the window system's.
     setFixedSize(ClientSize);
 }
 
-void Form1::buildGrid()
+void Form1::buildGrid(const std::function<void(int)>& progress)
 {
     const QString backgroundPath = common::dataPath(u"\\pic\\2.jpg");
     const QString thingPath = common::dataPath(u"\\thi\\0.gif");
@@ -87,69 +83,65 @@ void Form1::buildGrid()
               thing.setToolTip(index);
               thing.onClick = [this, i] { Image2_Click(i); };
 
+              m_cellOf.insert(&background, CellHit{i, Layer::Background});
+              m_cellOf.insert(&thing, CellHit{i, Layer::Thing});
+
               // Drawn over both layers where a cell names no picture.
               auto* mark = new NoPictureMark;
               mark->setPos(background.pos());
               stage->addOverlay(mark);
               m_marks.push_back(mark);
 
-              m_editor.splash().showProgress(i + 1);
+              if (progress)
+                  progress(i + 1);
           });
     Image1 = std::move(grid.backgrounds);
     Image2 = std::move(grid.things);
 }
 
-std::optional<CellValue> Form1::brushValue(Layer layer) const
+void Form1::clickCell(Layer layer, int i)
 {
-    const int brush = m_editor.CurrentBrush;
-    Form2& tools = m_editor.tools();
-    const common::Sprite* entry
-        = layer == Layer::Background ? tools.backgroundPalette().entry(brush) : tools.thingPalette().entry(-brush);
-    if (!entry)
-        return std::nullopt;
-    // The entry's tag names the file the cell's picture comes from (none:
-    // the picture is cleared); the cell records the brush's id.
-    return CellValue{QString::number(brush), entry->Tag};
-}
-
-void Form1::paintAt(Layer layer, int i, int stroke)
-{
-    if (const auto value = brushValue(layer))
-        m_editor.document().paint(layer, i, *value, stroke);
+    // A click is a stroke of one cell.
+    StrokeTool stroke(m_document, m_editing);
+    stroke.press(CellHit{i, layer});
+    stroke.release();
 }
 
 void Form1::Image1_Click(int i)
 {
-    paintAt(Layer::Background, i, 0);
+    clickCell(Layer::Background, i);
 }
 
 void Form1::Image2_Click(int i)
 {
-    paintAt(Layer::Thing, i, 0);
+    clickCell(Layer::Thing, i);
 }
 
-std::optional<int> Form1::cellAt(QPoint viewportPoint) const
+std::optional<CellHit> Form1::hitAt(QPoint viewportPoint) const
 {
-    const QPointF at = stage->mapToScene(viewportPoint);
-    const int column = int(std::floor(at.x() / CellPixels));
-    const int row = int(std::floor(at.y() / CellPixels));
-    if (column < 0 || column >= common::MapColumns || row < 0 || row >= common::MapRows)
-        return std::nullopt;
-    return row * common::MapColumns + column;
-}
-
-std::optional<Form1::Target> Form1::targetAt(QPoint viewportPoint) const
-{
-    // The layer that takes input, as for a click: the thing in front unless
-    // it lets the mouse through, then the background behind it.
-    const auto cell = cellAt(viewportPoint);
-    if (!cell)
-        return std::nullopt;
-    if (Image2[std::size_t(*cell)]->inputEnabled())
-        return Target{*cell, Layer::Thing};
-    if (Image1[std::size_t(*cell)]->inputEnabled())
-        return Target{*cell, Layer::Background};
+    // As a click reaches a picture: the front-most one there that takes
+    // input, whatever cell's place it covers (a picture larger than a cell
+    // covers its neighbours'); disabled pictures let it through.
+    for (const QGraphicsItem* item : stage->items(viewportPoint)) {
+        const auto found = m_cellOf.constFind(item);
+        if (found == m_cellOf.constEnd())
+            continue;
+        const auto* sprite = static_cast<const common::Sprite*>(item);
+        if (sprite->isVisible() && sprite->inputEnabled())
+            return *found;
+    }
     return std::nullopt;
+}
+
+std::unique_ptr<Tool> Form1::toolFor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    if (button == Qt::RightButton)
+        return std::make_unique<PickTool>(m_document, m_editing);
+    if (button == Qt::LeftButton && (modifiers & Qt::ShiftModifier))
+        return std::make_unique<FillTool>(m_document, m_editing);
+    if (button == Qt::LeftButton)
+        return std::make_unique<StrokeTool>(m_document, m_editing);
+    return nullptr;
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
@@ -161,18 +153,20 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonDblClick: return mousePress(static_cast<QMouseEvent*>(event));
     case QEvent::MouseMove: {
         auto* move = static_cast<QMouseEvent*>(event);
-        if (m_gesture == Gesture::None)
+        if (!m_pressed)
             return false; // hovering: the cells' tooltips
-        if (m_gesture == Gesture::Stroke && (move->buttons() & Qt::LeftButton))
-            common::guarded([&] { strokeTo(move->position().toPoint()); });
+        if (m_tool && (move->buttons() & Qt::LeftButton))
+            common::guarded([&] { dragTo(move->position().toPoint()); });
         return true;
     }
     case QEvent::MouseButtonRelease:
-        if (m_gesture == Gesture::None)
+        if (!m_pressed)
             return false;
         if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
-            m_gesture = Gesture::None;
-            m_stroke = 0;
+            if (m_tool)
+                common::guarded([this] { m_tool->release(); });
+            m_tool.reset();
+            m_pressed = false;
         }
         return true;
     default: return false;
@@ -183,73 +177,57 @@ bool Form1::mousePress(QMouseEvent* event)
 {
     // A second button during a gesture does nothing. A gesture whose release
     // never came (taken by a dialog) is over once this is the only button.
-    if (m_gesture != Gesture::None && event->buttons() != event->button())
+    if (m_pressed && event->buttons() != event->button())
         return true;
+    if (m_tool)
+        common::guarded([this] { m_tool->release(); });
     const QPoint at = event->position().toPoint();
-    const auto target = targetAt(at);
-    m_gesture = Gesture::Other;
-    common::guarded([&] {
-        if (event->button() == Qt::RightButton) {
-            if (target)
-                pick(*target);
-        } else if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier)) {
-            if (target) {
-                if (const auto value = brushValue(target->layer))
-                    m_editor.document().fill(target->layer, target->cell, *value);
-            }
-        } else if (event->button() == Qt::LeftButton && target) {
-            // The press paints as a click would; the drag then paints each
-            // cell the pointer enters, once, all of it one undo step.
-            m_gesture = Gesture::Stroke;
-            m_stroke = m_editor.document().newStroke();
-            m_strokeLayer = target->layer;
-            m_strokeCells.assign(common::MapCellCount, false);
-            m_strokeCells[std::size_t(target->cell)] = true;
-            m_lastPoint = at;
-            paintAt(target->layer, target->cell, m_stroke);
-        }
-    });
+    m_pressed = true;
+    m_lastPoint = at;
+    m_tool = toolFor(event->button(), event->modifiers());
+    const auto hit = hitAt(at);
+    if (!hit) {
+        m_tool.reset(); // a press beside every picture starts nothing
+        return true;
+    }
+    if (m_tool)
+        common::guarded([&] { m_tool->press(*hit); });
     return true;
 }
 
-void Form1::strokeTo(QPoint viewportPoint)
+void Form1::dragTo(QPoint viewportPoint)
 {
     // Every cell on the way from the last point, even when the pointer
     // moved across several cells between two events.
     const QPointF from = m_lastPoint;
     const QPointF to = viewportPoint;
     const int steps = std::max(1, int(std::ceil(std::hypot(to.x() - from.x(), to.y() - from.y()))));
-    for (int s = 1; s <= steps; ++s) {
+    std::optional<CellHit> last;
+    for (int s = 1; s <= steps && m_tool; ++s) {
         const QPointF at = from + (to - from) * (double(s) / steps);
-        const auto cell = cellAt(at.toPoint());
-        if (!cell || m_strokeCells[std::size_t(*cell)])
+        const auto hit = hitAt(at.toPoint());
+        if (!hit || hit == last)
             continue;
-        m_strokeCells[std::size_t(*cell)] = true;
-        paintAt(m_strokeLayer, *cell, m_stroke);
+        last = hit;
+        m_tool->enter(*hit);
     }
     m_lastPoint = viewportPoint;
 }
 
-void Form1::pick(const Target& target)
-{
-    m_editor.tools().pickBrush(target.layer, m_editor.document().cell(target.layer, target.cell).id);
-}
-
 void Form1::showCells(Layer layer, const QList<int>& cells)
 {
-    const MapDocument& document = m_editor.document();
     std::vector<common::Sprite*>& sprites = layer == Layer::Background ? Image1 : Image2;
     common::PictureReads reads;
-    // Whether an id names a picture, looked up once per id.
-    QHash<QString, bool> named[2];
-    auto names = [&](Layer l, const QString& id) {
-        auto it = named[int(l)].find(id);
-        if (it == named[int(l)].end())
-            it = named[int(l)].insert(id, editorPicture(l, id).has_value());
+    // Whether an id shows what it means, looked up once per id.
+    QHash<QString, bool> shown[2];
+    auto showsId = [&](Layer l, const QString& id) {
+        auto it = shown[int(l)].find(id);
+        if (it == shown[int(l)].end())
+            it = shown[int(l)].insert(id, showsItsId(l, id));
         return *it;
     };
     for (int i : cells) {
-        const CellValue& value = document.cell(layer, i);
+        const CellValue& value = m_document.cell(layer, i);
         common::Sprite* sprite = sprites[std::size_t(i)];
         sprite->Tag = value.id;
         // A picture that cannot be read keeps the old one, as painting always did.
@@ -258,10 +236,10 @@ void Form1::showCells(Layer layer, const QList<int>& cells)
         else
             sprite->loadPicture(value.picture, reads);
 
-        const QString& background = document.cell(Layer::Background, i).id;
-        const QString& thing = document.cell(Layer::Thing, i).id;
-        const bool backgroundShown = names(Layer::Background, background);
-        const bool thingShown = names(Layer::Thing, thing);
+        const QString& background = m_document.cell(Layer::Background, i).id;
+        const QString& thing = m_document.cell(Layer::Thing, i).id;
+        const bool backgroundShown = showsId(Layer::Background, background);
+        const bool thingShown = showsId(Layer::Thing, thing);
         NoPictureMark* mark = m_marks[std::size_t(i)];
         mark->setVisible(!backgroundShown || !thingShown);
         if (mark->isVisible()) {
@@ -285,12 +263,25 @@ void Form1::showLayer(Layer layer)
 void Form1::closeEvent(QCloseEvent* event)
 {
     // Closing the canvas ends the editor, once unsaved changes are settled.
-    if (!m_editor.tools().settleUnsavedChanges()) {
+    bool closes = true;
+    common::guarded([&] { closes = !onClose || onClose(); });
+    if (!closes) {
         event->ignore();
         return;
     }
     event->accept();
-    m_editor.endProgram(0);
+}
+
+common::MapIds cellIds(const std::vector<common::Sprite*>& backgrounds, const std::vector<common::Sprite*>& things)
+{
+    common::MapIds ids;
+    for (int k = 0; k < common::MapCellCount; ++k) {
+        if (k < int(backgrounds.size()))
+            ids.background[std::size_t(k)] = backgrounds[std::size_t(k)]->Tag;
+        if (k < int(things.size()))
+            ids.thing[std::size_t(k)] = things[std::size_t(k)]->Tag;
+    }
+    return ids;
 }
 
 } // namespace mapsmith

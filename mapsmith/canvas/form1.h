@@ -1,14 +1,19 @@
 #pragma once
 // Form1, the canvas: 25 x 18 cells, each a background picture with a thing
-// picture in front of it, showing the editor's map document. A click paints
-// the layer whose pictures take input; a drag paints every cell the pointer
-// enters, Shift+click fills, a right-click picks the cell's id as the brush.
+// picture in front of it, showing the editor's map document. A press starts
+// a gesture on the front-most picture under the pointer that takes input: a
+// click or drag paints (StrokeTool), Shift+click fills (FillTool), a
+// right-click picks the cell's id as the brush (PickTool).
 #include "document/mapdocument.h"
+#include "tools/tool.h"
 
 #include "common/stage.h"
 
+#include <QHash>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,14 +21,14 @@ class QGraphicsLineItem;
 
 namespace mapsmith {
 
-class Editor;
+class EditingState;
 class NoPictureMark;
 
 class Form1 : public QWidget {
 public:
-    // Loading the canvas: the grid is built with the splash showing progress,
-    // then the tool window is shown and the splash hidden.
-    explicit Form1(Editor& editor);
+    // Loading the canvas builds the grid; progress is told the number of
+    // cells built after each one.
+    Form1(MapDocument& document, EditingState& editing, const std::function<void(int built)>& progress);
     ~Form1() override;
 
     static constexpr int CellTwips = 480;
@@ -42,42 +47,40 @@ public:
     // The "no picture" mark of cell i (shown when an id of the cell names no picture).
     const NoPictureMark* mark(int i) const { return m_marks[std::size_t(i)]; }
 
+    // Asked when the window is closed: true when it may close (the program
+    // then ends).
+    std::function<bool()> onClose;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Form_Load();
-    void buildGrid();
-    void paintAt(Layer layer, int i, int stroke);
-    // The value the current brush gives a cell of the layer, or none when
-    // the layer's palette has no entry for the brush (then nothing changes).
-    std::optional<CellValue> brushValue(Layer layer) const;
-    // The cell under a viewport point and the layer that takes input there.
-    struct Target {
-        int cell;
-        Layer layer;
-    };
-    std::optional<int> cellAt(QPoint viewportPoint) const;
-    std::optional<Target> targetAt(QPoint viewportPoint) const;
+    void Form_Load(const std::function<void(int)>& progress);
+    void buildGrid(const std::function<void(int)>& progress);
+    // The front-most cell picture under a viewport point that takes input.
+    std::optional<CellHit> hitAt(QPoint viewportPoint) const;
+    std::unique_ptr<Tool> toolFor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     bool mousePress(QMouseEvent* event);
-    void strokeTo(QPoint viewportPoint);
-    void pick(const Target& target);
+    void dragTo(QPoint viewportPoint);
+    void clickCell(Layer layer, int i);
 
     void showCells(Layer layer, const QList<int>& cells);
     void showLayer(Layer layer);
 
-    Editor& m_editor;
+    MapDocument& m_document;
+    EditingState& m_editing;
     std::vector<NoPictureMark*> m_marks;
+    QHash<const QGraphicsItem*, CellHit> m_cellOf;
 
-    // The drag under way: its number in the document, its layer, the cells
-    // it has painted and where the pointer last was.
-    enum class Gesture { None, Stroke, Other };
-    Gesture m_gesture = Gesture::None;
-    int m_stroke = 0;
-    Layer m_strokeLayer = Layer::Thing;
-    std::vector<bool> m_strokeCells;
+    // The gesture under way (none for a press that started nothing) and
+    // where the pointer last was.
+    bool m_pressed = false;
+    std::unique_ptr<Tool> m_tool;
     QPoint m_lastPoint;
 };
+
+// The ids the cells carry in their tags.
+common::MapIds cellIds(const std::vector<common::Sprite*>& backgrounds, const std::vector<common::Sprite*>& things);
 
 } // namespace mapsmith

@@ -1,7 +1,6 @@
 #include "commands/mapio.h"
 
 #include "common/paths.h"
-#include "common/stage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,22 +30,11 @@ QStringList firstLines(QFile& file)
 }
 } // namespace
 
-common::MapIds cellIds(const std::vector<common::Sprite*>& backgrounds, const std::vector<common::Sprite*>& things)
-{
-    common::MapIds ids;
-    for (int k = 0; k < common::MapCellCount; ++k) {
-        if (k < int(backgrounds.size()))
-            ids.background[k] = backgrounds[k]->Tag;
-        if (k < int(things.size()))
-            ids.thing[k] = things[k]->Tag;
-    }
-    return ids;
-}
-
 std::optional<QString> editorPicture(Layer layer, const QString& id)
 {
-    const auto path = layer == Layer::Background ? common::picturePath(EditorFolders.background, id, u".jpg")
-                                                 : common::picturePath(EditorFolders.thing, id, u".gif");
+    // The editor's own picture folders: the ids of a map name files there.
+    const auto path = layer == Layer::Background ? common::picturePath(u"\\pic\\", id, u".jpg")
+                                                 : common::picturePath(u"\\thi\\", id, u".gif");
     if (!path || !QFileInfo(*path).isFile())
         return std::nullopt;
     return path;
@@ -71,43 +59,46 @@ MapCells cellsForIds(const common::MapIds& ids)
     return cells;
 }
 
-bool saveDocument(const QString& path, MapDocument& document, QString* reason)
+bool showsItsId(Layer layer, const QString& id)
 {
-    if (!common::writeMapFile(path, document.ids(), reason))
-        return false;
-    document.markSaved(path);
-    return true;
+    if (layer == Layer::Background && id == QStringLiteral("0"))
+        return true;
+    return editorPicture(layer, id).has_value();
 }
 
-std::optional<MapFileRead> readMapForEditor(const QString& path, QString* reason)
+std::optional<common::GameError> saveDocument(const QString& path, MapDocument& document)
 {
-    auto fail = [reason](const QString& why) -> std::optional<MapFileRead> {
-        if (reason)
-            *reason = why;
-        return std::nullopt;
-    };
+    QString reason;
+    if (!common::writeMapFile(path, document.ids(), &reason))
+        return common::GameError(common::ErrPathFileAccess, reason);
+    document.markSaved(path);
+    return std::nullopt;
+}
+
+std::optional<common::GameError> readMapForEditor(const QString& path, MapFileRead& read)
+{
+    auto fail = [](int number, const QString& why) { return common::GameError(number, why); };
     const QFileInfo info(path);
     if (!info.exists())
-        return fail(QStringLiteral("文件不存在"));
+        return fail(common::ErrFileNotFound, QStringLiteral("文件不存在"));
     if (info.isDir())
-        return fail(QStringLiteral("这是一个文件夹，不是地图文件"));
+        return fail(common::ErrPathFileAccess, QStringLiteral("这是一个文件夹，不是地图文件"));
     if (!info.isFile())
-        return fail(QStringLiteral("这不是一个普通文件"));
+        return fail(common::ErrPathFileAccess, QStringLiteral("这不是一个普通文件"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (file.error() == QFileDevice::PermissionsError)
-            return fail(QStringLiteral("没有读取权限"));
-        return fail(QStringLiteral("无法打开（%1）").arg(file.errorString()));
+            return fail(common::ErrPathFileAccess, QStringLiteral("没有读取权限"));
+        return fail(common::ErrPathFileAccess, QStringLiteral("无法打开（%1）").arg(file.errorString()));
     }
     // Opening is not reading: a file that refuses its first byte (a folder
     // mounted oddly, a broken device) cannot be read at all.
     char first = 0;
     if (file.size() > 0 && file.peek(&first, 1) != 1)
-        return fail(QStringLiteral("无法读取（%1）").arg(file.errorString()));
-    MapFileRead read;
+        return fail(common::ErrPathFileAccess, QStringLiteral("无法读取（%1）").arg(file.errorString()));
     read.ids = common::readMapDevice(&file);
     read.firstLines = firstLines(file);
-    return read;
+    return std::nullopt;
 }
 
 } // namespace mapsmith

@@ -3,40 +3,29 @@
 // in the editor's own folders.
 #include "document/mapdocument.h"
 
-#include "common/mapcells.h"
+#include "common/errors.h"
 #include "common/mapfile.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-#include <vector>
-
-namespace common {
-class Sprite;
-}
 
 namespace mapsmith {
-
-// The editor's picture folders: the ids of a map name files there.
-inline constexpr common::CellFolders EditorFolders{u"\\pic\\", u"\\thi\\"};
-
-// The ids the cells carry in their tags.
-common::MapIds cellIds(const std::vector<common::Sprite*>& backgrounds, const std::vector<common::Sprite*>& things);
 
 // The file of the editor's folders that the id names on the layer, when the
 // id is a safe id and the file is there; otherwise none (the cell has no
 // picture: the game shows it empty).
 std::optional<QString> editorPicture(Layer layer, const QString& id);
 
+// Whether a cell with this id on the layer shows what the id means: a
+// picture of the editor's folders, or the background "0", which is the
+// cleared background (background palette entry 0 paints it) and needs none.
+bool showsItsId(Layer layer, const QString& id);
+
 // The cells a load gives: each id with the picture it names (none when it
 // names none).
 MapCells cellsForIds(const common::MapIds& ids);
-
-// Writes the map's ids to the file, replacing it as a whole or not at all;
-// once the file is in place the map belongs to it and counts as saved. On
-// failure nothing changes and the reason is given.
-bool saveDocument(const QString& path, MapDocument& document, QString* reason);
 
 struct MapFileRead {
     common::MapIds ids;
@@ -45,7 +34,12 @@ struct MapFileRead {
 
 // Reads a map file as the load does (missing fields give empty ids). A file
 // that cannot be opened and read (missing, a folder, not a regular file, no
-// permission) gives none and the reason, in the user's words.
-std::optional<MapFileRead> readMapForEditor(const QString& path, QString* reason);
+// permission) gives the failure, its description in the user's words.
+[[nodiscard]] std::optional<common::GameError> readMapForEditor(const QString& path, MapFileRead& read);
+
+// Writes the map's ids to the file, replacing it as a whole or not at all;
+// once the file is in place the map belongs to it and counts as saved (and
+// holds what the file holds). On failure nothing changes.
+[[nodiscard]] std::optional<common::GameError> saveDocument(const QString& path, MapDocument& document);
 
 } // namespace mapsmith

@@ -94,27 +94,33 @@ void MapDocument::restore(const MapCells& cells, const QString& fileName)
 
 void MapDocument::markSaved(const QString& fileName)
 {
-    // The map now holds what the file holds: empty thing ids became "0", and
-    // ids the file cannot hold (a damaged file's garbage) were written as an
-    // empty background or a "0" thing.
-    QList<int> emptied;
-    QList<int> zeroed;
-    for (int i = 0; i < common::MapCellCount; ++i) {
-        CellValue& background = m_cells.background[std::size_t(i)];
-        if (!common::fitsMapField(background.id)) {
-            background.id.clear();
-            emptied.append(i);
-        }
-        CellValue& thing = m_cells.thing[std::size_t(i)];
-        if (thing.id.isEmpty() || !common::fitsMapField(thing.id)) {
-            thing.id = QStringLiteral("0");
-            zeroed.append(i);
+    markSaved(fileName, common::readMapBytes(common::mapFileBytes(ids())));
+}
+
+void MapDocument::markSaved(const QString& fileName, const common::MapIds& held)
+{
+    QList<CellChange> changes[2];
+    for (const Layer layer : {Layer::Background, Layer::Thing}) {
+        const auto& heldIds = layer == Layer::Background ? held.background : held.thing;
+        const LayerCells& cells = m_cells.layer(layer);
+        for (int i = 0; i < common::MapCellCount; ++i) {
+            const CellValue& now = cells[std::size_t(i)];
+            const QString& id = heldIds[std::size_t(i)];
+            if (now.id != id)
+                changes[int(layer)].append(
+                    CellChange{i, now, CellValue{id, m_pictureOf ? m_pictureOf(layer, id) : QString()}});
         }
     }
-    if (!emptied.isEmpty())
-        emit cellsChanged(Layer::Background, emptied);
-    if (!zeroed.isEmpty())
-        emit cellsChanged(Layer::Thing, zeroed);
+    if (!changes[0].isEmpty() || !changes[1].isEmpty()) {
+        // One step, both layers: undoing it brings back the ids the file
+        // does not hold, and the map reads as modified again.
+        auto* step = new QUndoCommand(QStringLiteral("保存"));
+        for (const Layer layer : {Layer::Background, Layer::Thing}) {
+            if (!changes[int(layer)].isEmpty())
+                new PaintCommand(*this, layer, std::move(changes[int(layer)]), 0, QString(), step);
+        }
+        m_undo.push(step);
+    }
     setFileName(fileName);
     m_undo.setClean();
 }

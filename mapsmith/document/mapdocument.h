@@ -15,6 +15,7 @@
 #include <QUndoStack>
 
 #include <array>
+#include <functional>
 
 namespace mapsmith {
 
@@ -83,9 +84,19 @@ public:
     void restore(const MapCells& cells, const QString& fileName);
 
     // After the map was written to fileName: it belongs there now and is
-    // saved. Thing ids left empty by a short load take "0", the id the file
-    // gave them.
+    // saved. Where the file holds other ids than the map did (a plain map
+    // file writes empty thing ids as "0", ids it cannot carry as nothing),
+    // the map first takes the file's ids as an undo step of its own, so that
+    // the map shows what the file holds and undo and redo stay true to it.
     void markSaved(const QString& fileName);
+    // The same for a file that holds the given ids.
+    void markSaved(const QString& fileName, const common::MapIds& held);
+
+    // The picture file an id names on a layer (empty: none). Cells the
+    // document gives new ids itself (a save) take their pictures from here;
+    // without it they show none.
+    using PictureLookup = std::function<QString(Layer layer, const QString& id)>;
+    void setPictureLookup(PictureLookup lookup) { m_pictureOf = std::move(lookup); }
 
     // For the undo commands: puts each change's before or after value in place.
     void apply(Layer layer, const QList<CellChange>& changes, bool forward);
@@ -106,6 +117,7 @@ private:
     QString m_fileName;
     QUndoStack m_undo;
     int m_lastStroke = 0;
+    PictureLookup m_pictureOf;
 };
 
 // The cells of the 4-connected region around cell i whose ids equal its id,

@@ -5,8 +5,8 @@
 namespace mapsmith {
 
 PaintCommand::PaintCommand(MapDocument& document, Layer layer, QList<CellChange> changes, int stroke,
-                           const QString& text)
-    : QUndoCommand(text)
+                           const QString& text, QUndoCommand* parent)
+    : QUndoCommand(text, parent)
     , m_document(document)
     , m_layer(layer)
     , m_changes(std::move(changes))

@@ -6,14 +6,21 @@
 
 namespace mapsmith {
 
+// The ids of the commands that merge with their like (QUndoCommand::id());
+// every other command keeps the default -1 and never merges.
+enum UndoCommandId : int {
+    PaintCommandId = 1,
+};
+
 // Cells of one layer take new values: a click, a stroke, a fill.
 class PaintCommand : public QUndoCommand {
 public:
-    PaintCommand(MapDocument& document, Layer layer, QList<CellChange> changes, int stroke, const QString& text);
+    PaintCommand(MapDocument& document, Layer layer, QList<CellChange> changes, int stroke, const QString& text,
+                 QUndoCommand* parent = nullptr);
 
     void redo() override;
     void undo() override;
-    int id() const override { return 1; }
+    int id() const override { return PaintCommandId; }
     // A paint of the same stroke joins this one (stroke 0 joins nothing).
     bool mergeWith(const QUndoCommand* other) override;
 

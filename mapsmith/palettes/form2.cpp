@@ -1,8 +1,10 @@
 #include "palettes/form2.h"
 
 #include "commands/layers.h"
-#include "editor.h"
-#include "palettes/counts.h"
+#include "commands/mapactions.h"
+#include "palettes/editingstate.h"
+#include "palettes/paletteactions.h"
+#include "palettes/paletteset.h"
 
 #include "common/errors.h"
 #include "common/paths.h"
@@ -38,9 +40,14 @@ constexpr int ClientHeightTwips = 4125;
 constexpr int StatusPixels = 56;
 } // namespace
 
-Form2::Form2(Editor& editor)
+Form2::Form2(MapDocument& document, PaletteSet& palettes, EditingState& editing, MapActions& actions,
+             PaletteActions& paletteActions)
     : QWidget(nullptr, Qt::Window)
-    , m_editor(editor)
+    , m_document(document)
+    , m_palettes(palettes)
+    , m_editing(editing)
+    , m_actions(actions)
+    , m_paletteActions(paletteActions)
 {
     setWindowTitle(QStringLiteral("地图编辑器"));
     setFont(common::defaultLabelFont());
@@ -48,10 +55,17 @@ Form2::Form2(Editor& editor)
     buildControls();
     Form_Load();
     buildShortcuts();
-    MapDocument& document = m_editor.document();
-    connect(&document, &MapDocument::layerChanged, this, [this](Layer layer) { showLayer(layer); });
-    connect(&document, &MapDocument::fileNameChanged, this, [this] { showFileState(); });
-    connect(&document, &MapDocument::modifiedChanged, this, [this] { showFileState(); });
+    connect(&m_document, &MapDocument::layerChanged, this, [this](Layer layer) { showLayer(layer); });
+    connect(&m_document, &MapDocument::fileNameChanged, this, [this] { showFileState(); });
+    connect(&m_document, &MapDocument::modifiedChanged, this, [this] { showFileState(); });
+    connect(&m_palettes, &PaletteSet::entryChanged, this,
+            [this](Layer palette, int k) { showEntry(palette, k, true); });
+    connect(&m_editing, &EditingState::brushChanged, this, [this] { showBrush(); });
+    connect(&m_editing, &EditingState::pickMissed, this, [this](const QString& id) {
+        // The brush stays what it was.
+        Label2->setText(QStringLiteral("ID “%1” 没有对应的图片，画笔不变").arg(id));
+    });
+    connect(&m_actions, &MapActions::notice, this, [this](const QString& text) { showNotice(text); });
     showFileState();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -102,45 +116,54 @@ void Form2::buildControls()
 
 void Form2::Form_Load()
 {
-    BackgroundCount = readPictureCount(common::dataPath(u"\\pic\\块数量.txt"));
-    ThingCount = readPictureCount(common::dataPath(u"\\thi\\块数量.txt"));
-
-    m_backgrounds = std::make_unique<Palette>(this, QRect(0, 0, width(), pixels(ThingPaletteTop)), BackgroundCount);
+    m_palettes.load();
+    m_backgrounds
+        = std::make_unique<Palette>(this, QRect(0, 0, width(), pixels(ThingPaletteTop)), m_palettes.BackgroundCount);
     m_things = std::make_unique<Palette>(
-        this, QRect(0, pixels(ThingPaletteTop), width(), pixels(CaptionTop) - pixels(ThingPaletteTop)), ThingCount);
+        this, QRect(0, pixels(ThingPaletteTop), width(), pixels(CaptionTop) - pixels(ThingPaletteTop)),
+        m_palettes.ThingCount);
     m_backgrounds->onClick = [this](int k) { Image1_Click(k); };
     m_backgrounds->onDoubleClick = [this](int k) { Image1_DblClick(k); };
     m_things->onClick = [this](int k) { Image2_Click(k); };
     m_things->onDoubleClick = [this](int k) { Image2_DblClick(k); };
 
-    for (int k = 1; k <= BackgroundCount; ++k)
-        m_backgrounds->loadEntry(k, common::dataPath(QStringLiteral("\\pic\\%1.jpg").arg(k)));
-    for (int k = 1; k <= ThingCount; ++k)
-        m_things->loadEntry(k, common::dataPath(QStringLiteral("\\thi\\-%1.gif").arg(k)));
-    m_things->loadEntry(0, common::dataPath(u"\\thi\\0.gif"));
-    for (int k = 0; k < m_backgrounds->size(); ++k)
-        setEntryTip(*m_backgrounds, k, k);
-    for (int k = 0; k < m_things->size(); ++k)
-        setEntryTip(*m_things, k, -k);
+    // Each entry shows the picture of its file (background entry 0 has none);
+    // a picture that cannot be read fails the build.
+    for (const Layer palette : {Layer::Background, Layer::Thing}) {
+        for (int k = 0; k < m_palettes.size(palette); ++k) {
+            const QString file = m_palettes.file(palette, k).value_or(QString());
+            if (!file.isEmpty())
+                view(palette).loadEntry(k, file);
+            showEntry(palette, k, false);
+        }
+    }
 }
 
-void Form2::setEntryTip(Palette& palette, int k, int id)
+void Form2::showEntry(Layer palette, int k, bool readPicture)
 {
-    common::Sprite* entry = palette.entry(k);
-    if (!entry)
+    common::Sprite* entry = view(palette).entry(k);
+    const auto file = m_palettes.file(palette, k);
+    if (!entry || !file)
         return;
-    const QString file = entry->Tag.isEmpty() ? QStringLiteral("（无图片）") : QFileInfo(entry->Tag).fileName();
-    entry->setToolTip(QStringLiteral("ID：%1\n文件：%2").arg(id).arg(file));
+    // A picture that cannot be shown leaves the old one; the entry's tag
+    // names its file, as its tooltip does.
+    if (readPicture && !file->isEmpty()) {
+        if (const auto picture = common::readPicture(*file))
+            entry->setPicture(*picture);
+    }
+    entry->Tag = *file;
+    const QString name = file->isEmpty() ? QStringLiteral("（无图片）") : QFileInfo(*file).fileName();
+    const int id = palette == Layer::Background ? k : -k;
+    entry->setToolTip(QStringLiteral("ID：%1\n文件：%2").arg(id).arg(name));
 }
 
 void Form2::showFileState()
 {
-    const MapDocument& document = m_editor.document();
     const QString name
-        = document.fileName().isEmpty() ? QStringLiteral("（新地图）") : QFileInfo(document.fileName()).fileName();
+        = m_document.fileName().isEmpty() ? QStringLiteral("（新地图）") : QFileInfo(m_document.fileName()).fileName();
     FileLabel->setText(QStringLiteral("当前文件：%1%2")
-                           .arg(name, document.isModified() ? QStringLiteral("（已修改，未保存）") : QString()));
-    FileLabel->setToolTip(document.fileName());
+                           .arg(name, m_document.isModified() ? QStringLiteral("（已修改，未保存）") : QString()));
+    FileLabel->setToolTip(m_document.fileName());
 }
 
 void Form2::showNotice(const QString& text)
@@ -156,14 +179,14 @@ void Form2::showLayer(Layer layer)
 
 void Form2::buildShortcuts()
 {
-    QUndoStack& undo = m_editor.document().undoStack();
+    QUndoStack& undo = m_document.undoStack();
     QAction* undoAction = undo.createUndoAction(this);
     undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
     QAction* redoAction = undo.createRedoAction(this);
     redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     auto* save = new QAction(this);
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(save, &QAction::triggered, this, [this] { common::guarded([this] { saveMap(); }); });
+    connect(save, &QAction::triggered, this, [this] { common::guarded([this] { m_actions.save(); }); });
     auto* open = new QAction(this);
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(open, &QAction::triggered, this, [this] { common::guarded([this] { Command3_Click(); }); });
@@ -176,22 +199,6 @@ QList<QAction*> Form2::shortcutActions() const
     return m_shortcuts;
 }
 
-void Form2::pickBrush(Layer layer, const QString& id)
-{
-    bool number = false;
-    const int n = common::isSafeId(id) ? id.toInt(&number) : 0;
-    if (number && layer == Layer::Background && n >= 0 && m_backgrounds->entry(n)) {
-        Image1_Click(n);
-        return;
-    }
-    if (number && layer == Layer::Thing && n <= 0 && m_things->entry(-n)) {
-        Image2_Click(-n);
-        return;
-    }
-    // The brush stays what it was.
-    Label2->setText(QStringLiteral("ID “%1” 没有对应的图片，画笔不变").arg(id));
-}
-
 void Form2::showPreview(const common::Sprite* entry)
 {
     if (entry && entry->hasPicture())
@@ -200,62 +207,48 @@ void Form2::showPreview(const common::Sprite* entry)
         Image3->clear();
 }
 
+void Form2::showBrush()
+{
+    const int brush = m_editing.CurrentBrush;
+    if (m_editing.brushPalette() == Layer::Background) {
+        Label2->setText(QStringLiteral("当前选择背景图片ID:") + QString::number(brush));
+        showPreview(m_backgrounds->entry(brush));
+    } else {
+        Label2->setText(QStringLiteral("当前选择物体图片ID:-") + QString::number(-brush));
+        showPreview(m_things->entry(-brush));
+    }
+}
+
 void Form2::Image1_Click(int k)
 {
-    m_editor.CurrentBrush = std::int16_t(k);
-    Label2->setText(QStringLiteral("当前选择背景图片ID:") + QString::number(k));
-    showPreview(m_backgrounds->entry(k));
+    m_editing.select(Layer::Background, k);
 }
 
 void Form2::Image2_Click(int k)
 {
-    m_editor.CurrentBrush = std::int16_t(-k);
-    Label2->setText(QStringLiteral("当前选择物体图片ID:-") + QString::number(k));
-    showPreview(m_things->entry(k));
+    m_editing.select(Layer::Thing, k);
 }
 
 void Form2::Image1_DblClick(int k)
 {
-    replaceEntry(*m_backgrounds, k);
+    m_paletteActions.replaceEntry(Layer::Background, k);
 }
 
 void Form2::Image2_DblClick(int k)
 {
-    replaceEntry(*m_things, k);
-}
-
-void Form2::replaceEntry(Palette& palette, int k)
-{
-    common::Sprite* entry = palette.entry(k);
-    if (!entry)
-        return;
-    // Nothing chosen: the entry stays as it was, without a message.
-    const QString chosen = m_editor.chooseFile(this, ChooseMode::Open);
-    if (chosen.isEmpty())
-        return;
-    // The entry keeps the chosen file's full path, so painting with it finds
-    // the file whatever folder later dialogs visit. A file that is no picture
-    // leaves the entry as it was.
-    const auto picture = common::readPicture(chosen);
-    if (!picture) {
-        showMessage(this, QStringLiteral("错误"));
-        return;
-    }
-    entry->setPicture(*picture);
-    entry->Tag = chosen;
-    setEntryTip(palette, k, &palette == m_things.get() ? -k : k);
-    showMessage(this, QStringLiteral("加载成功！"));
+    m_paletteActions.replaceEntry(Layer::Thing, k);
 }
 
 void Form2::closeEvent(QCloseEvent* event)
 {
     // Closing the tool window ends the editor, once unsaved changes are settled.
-    if (!settleUnsavedChanges()) {
+    bool closes = true;
+    common::guarded([&] { closes = m_actions.closeWindow(); });
+    if (!closes) {
         event->ignore();
         return;
     }
     event->accept();
-    m_editor.endProgram(0);
 }
 
 } // namespace mapsmith

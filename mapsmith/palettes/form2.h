@@ -7,7 +7,6 @@
 
 #include <QWidget>
 
-#include <cstdint>
 #include <memory>
 
 class QAction;
@@ -16,20 +15,22 @@ class QPushButton;
 
 namespace mapsmith {
 
-class Editor;
+class EditingState;
+class MapActions;
+class PaletteActions;
+class PaletteSet;
 
 class Form2 : public QWidget {
 public:
-    // Loading the window builds both palettes from the picture folders
-    // (throws GameError when a count file or a picture cannot be read).
-    explicit Form2(Editor& editor);
+    // Loading the window reads the palettes from the picture folders and
+    // builds their views (throws GameError when a count file or a picture
+    // cannot be read).
+    Form2(MapDocument& document, PaletteSet& palettes, EditingState& editing, MapActions& actions,
+          PaletteActions& paletteActions);
     ~Form2() override;
 
     Palette& backgroundPalette() { return *m_backgrounds; }
     Palette& thingPalette() { return *m_things; }
-
-    std::int16_t BackgroundCount = 0;
-    std::int16_t ThingCount = 0;
 
     QLabel* Label1 = nullptr;        // help text
     QLabel* Label2 = nullptr;        // current brush caption
@@ -47,30 +48,11 @@ public:
     void Image1_DblClick(int k);
     void Image2_DblClick(int k);
 
-    // The commands (commands/commands.cpp).
+    // The commands (palettes/form2commands.cpp).
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
     void Command4_Click();
-
-    // Loads the file exactly as the load command does once its dialog has
-    // named it: a file that cannot be opened and read is reported and
-    // nothing changes (false); otherwise the map is loaded, as one undo
-    // step, and cells without a picture are counted in the notice.
-    bool loadMapFile(const QString& path);
-    // Saves to the map's own file (asking for one when it has none) or to a
-    // file the dialog names; false when nothing was saved.
-    bool saveMap();
-    bool saveMapAs();
-    bool saveMapTo(const QString& path);
-    // With unsaved changes asks whether to save them: true when the caller
-    // may go on (saved, or not to be saved), false when the user cancelled
-    // or the save failed. Without changes true at once.
-    bool settleUnsavedChanges();
-
-    // The id of a canvas cell as the brush, as if its palette entry were
-    // clicked; an id with no entry is only named in the caption.
-    void pickBrush(Layer layer, const QString& id);
 
     // Shows a one-line notice below the commands (empty: none).
     void showNotice(const QString& text);
@@ -84,14 +66,19 @@ protected:
 private:
     void Form_Load();
     void buildControls();
-    void replaceEntry(Palette& palette, int k);
     void showPreview(const common::Sprite* entry);
     void buildShortcuts();
-    void setEntryTip(Palette& palette, int k, int id);
+    Palette& view(Layer palette) { return palette == Layer::Background ? *m_backgrounds : *m_things; }
+    void showEntry(Layer palette, int k, bool readPicture);
+    void showBrush();
     void showFileState();
     void showLayer(Layer layer);
 
-    Editor& m_editor;
+    MapDocument& m_document;
+    PaletteSet& m_palettes;
+    EditingState& m_editing;
+    MapActions& m_actions;
+    PaletteActions& m_paletteActions;
     std::unique_ptr<Palette> m_backgrounds;
     std::unique_ptr<Palette> m_things;
     QList<QAction*> m_shortcuts;

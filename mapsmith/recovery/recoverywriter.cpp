@@ -60,13 +60,12 @@ void RecoveryWriter::writeNow()
     m_unwrittenSince.invalidate();
     const RecoveryFile file = m_file;
     m_inFlight = std::async(std::launch::async, [this, file, data = m_snapshot()] {
-        QString reason;
-        const bool written = file.write(data, &reason);
+        auto failure = file.write(data);
         // Told on the user-interface thread; dropped if the writer is gone
         // by then (its destructor waits for this function to end first).
         QMetaObject::invokeMethod(
             this, [this] { finishWrite(); }, Qt::QueuedConnection);
-        return written ? QString() : reason;
+        return failure;
     });
 }
 
@@ -78,9 +77,9 @@ void RecoveryWriter::finishWrite()
 
 void RecoveryWriter::collect()
 {
-    const QString failure = m_inFlight.get();
-    if (!failure.isEmpty())
-        qCWarning(recoveryLog) << "recovery file not written:" << m_file.path() << failure;
+    const auto failure = m_inFlight.get();
+    if (failure)
+        qCWarning(recoveryLog) << "recovery file not written:" << m_file.path() << failure->description();
     if (onResult)
         onResult(failure);
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <future>
+#include <optional>
 
 namespace mapsmith {
 
@@ -46,8 +47,8 @@ public:
     void finishWrite();
     bool writing() const { return m_inFlight.valid(); }
 
-    // Told after each write: an empty text for success, else the reason.
-    std::function<void(const QString& failure)> onResult;
+    // Told after each write: nothing for success, else the failure.
+    std::function<void(const std::optional<common::GameError>& failure)> onResult;
 
 private:
     void collect();
@@ -57,7 +58,7 @@ private:
     QTimer m_timer;
     int m_delayMs = DefaultDelayMs;
     QElapsedTimer m_unwrittenSince;
-    std::future<QString> m_inFlight;
+    std::future<std::optional<common::GameError>> m_inFlight;
 };
 
 } // namespace mapsmith

@@ -1,6 +1,5 @@
 #include "splash/form3.h"
 
-#include "editor.h"
 #include "splash/progress.h"
 
 #include "common/errors.h"
@@ -27,9 +26,9 @@ void setBackground(QLabel* label, const QColor& colour)
 }
 } // namespace
 
-Form3::Form3(Editor& editor)
+Form3::Form3(std::function<void()> onClick)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
-    , m_editor(editor)
+    , m_onClick(std::move(onClick))
 {
     setWindowTitle(QStringLiteral("Form3"));
     setFont(common::defaultLabelFont());
@@ -60,7 +59,8 @@ void Form3::Form_Load()
 
 void Form3::Form_Click()
 {
-    common::guarded([this] { m_editor.showCanvas(); });
+    if (m_onClick)
+        common::guarded([this] { m_onClick(); });
 }
 
 void Form3::showProgress(int n)

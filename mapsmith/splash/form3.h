@@ -3,16 +3,17 @@
 // display of the canvas build.
 #include <QWidget>
 
+#include <functional>
+
 class QFrame;
 class QLabel;
 
 namespace mapsmith {
 
-class Editor;
-
 class Form3 : public QWidget {
 public:
-    explicit Form3(Editor& editor);
+    // onClick: what the click on the splash starts (showing the canvas).
+    explicit Form3(std::function<void()> onClick);
 
     QFrame* Frame1 = nullptr;
     QLabel* Label1 = nullptr; // the bar
@@ -32,7 +33,7 @@ protected:
 private:
     void Form_Load();
 
-    Editor& m_editor;
+    std::function<void()> m_onClick;
     bool m_pressed = false;
 };
 

@@ -128,8 +128,11 @@ TEST_F(CommandLineTest, ProgramsOwnOptions)
         {"a value option", {"--cell", "12"}, Outcome::Run, {{"cell", "12"}}, {}},
         {"a value after =", {"--cell=7"}, Outcome::Run, {{"cell", "7"}}, {}},
         {"a value option without its value", {"--cell"}, Outcome::Error, {}, {}},
-        {"a mode keeps all its files as given", {"--check", "1.txt", "a folder", ""}, Outcome::Run,
-         {{"check", ""}}, {"1.txt", "a folder", ""}},
+        {"a mode keeps all its files as given",
+         {"--check", "1.txt", "a folder", ""},
+         Outcome::Run,
+         {{"check", ""}},
+         {"1.txt", "a folder", ""}},
         {"without the mode two files are refused", {"1.txt", "2.txt"}, Outcome::Error, {}, {}},
         {"a switch takes no value", {"--check=1"}, Outcome::Error, {}, {}},
     };

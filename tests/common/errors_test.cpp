@@ -7,8 +7,6 @@
 #include "common/pictures.h"
 #include "common/stage.h"
 
-#include "world/gsub.h"
-
 #include "support/fixtures.h"
 
 #include <QApplication>
@@ -103,7 +101,6 @@ TEST(Errors, NoHandlingProceduresLetTheFailurePass)
     tree.write("bases/man/broken.gif", "not a picture at all");
     const QString missing = tree.path("bases/man/u3.gif");
     const QString broken = tree.path("bases/man/broken.gif");
-    const QString catalog = tree.path("bases/props/propsinfo.txt");
     struct PassCase {
         const char* name;
         std::function<void()> step;
@@ -115,9 +112,6 @@ TEST(Errors, NoHandlingProceduresLetTheFailurePass)
         {"missing picture", [&] { common::readPictureOrFail(missing); }, 53, missing},
         {"file that is no picture", [&] { common::readPictureOrFail(broken); }, 481, broken},
         {"picture widget", [&] { sprite.loadPictureOrFail(missing); }, 53, missing},
-        // The catalog's loader gives its failure back; a step that cannot go
-        // on without it passes it on.
-        {"item catalog", [] { common::passOn(GSub::LoadItemCatalog()); }, 53, catalog},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,14 +150,6 @@ TEST(Errors, FailuresAsValuesKeepTheirNumberAndText)
     } catch (const GameError& error) {
         EXPECT_EQ(common::fatalMessage(error), common::fatalMessage(original));
     }
-
-    // The item catalog's loader returns its failure without throwing.
-    testing_support::DataTree tree;
-    std::optional<GameError> catalog;
-    EXPECT_NO_THROW(catalog = GSub::LoadItemCatalog());
-    ASSERT_TRUE(catalog);
-    EXPECT_EQ(catalog->number(), common::ErrFileNotFound);
-    EXPECT_TRUE(catalog->description().contains(tree.path("bases/props/propsinfo.txt")));
 }
 
 TEST(Errors, FatalRecorderGivesBackThePreviousHandler)

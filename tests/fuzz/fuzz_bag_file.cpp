@@ -6,12 +6,14 @@
 // throws; every bag cell's Tag stays either empty or an id of the catalog.
 #include "app/screens.h"
 #include "bag/gbag.h"
+#include "start/gstart.h"
 #include "world/gsub.h"
 #include "world/session.h"
 
 #include "common/errors.h"
 #include "common/stage.h"
 
+#include "fuzz_app.h"
 #include "fuzz_support.h"
 
 #include <cstdlib>
@@ -44,7 +46,7 @@ int run(const std::uint8_t* data, std::size_t size)
     if (!ownCatalog)
         failure = GSub::LoadItemCatalog();
     if (!failure) {
-        if (const auto bagFailure = GSub::LoadBag())
+        if (const auto bagFailure = GSub::LoadBag(GStart::BuildBagScreen))
             failure = bagFailure->error;
     }
     if (failure && (failure->number() <= 0 || failure->description().isEmpty()))

@@ -7,6 +7,7 @@
 
 #include "common/errors.h"
 
+#include "fuzz_app.h"
 #include "fuzz_support.h"
 
 #include <QImage>

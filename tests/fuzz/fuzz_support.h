@@ -1,10 +1,10 @@
 #pragma once
 // Shared pieces of the fuzz targets: a temporary program folder that lives
-// for the whole run, writing the input into a file of it, and an offscreen
-// application for the targets that build windows.
+// for the whole run and writing the input into a file of it. Nothing here
+// needs widgets (fuzz_app.h has the application for targets that build
+// windows), so the targets of the map-making core link that core alone.
 #include "common/paths.h"
 
-#include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -19,7 +19,7 @@
 #include <memory>
 
 // A rule of a target is broken: the fuzzer stops and keeps the input. The
-// replay of kept inputs (tests/common/fuzz_regressions_test.cpp) defines
+// replay of kept inputs (tests/support/fuzz_replay.h) defines
 // its own, which fails the test instead.
 #ifndef FUZZ_FAIL
 #define FUZZ_FAIL()                                                                                                    \
@@ -30,7 +30,7 @@
 #endif
 
 // The libFuzzer entry points of a target whose code lives in namespace ns
-// (its init() and run()). The replay of kept inputs compiles every target into
+// (its init() and run()). The replay of kept inputs compiles one area's targets into
 // one program and calls them itself, without the entry points.
 #ifdef FUZZ_REPLAY_ONLY
 #define FUZZ_ENTRY_POINTS(ns)
@@ -104,18 +104,6 @@ inline void useProgramFolder()
     if (!programFolder().isValid())
         std::abort();
     common::setProgramFolder(programFolder().path());
-}
-
-// An offscreen application for targets that build windows; made once.
-inline void makeApplication()
-{
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv); // lives as long as the process
 }
 
 // Splits the input at the first occurrence of a separator line, so that one

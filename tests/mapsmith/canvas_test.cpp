@@ -6,6 +6,8 @@
 
 #include <QGraphicsLineItem>
 #include <QHelpEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolTip>
 
 using namespace mapsmith;
@@ -220,6 +222,61 @@ TEST_F(Canvas, ARealClickPaintsTheLayerThatTakesInput)
     tools.Image1_Click(1);
     click(canvas.stage, th);
     EXPECT_EQ(bg->Tag, QStringLiteral("4"));
+}
+
+// Background entry 0 clears a cell's background: the cell shows its thing
+// on the empty background, with no "no picture" mark over it.
+TEST_F(Canvas, BackgroundZeroIsAClearedCellShowingItsThing)
+{
+    Form1& canvas = openCanvas();
+    Form2& tools = editor->tools();
+    tools.Image2_Click(2);
+    canvas.Image2_Click(7);
+    QTest::mouseClick(tools.Command4, Qt::LeftButton); // the background layer
+    tools.Image1_Click(0);
+    click(canvas.stage, canvas.Image2[7]);
+    EXPECT_EQ(canvas.Image1[7]->Tag, QStringLiteral("0"));
+    EXPECT_FALSE(canvas.Image1[7]->hasPicture());
+    EXPECT_FALSE(canvas.mark(7)->isVisible());
+    const QImage shot = canvas.stage->grab().toImage();
+    EXPECT_EQ(shot.pixel(7 * 32 + 16, 16), thing(2).pixel(16, 16));
+}
+
+// A click goes to the front-most picture that takes input, wherever that
+// picture lies: one larger than its cell takes the clicks on the places of
+// the cells it covers.
+TEST_F(Canvas, AClickGoesToTheFrontMostPictureThatTakesInput)
+{
+    Form1& canvas = openCanvas();
+    Form2& tools = editor->tools();
+    QTemporaryDir elsewhere;
+    const QString big = elsewhere.filePath(QStringLiteral("big.png"));
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(0x336699);
+    ASSERT_TRUE(picture.save(big));
+    editor->setChooser([&](QWidget*, ChooseMode) { return big; });
+    {
+        MessageBoxes boxes;
+        tools.Image1_DblClick(4);
+    }
+    QTest::mouseClick(tools.Command4, Qt::LeftButton); // the background layer
+    tools.Image1_Click(4);
+    canvas.Image1_Click(26); // column 1, row 1: it covers cells 27, 51 and 52 too
+    ASSERT_EQ(canvas.Image1[26]->box(), QSizeF(64, 64));
+
+    tools.Image1_Click(3);
+    click(canvas.stage, canvas.Image2[52]);
+    EXPECT_EQ(canvas.Image1[26]->Tag, QStringLiteral("3"));
+    EXPECT_EQ(canvas.Image1[52]->Tag, QStringLiteral("2"));
+
+    // With the thing layer edited, the things in front take the clicks again.
+    tools.Image1_Click(4);
+    canvas.Image1_Click(26);
+    QTest::mouseClick(tools.Command4, Qt::LeftButton);
+    tools.Image2_Click(1);
+    click(canvas.stage, canvas.Image2[52]);
+    EXPECT_EQ(canvas.Image2[52]->Tag, QStringLiteral("-1"));
+    EXPECT_EQ(canvas.Image2[26]->Tag, QStringLiteral("0"));
 }
 
 TEST_F(Canvas, ClosingTheCanvasEndsTheProgram)

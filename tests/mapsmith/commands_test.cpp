@@ -192,7 +192,9 @@ TEST_F(Commands, LoadedIdsNameThePicturesOfTheEditorsFoldersOnly)
         EXPECT_EQ(canvas->Image2[0]->Tag, QString::fromLatin1(c.thing));
         EXPECT_EQ(spriteImage(canvas->Image1[0]), c.backgroundPicture < 0 ? QImage() : background(c.backgroundPicture));
         EXPECT_EQ(spriteImage(canvas->Image2[0]), c.thingPicture < 0 ? QImage() : thing(c.thingPicture));
-        EXPECT_EQ(canvas->mark(0)->isVisible(), c.backgroundPicture < 0 || c.thingPicture < 0);
+        // Background 0 is the cleared background: no picture, and no mark either.
+        const bool cleared = QString::fromLatin1(c.background) == QStringLiteral("0");
+        EXPECT_EQ(canvas->mark(0)->isVisible(), (c.backgroundPicture < 0 && !cleared) || c.thingPicture < 0);
     }
 }
 
@@ -372,7 +374,7 @@ TEST_F(Commands, SwitchingTheLayerTwiceMovesTheClicksAndBack)
     click(canvas->stage, th);
     EXPECT_EQ(bg->Tag, QStringLiteral("3"));
     EXPECT_EQ(th->Tag, QStringLiteral("0"));
-    EXPECT_EQ(editor->CurrentBrush, 3);
+    EXPECT_EQ(editor->editing().CurrentBrush, 3);
 
     QTest::mouseClick(tools->Command4, Qt::LeftButton);
     EXPECT_EQ(tools->Command4->text(), QStringLiteral("正在编辑：物体层"));
@@ -380,7 +382,7 @@ TEST_F(Commands, SwitchingTheLayerTwiceMovesTheClicksAndBack)
         EXPECT_TRUE(!canvas->Image1[i]->inputEnabled() && canvas->Image1[i]->isVisible()) << i;
         EXPECT_TRUE(canvas->Image2[i]->inputEnabled() && canvas->Image2[i]->isVisible()) << i;
     }
-    EXPECT_EQ(editor->CurrentBrush, 3); // the brush is not changed
+    EXPECT_EQ(editor->editing().CurrentBrush, 3); // the brush is not changed
     tools->Image2_Click(1);
     click(canvas->stage, th);
     EXPECT_EQ(th->Tag, QStringLiteral("-1"));

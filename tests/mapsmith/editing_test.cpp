@@ -167,7 +167,7 @@ TEST_F(Editing, RightClickPicksTheCellsIdOnTheEditedLayer)
     tools->Image1_Click(1);
     send(canvas->stage, QEvent::MouseButtonPress, cellPoint(*canvas, 7), Qt::RightButton, Qt::RightButton);
     send(canvas->stage, QEvent::MouseButtonRelease, cellPoint(*canvas, 7), Qt::RightButton, Qt::NoButton);
-    EXPECT_EQ(editor->CurrentBrush, -4);
+    EXPECT_EQ(editor->editing().CurrentBrush, -4);
     EXPECT_EQ(tools->Label2->text(), QStringLiteral("当前选择物体图片ID:-4"));
     EXPECT_EQ(tools->Image3->pixmap().toImage(), fileImage(tree.path(QStringLiteral("thi/-4.gif"))));
     EXPECT_EQ(document->undoStack().count(), 1) << "picking is no edit";
@@ -176,7 +176,7 @@ TEST_F(Editing, RightClickPicksTheCellsIdOnTheEditedLayer)
     QTest::mouseClick(tools->Command4, Qt::LeftButton);
     send(canvas->stage, QEvent::MouseButtonPress, cellPoint(*canvas, 7), Qt::RightButton, Qt::RightButton);
     send(canvas->stage, QEvent::MouseButtonRelease, cellPoint(*canvas, 7), Qt::RightButton, Qt::NoButton);
-    EXPECT_EQ(editor->CurrentBrush, 2);
+    EXPECT_EQ(editor->editing().CurrentBrush, 2);
     EXPECT_EQ(tools->Label2->text(), QStringLiteral("当前选择背景图片ID:2"));
 
     // Ids with no palette entry: said in the caption, the brush stays.
@@ -188,10 +188,10 @@ TEST_F(Editing, RightClickPicksTheCellsIdOnTheEditedLayer)
                          Case{"\"../x\",\"0\"", "../x"}}) {
         SCOPED_TRACE(c.line);
         tree.write(QStringLiteral("one.txt"), QByteArray(c.line) + "\r\n");
-        ASSERT_TRUE(tools->loadMapFile(tree.path(QStringLiteral("one.txt"))));
+        ASSERT_TRUE(editor->actions().loadMapFile(tree.path(QStringLiteral("one.txt"))));
         send(canvas->stage, QEvent::MouseButtonPress, cellPoint(*canvas, 0), Qt::RightButton, Qt::RightButton);
         send(canvas->stage, QEvent::MouseButtonRelease, cellPoint(*canvas, 0), Qt::RightButton, Qt::NoButton);
-        EXPECT_EQ(editor->CurrentBrush, 2);
+        EXPECT_EQ(editor->editing().CurrentBrush, 2);
         EXPECT_TRUE(tools->Label2->text().contains(QStringLiteral("“%1”").arg(QString::fromLatin1(c.shown))))
             << tools->Label2->text().toStdString();
         EXPECT_TRUE(tools->Label2->text().contains(QStringLiteral("画笔不变")));
@@ -260,7 +260,7 @@ TEST_F(Editing, PaletteEntriesAndMarkedCellsTellTheirIds)
 
     // A loaded cell whose ids name no picture: the mark, its ids in its tooltip.
     tree.write(QStringLiteral("odd.txt"), "\"2\",\"0\"\r\n\"77\",\"-1\"\r\n");
-    ASSERT_TRUE(tools->loadMapFile(tree.path(QStringLiteral("odd.txt"))));
+    ASSERT_TRUE(editor->actions().loadMapFile(tree.path(QStringLiteral("odd.txt"))));
     EXPECT_FALSE(canvas->mark(0)->isVisible());
     EXPECT_TRUE(canvas->mark(1)->isVisible());
     EXPECT_EQ(tooltipAt(canvas->stage, cellPoint(*canvas, 1)), QStringLiteral("1\n背景 ID “77” 没有图片"));

@@ -33,8 +33,8 @@ TEST_F(Palettes, EveryEntryHasItsPlaceItsPictureAndItsFullPath)
         editor = std::make_unique<Editor>();
         Form2& tools = editor->tools();
         EXPECT_EQ(tools.windowTitle(), QStringLiteral("地图编辑器"));
-        EXPECT_EQ(tools.BackgroundCount, c.backgrounds);
-        EXPECT_EQ(tools.ThingCount, c.things);
+        EXPECT_EQ(editor->palettes().BackgroundCount, c.backgrounds);
+        EXPECT_EQ(editor->palettes().ThingCount, c.things);
 
         Palette& backgrounds = tools.backgroundPalette();
         Palette& things = tools.thingPalette();
@@ -69,9 +69,9 @@ TEST_F(Palettes, EveryEntryHasItsPlaceItsPictureAndItsFullPath)
         EXPECT_EQ(things.area()->verticalScrollBar()->isVisible(), c.things > 53);
         // The last entry of each palette takes a real click, however far down it lies.
         click(backgrounds.stage(), backgrounds.entry(backgrounds.size() - 1));
-        EXPECT_EQ(editor->CurrentBrush, backgrounds.size() - 1);
+        EXPECT_EQ(editor->editing().CurrentBrush, backgrounds.size() - 1);
         click(things.stage(), things.entry(things.size() - 1));
-        EXPECT_EQ(editor->CurrentBrush, -(things.size() - 1));
+        EXPECT_EQ(editor->editing().CurrentBrush, -(things.size() - 1));
         editor.reset();
     }
 }
@@ -178,7 +178,7 @@ TEST_F(Palettes, ClickingAnEntrySelectsItsBrushCaptionAndPreview)
         SCOPED_TRACE(c.caption);
         Palette& palette = c.thing ? tools.thingPalette() : tools.backgroundPalette();
         click(palette.stage(), palette.entry(c.entry));
-        EXPECT_EQ(editor->CurrentBrush, c.brush);
+        EXPECT_EQ(editor->editing().CurrentBrush, c.brush);
         EXPECT_EQ(tools.Label2->text(), QString::fromUtf8(c.caption));
         const QImage preview = tools.Image3->pixmap().toImage();
         if (c.preview)
@@ -257,7 +257,7 @@ TEST_F(Replacement, APictureReplacesTheEntryAndKeepsItsFullPath)
     EXPECT_EQ(things.entry(2)->Tag, chosen);
     EXPECT_EQ(spriteImage(things.entry(2)), fileImage(chosen));
     // The double-click's first click selected the entry.
-    EXPECT_EQ(editor->CurrentBrush, -2);
+    EXPECT_EQ(editor->editing().CurrentBrush, -2);
 
     // Painting with it finds the file whatever the current directory is, and
     // the cell records the entry's id, not the file's name.

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -41,11 +42,11 @@ void expectSame(const RecoveryData& a, const RecoveryData& b)
 
 TEST(RecoveryFormat, RoundTripsEveryIdAndTheFileName)
 {
-    QString reason;
-    const auto back = decodeRecovery(encodeRecovery(sample()), &reason);
-    ASSERT_TRUE(back) << reason.toStdString();
-    expectSame(*back, sample());
-    EXPECT_TRUE(back->ids.thing[4].isEmpty());
+    RecoveryData back;
+    const auto failure = decodeRecovery(encodeRecovery(sample()), back);
+    ASSERT_FALSE(failure) << failure->what();
+    expectSame(back, sample());
+    EXPECT_TRUE(back.ids.thing[4].isEmpty());
 }
 
 TEST(RecoveryFormat, DamageOfAnyKindIsRefusedWithAReason)
@@ -74,9 +75,10 @@ TEST(RecoveryFormat, DamageOfAnyKindIsRefusedWithAReason)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QString reason;
-        EXPECT_FALSE(decodeRecovery(c.bytes, &reason));
-        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason))) << reason.toStdString();
+        RecoveryData data;
+        const auto failure = decodeRecovery(c.bytes, data);
+        ASSERT_TRUE(failure);
+        EXPECT_TRUE(failure->description().contains(QString::fromUtf8(c.reason))) << failure->what();
     }
 }
 
@@ -94,7 +96,13 @@ protected:
     }
 
     QString folder() const { return data.filePath(QStringLiteral("app data")); }
-    RecoveryFile file() const { return RecoveryFile(folder()); }
+    // The running editor's own recovery file.
+    RecoveryFile file() const { return editor->model().recovery()->own(); }
+    // The file an editor of before files were per editor kept its work in.
+    RecoveryFile sharedFile() const
+    {
+        return RecoveryFile(QDir(folder()).filePath(QStringLiteral("recovery.mapsmith")));
+    }
     QStringList leftInFolder() const { return QDir(folder()).entryList(QDir::Files | QDir::Hidden); }
 
     // Work as a user leaves it: a map loaded, a stroke painted, and the
@@ -103,7 +111,7 @@ protected:
     {
         Form1& canvas = openCanvas();
         Form2& tools = editor->tools();
-        ASSERT_TRUE(tools.loadMapFile(map));
+        ASSERT_TRUE(editor->actions().loadMapFile(map));
         tools.Image2_Click(3);
         const int stroke = editor->document().newStroke();
         for (int i = 100; i < 110; ++i)
@@ -113,6 +121,7 @@ protected:
         editor->recovery()->finishWrite();
         ASSERT_TRUE(file().exists());
         left = editor->document().ids();
+        leftFile = file().path();
     }
 
     // The editor dies without a word; a new one starts on the same folder.
@@ -127,6 +136,7 @@ protected:
     QTemporaryDir data;
     QString map;
     common::MapIds left;
+    QString leftFile; // the recovery file leaveWork() left
 };
 
 TEST_F(Recovery, WorkComesBackAfterADeathAndIsSavedToItsFile)
@@ -157,6 +167,7 @@ TEST_F(Recovery, WorkComesBackAfterADeathAndIsSavedToItsFile)
     QTest::keyClick(&editor->canvas(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(common::readMapFile(map).thing, left.thing);
     EXPECT_FALSE(document.isModified());
+    EXPECT_FALSE(QFileInfo::exists(leftFile));
     EXPECT_FALSE(file().exists());
 }
 
@@ -173,7 +184,7 @@ TEST_F(Recovery, DeclinedWorkIsKeptAsideAndNotOfferedAgain)
     EXPECT_EQ(editor->document().ids().background[0], QStringLiteral("2"));
     const QStringList files = leftInFolder();
     ASSERT_EQ(files.size(), 1);
-    EXPECT_TRUE(files[0].startsWith(QStringLiteral("recovery.mapsmith.declined-")));
+    EXPECT_TRUE(files[0].startsWith(QFileInfo(leftFile).fileName() + QStringLiteral(".declined-")));
     restart();
     MessageBoxes none;
     openCanvas();
@@ -206,7 +217,7 @@ TEST_F(Recovery, ADamagedOrUnreadableFileIsToldSetAsideAndTheEditorStarts)
         restart();
         QDir(folder()).removeRecursively();
         QDir().mkpath(folder());
-        c.damage(file().path());
+        c.damage(sharedFile().path());
         {
             MessageBoxes boxes;
             openCanvas();
@@ -215,7 +226,7 @@ TEST_F(Recovery, ADamagedOrUnreadableFileIsToldSetAsideAndTheEditorStarts)
                 << boxes.seen[0].text.toStdString();
             EXPECT_TRUE(boxes.seen[0].text.contains(QStringLiteral("原因：")));
         }
-        EXPECT_FALSE(file().exists());
+        EXPECT_FALSE(sharedFile().exists());
         const QStringList aside = QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         ASSERT_EQ(aside.size(), 1);
         EXPECT_TRUE(aside[0].startsWith(QStringLiteral("recovery.mapsmith.damaged-")));
@@ -252,7 +263,8 @@ TEST_F(Recovery, TheFileGoesWithDontSaveAndWithUndoingBackToTheSavedState)
     editor->recovery()->writeNow();
     editor->recovery()->finishWrite();
     EXPECT_TRUE(file().exists());
-    EXPECT_EQ(leftInFolder(), QStringList{QStringLiteral("recovery.mapsmith")}) << "no temporary file left";
+    const QString own = QFileInfo(file().path()).fileName();
+    EXPECT_EQ(leftInFolder(), (QStringList{own, own + QStringLiteral(".lock")})) << "no temporary file left";
 }
 
 TEST_F(Recovery, AFolderThatCannotBeWrittenIsANoticeNotACrash)
@@ -289,14 +301,15 @@ TEST_F(Recovery, AWriteUnderWayIsNotDisturbedByTheNextChange)
     canvas.Image2_Click(2);
     writer.writeNow();
     writer.finishWrite();
-    QString reason;
-    const auto written = file().read(&reason);
-    ASSERT_TRUE(written) << reason.toStdString();
-    EXPECT_EQ(written->ids.thing[1], QStringLiteral("-2"));
+    RecoveryData written;
+    const auto failure = file().read(written);
+    ASSERT_FALSE(failure) << failure->what();
+    EXPECT_EQ(written.ids.thing[1], QStringLiteral("-2"));
     // Whichever write got the file, a last one holds everything.
     writer.writeNow();
     writer.finishWrite();
-    EXPECT_EQ(file().read(&reason)->ids.thing[2], QStringLiteral("-2"));
+    ASSERT_FALSE(file().read(written));
+    EXPECT_EQ(written.ids.thing[2], QStringLiteral("-2"));
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "common/mapfile.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 
 #include <cstdio>
@@ -58,6 +59,12 @@ mapsmith::MapCells cellsOf(const common::MapIds& ids)
     return cells;
 }
 
+// The one recovery file the runs share.
+mapsmith::RecoveryFile recoveryFile(const QString& folder)
+{
+    return mapsmith::RecoveryFile(QDir(folder).filePath(QStringLiteral("recovery.mapsmith")));
+}
+
 int usage()
 {
     std::fprintf(stderr, "usage: save_loop_driver expected DIR | save FILE FIRST COUNT | recover DIR FIRST COUNT"
@@ -68,13 +75,13 @@ int usage()
 int recover(const QString& folder, int first, int count)
 {
     common::MapIds current;
-    mapsmith::RecoveryWriter writer(mapsmith::RecoveryFile(folder), [&] {
+    mapsmith::RecoveryWriter writer(recoveryFile(folder), [&] {
         return mapsmith::RecoveryData{QStringLiteral("/maps/big.txt"), current};
     });
     bool failed = false;
-    writer.onResult = [&](const QString& failure) {
-        if (!failure.isEmpty()) {
-            std::fprintf(stderr, "recovery write failed: %s\n", qPrintable(failure));
+    writer.onResult = [&](const std::optional<common::GameError>& failure) {
+        if (failure) {
+            std::fprintf(stderr, "recovery write failed: %s\n", qPrintable(failure->description()));
             failed = true;
         }
     };
@@ -92,12 +99,12 @@ int recover(const QString& folder, int first, int count)
 
 int recovered(const QString& folder)
 {
-    QString reason;
-    const auto data = mapsmith::RecoveryFile(folder).read(&reason);
-    if (!data) {
-        std::printf("none: %s\n", qPrintable(reason));
+    mapsmith::RecoveryData read;
+    if (const auto failure = recoveryFile(folder).read(read)) {
+        std::printf("none: %s\n", qPrintable(failure->description()));
         return 0;
     }
+    const mapsmith::RecoveryData* data = &read;
     for (int which = 0; which < Maps; ++which) {
         const common::MapIds ids = map(which);
         if (data->ids.background == ids.background && data->ids.thing == ids.thing
@@ -149,9 +156,8 @@ int main(int argc, char** argv)
         // (by loading it again) so that every save of map 0 writes the same.
         if (which == 0)
             documents[0]->load(cellsOf(map(0)), QString());
-        QString reason;
-        if (!mapsmith::saveDocument(path, *documents[std::size_t(which)], &reason)) {
-            std::fprintf(stderr, "save %d failed: %s\n", i, qPrintable(reason));
+        if (const auto failure = mapsmith::saveDocument(path, *documents[std::size_t(which)])) {
+            std::fprintf(stderr, "save %d failed: %s\n", i, qPrintable(failure->description()));
             return 1;
         }
         std::printf("saved %d\n", i);

@@ -41,7 +41,7 @@ protected:
         other = tree.path(QStringLiteral("other.txt"));
         tree.write(QStringLiteral("mine.txt"), linesOf("\"3\",\"0\"\r\n", 450));
         tree.write(QStringLiteral("other.txt"), linesOf("\"4\",\"-1\"\r\n", 450));
-        ASSERT_TRUE(tools->loadMapFile(mine));
+        ASSERT_TRUE(editor->actions().loadMapFile(mine));
         // Unsaved work: cell 0 painted.
         tools->Image2_Click(2);
         canvas->Image2_Click(0);
@@ -193,13 +193,29 @@ TEST_F(NoLostWork, CtrlSOnANewMapAsksForAFileOnceAndSaveKeepsItsDialog)
     EXPECT_EQ(readAll(copy), readAll(fresh));
 }
 
+// Cells with no background id at all (what a short or damaged load leaves)
+// show nothing in the game: a save asks first. Background 0, painted with
+// background entry 0, is a cleared cell as the map maker meant it: no question.
 TEST_F(NoLostWork, ASaveOfCellsWithoutBackgroundAsksFirst)
 {
     QTest::mouseClick(tools->Command4, Qt::LeftButton);
     tools->Image1_Click(0); // background entry 0: no picture
     canvas->Image1_Click(7);
+    {
+        MessageBoxes none;
+        QApplication::setActiveWindow(tools);
+        QTest::keyClick(tools, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(none.seen.empty());
+    }
+    // The file format stays: background 0 written as "0".
+    EXPECT_EQ(common::readMapFile(mine).background[7], QStringLiteral("0"));
+    EXPECT_FALSE(document->isModified());
+
+    const QString shortMap = tree.path(QStringLiteral("short.txt"));
+    tree.write(QStringLiteral("short.txt"), linesOf("\"3\",\"0\"\r\n", 448));
+    ASSERT_TRUE(editor->actions().loadMapFile(shortMap));
     canvas->Image1_Click(8);
-    const QByteArray before = readAll(mine);
+    const QByteArray before = readAll(shortMap);
     {
         MessageBoxes boxes(QMessageBox::Cancel);
         QApplication::setActiveWindow(tools);
@@ -208,7 +224,7 @@ TEST_F(NoLostWork, ASaveOfCellsWithoutBackgroundAsksFirst)
         EXPECT_EQ(boxes.seen[0].text, QStringLiteral("有 2 个格子没有背景图片，游戏中会显示为空白。\n仍要保存吗？"));
         EXPECT_EQ(boxes.buttons, std::vector<QString>{QStringLiteral("取消")});
     }
-    EXPECT_EQ(readAll(mine), before);
+    EXPECT_EQ(readAll(shortMap), before);
     EXPECT_TRUE(document->isModified());
     {
         MessageBoxes boxes(QMessageBox::Ok);
@@ -216,8 +232,8 @@ TEST_F(NoLostWork, ASaveOfCellsWithoutBackgroundAsksFirst)
         QTest::keyClick(tools, Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(boxes.buttons, std::vector<QString>{QStringLiteral("保存")});
     }
-    // The file format stays: background 0 written as "0".
-    EXPECT_EQ(common::readMapFile(mine).background[7], QStringLiteral("0"));
+    EXPECT_EQ(common::readMapFile(shortMap).background[8], QStringLiteral("0"));
+    EXPECT_TRUE(common::readMapFile(shortMap).background[449].isEmpty());
     EXPECT_FALSE(document->isModified());
 }
 
@@ -243,7 +259,7 @@ TEST_F(Loads, AFileThatCannotBeReadIsToldAndChangesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         MessageBoxes boxes;
-        EXPECT_FALSE(tools->loadMapFile(c.path));
+        EXPECT_FALSE(editor->actions().loadMapFile(c.path));
         ASSERT_EQ(boxes.seen.size(), 1u);
         EXPECT_TRUE(boxes.seen[0].text.startsWith(QStringLiteral("地图文件无法读取：") + c.path));
         EXPECT_TRUE(boxes.seen[0].text.contains(QString::fromUtf8(c.reason)));
@@ -273,7 +289,7 @@ TEST_F(Loads, EmptyOrShortFilesLoadMarkedAndSaveWhatTheCanvasShows)
     for (const ShortCase& c : cases) {
         SCOPED_TRACE(c.name);
         tree.write(QStringLiteral("short.txt"), c.bytes);
-        ASSERT_TRUE(tools->loadMapFile(tree.path(QStringLiteral("short.txt"))));
+        ASSERT_TRUE(editor->actions().loadMapFile(tree.path(QStringLiteral("short.txt"))));
         int marked = 0;
         for (int i = 0; i < 450; ++i) {
             const bool named = document->cell(Layer::Background, i).id == QStringLiteral("5")
@@ -302,14 +318,14 @@ TEST_F(Loads, EmptyOrShortFilesLoadMarkedAndSaveWhatTheCanvasShows)
         const QString saved = tree.path(QStringLiteral("saved.txt"));
         {
             MessageBoxes boxes; // the question about cells without background, answered "保存"
-            ASSERT_TRUE(tools->saveMapTo(saved));
+            ASSERT_TRUE(editor->actions().saveMapTo(saved));
         }
         const common::MapIds read = common::readMapFile(saved);
         EXPECT_EQ(read.background, document->ids().background);
         EXPECT_EQ(read.thing, document->ids().thing);
     }
     // A whole map clears the notice.
-    ASSERT_TRUE(tools->loadMapFile(other));
+    ASSERT_TRUE(editor->actions().loadMapFile(other));
     EXPECT_TRUE(tools->NoticeLabel->text().isEmpty());
     EXPECT_FALSE(canvas->mark(449)->isVisible());
 }

@@ -1,16 +1,30 @@
-// One main for every test program: an offscreen QApplication, and unhandled
-// game failures turned into test failures unless a test expects them.
+// One main for every test program, built three ways: the application object
+// a test program's area needs (TEST_APPLICATION_GUI: QGuiApplication for
+// pictures; TEST_APPLICATION_WIDGETS: QApplication for screens and windows;
+// neither: QCoreApplication, no display at all), offscreen where there is a
+// platform, and unhandled game failures turned into test failures unless a
+// test expects them.
 #include "common/errors.h"
 
+#if defined(TEST_APPLICATION_WIDGETS)
 #include <QApplication>
+using TestApplication = QApplication;
+#elif defined(TEST_APPLICATION_GUI)
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tests"));
+    TestApplication app(argc, argv);
+    TestApplication::setApplicationName(QStringLiteral("tests"));
     common::setFatalHandler(
         [](const common::GameError& error) { ADD_FAILURE() << "unexpected unhandled failure: " << error.what(); });
     ::testing::InitGoogleTest(&argc, argv);

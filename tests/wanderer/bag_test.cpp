@@ -4,6 +4,7 @@
 #include "bag/gbag.h"
 #include "map/map1.h"
 #include "session_fixture.h"
+#include "start/gstart.h"
 #include "world/gsub.h"
 #include "world/session.h"
 
@@ -77,7 +78,7 @@ protected:
     GBag& loadedAndShown()
     {
         tree.write(QStringLiteral("data/savegames/bag.txt"), "2\r\n5\r\n1\r\n");
-        EXPECT_FALSE(GSub::LoadBag());
+        EXPECT_FALSE(GSub::LoadBag(GStart::BuildBagScreen));
         GBag& bag = Screen<GBag>::get();
         finishEntry(bag);
         bag.show();
@@ -351,7 +352,7 @@ TEST_F(BagTest, LoadAgainRefillsFirstCellsOnly)
         return cells;
     };
     const auto once = snapshot();
-    ASSERT_FALSE(GSub::LoadBag());
+    ASSERT_FALSE(GSub::LoadBag(GStart::BuildBagScreen));
     EXPECT_EQ(snapshot(), once);
 
     // Empty a loaded cell and fill a later one by hand, then load again.
@@ -360,7 +361,7 @@ TEST_F(BagTest, LoadAgainRefillsFirstCellsOnly)
     putTag(4, QStringLiteral("3"));
     click(bag, bag.Image1[4]);
     const QString caption = bag.Label3->text();
-    ASSERT_FALSE(GSub::LoadBag());
+    ASSERT_FALSE(GSub::LoadBag(GStart::BuildBagScreen));
 
     auto expected = once;
     std::get<0>(expected[4]) = QStringLiteral("3");

@@ -204,7 +204,7 @@ TEST_F(ItemsTest, BagFillsFirstCellsInOrderWithoutShowingTheScreen)
     ASSERT_TRUE(world::session().ItemCatalog.empty());
     ASSERT_FALSE(Screen<GBag>::exists());
 
-    ASSERT_FALSE(GSub::LoadBag());
+    ASSERT_FALSE(GSub::LoadBag(GStart::BuildBagScreen));
 
     EXPECT_EQ(world::session().ItemCatalog.size(), 6u);
     ASSERT_TRUE(Screen<GBag>::exists());
@@ -220,7 +220,7 @@ TEST_F(ItemsTest, BagWithNothingToLoadLeavesTheScreenUnbuilt)
     for (const QByteArray& content : {QByteArray("0\n"), QByteArray("0\n3\n"), QByteArray("-2\n4\n")}) {
         SCOPED_TRACE(content.toStdString());
         writeBag(content);
-        EXPECT_FALSE(GSub::LoadBag());
+        EXPECT_FALSE(GSub::LoadBag(GStart::BuildBagScreen));
         EXPECT_FALSE(Screen<GBag>::exists());
     }
 }
@@ -228,7 +228,7 @@ TEST_F(ItemsTest, BagWithNothingToLoadLeavesTheScreenUnbuilt)
 TEST_F(ItemsTest, BagIdsAreWrittenPlainlyWhateverTheirForm)
 {
     writeBag("3\n 05\n\"3\"\n4.0\n");
-    ASSERT_FALSE(GSub::LoadBag());
+    ASSERT_FALSE(GSub::LoadBag(GStart::BuildBagScreen));
     expectHolds(0, 5);
     expectHolds(1, 3);
     expectHolds(2, 4);
@@ -237,7 +237,7 @@ TEST_F(ItemsTest, BagIdsAreWrittenPlainlyWhateverTheirForm)
 TEST_F(ItemsTest, ShortBagFileFillsWhatItHoldsThenFails)
 {
     writeBag("3\n2\n4\n");
-    const std::optional<GSub::BagLoadFailure> failure = GSub::LoadBag();
+    const std::optional<GSub::BagLoadFailure> failure = GSub::LoadBag(GStart::BuildBagScreen);
     ASSERT_TRUE(failure) << "no failure";
     EXPECT_TRUE(failure->inBagFile);
     EXPECT_EQ(failure->error.number(), common::ErrInputPastEnd);

@@ -442,6 +442,8 @@ TEST_F(Movement, TagsWithoutAThingRecordRefuseTheStep)
         SCOPED_TRACE(tag);
         TearDown();
         screen = &Screen<map1>::get();
+        // The walker looks ahead in the map; the cell's Tag shows the same id.
+        world::session().Map.setThing(1, QString::fromLatin1(tag));
         screen->ImageII[1]->Tag = QString::fromLatin1(tag);
         screen->Form_KeyPress('d');
         for (int attempt = 0; attempt < 3; ++attempt) {
@@ -457,6 +459,31 @@ TEST_F(Movement, TagsWithoutAThingRecordRefuseTheStep)
         EXPECT_EQ(screen->Label2->text(), QStringLiteral("Label2"));
         EXPECT_EQ(world::session().PlayerX, 1.0f);
     }
+}
+
+// The screen shows the map; the walker reads the map itself. A cell's Tag
+// changed behind the map's back changes no step.
+TEST_F(Movement, TheWalkerFollowsTheMapNotThePicturesTags)
+{
+    // The map puts the rock at (12, 1); its picture's Tag says open ground.
+    EXPECT_EQ(world::session().Map.thing(RockCell), QStringLiteral("-1"));
+    EXPECT_EQ(screen->ImageII[RockCell]->Tag, QStringLiteral("-1"));
+    screen->ImageII[RockCell]->Tag = QStringLiteral("0");
+    // Cell (2, 1) is open ground on the map; its Tag says rock.
+    screen->ImageII[1]->Tag = QStringLiteral("-1");
+
+    screen->Form_KeyPress('d');
+    screen->walk1_Timer();
+    finishStep();
+    EXPECT_EQ(cell(), QPoint(2, 1)) << "the map's open ground is walked on";
+
+    placeOn(11, 1);
+    screen->walk1_Timer();
+    screen->walk2_Timer();
+    EXPECT_EQ(cell(), QPoint(11, 1)) << "the map's rock refuses the step";
+    EXPECT_EQ(screen->walker.AheadCell, RockCell);
+    EXPECT_EQ(screen->walker.AheadTag, QStringLiteral("-1"));
+    screen->Form_KeyUp('D', 0);
 }
 
 TEST_F(Movement, ThingOrFigureIsRaisedFromTheFirstTickOfAStep)

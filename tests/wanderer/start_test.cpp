@@ -411,12 +411,15 @@ TEST_F(StartMenu, GamesSharingTheDisplayGiveItBackOnlyWhenTheLastEnds)
         endings.clear();
         display->changes.clear();
         display->current = QSize(800, 600); // switched by the game running first
-        display->recordedUserSize = QSize(1024, 768);
-        display->othersRunning = 1;
+        const displaymode::record::Game first{displaymode::record::hostId(), 4242, 77};
+        display->rootRecord = {1024, 768, long(first.host), long(first.process), long(first.started)};
+        int othersRunning = 1;
+        display->isRunningGame
+            = [&](const displaymode::record::Game& game) { return othersRunning > 0 && game == first; };
         GStart& screen = shownMenu();
         EXPECT_EQ(QSizeF(world::session().SavedScreenWidth, world::session().SavedScreenHeight), QSizeF(1024, 768));
 
-        display->othersRunning = c.othersAtEnd;
+        othersRunning = c.othersAtEnd;
         if (c.byExit)
             click(screen, OverExit);
         else

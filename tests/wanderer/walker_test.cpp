@@ -1,5 +1,5 @@
 // The walking rules on their own, without any window: a session of its own
-// with a four-record thing table and a map of thing tags, driven tick by tick.
+// with a four-record thing table and a map of thing ids, driven tick by tick.
 #include "walking_states.h"
 
 #include "map/walker.h"
@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <functional>
 #include <string>
 
 namespace {
@@ -29,10 +27,11 @@ class WalkerTest : public ::testing::Test {
 protected:
     WalkerTest()
     {
-        tags.fill(QStringLiteral("0"));
-        tags[RockCell] = QStringLiteral("-1");
-        tags[TreeCell] = QStringLiteral("-2");
-        tags[BushCell] = QStringLiteral("-3");
+        for (int cell = 0; cell < common::MapCellCount; ++cell)
+            session.Map.setThing(cell, QStringLiteral("0"));
+        session.Map.setThing(RockCell, QStringLiteral("-1"));
+        session.Map.setThing(TreeCell, QStringLiteral("-2"));
+        session.Map.setThing(BushCell, QStringLiteral("-3"));
         restart();
     }
 
@@ -57,18 +56,12 @@ protected:
             {QStringLiteral("tree"), true, 0},
             {QStringLiteral("bush"), true, 1},
         };
-        walker = walking::Walker(session, thingTags());
+        walker = walking::Walker(session);
         walker.placeFigure(0, 0);
     }
 
-    walking::Walker::ThingTags thingTags()
-    {
-        return [this](int cell) -> std::optional<QString> { return tags[std::size_t(cell)]; };
-    }
-
-    std::array<QString, common::MapCellCount> tags;
     world::GameSession session;
-    walking::Walker walker{session, thingTags()};
+    walking::Walker walker{session};
 };
 
 TEST_F(WalkerTest, StartsStandingFacingUpOnFrameOne)
@@ -237,7 +230,7 @@ TEST_F(WalkerTest, TagsWithoutAThingRecordRefuseTheStep)
     for (const char* tag : {"", "abc", "-999", "5", "-1", "-3.5", "-1x", "0 0"}) {
         SCOPED_TRACE(tag);
         restart();
-        tags[1] = QString::fromLatin1(tag);
+        session.Map.setThing(1, QString::fromLatin1(tag));
         walker.keyPress('d');
         for (int attempt = 0; attempt < 3; ++attempt) {
             // Walking on the spot: every walk1 tick tries the step again.
@@ -284,7 +277,7 @@ TEST_F(WalkerTest, ThingNumberRoundsHalvesToEvenAndAllowsBlanks)
                           Case{"-1.5", true}, Case{"-2", true}}) {
         SCOPED_TRACE(c.tag);
         restart();
-        tags[1] = QString::fromLatin1(c.tag);
+        session.Map.setThing(1, QString::fromLatin1(c.tag));
         walker.keyPress('d');
         walker.animationTick();
         const walking::Walker::Tick result = walker.movementTick();

@@ -6,6 +6,7 @@
 #include "app/screens.h"
 #include "bag/gbag.h"
 #include "map/map1.h"
+#include "map/mapfilemode.h"
 #include "story/story.h"
 
 namespace gameflow {
@@ -24,6 +25,14 @@ void request(Request what)
         Screen<story>::unload();
         break;
     case Request::ReturnToMenu:
+        // Started on a map file there is no menu to go back to: leaving the
+        // map ends the game.
+        if (mapfilemode::active()) {
+            if (Screen<map1>::exists())
+                Screen<map1>::get().hide();
+            ending::endGame(0);
+            break;
+        }
         // The start menu is built anew (it went when the story began); the
         // map screen goes with its widgets and timers, ending any step.
         Screen<GStart>::get().show();

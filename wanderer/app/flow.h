@@ -8,7 +8,7 @@ namespace gameflow {
 enum class Request {
     Start,        // START on the start menu: on to the story
     EnterMap,     // the story's start prompt: on to the map screen
-    ReturnToMenu, // the map screen's return button: back to the start menu
+    ReturnToMenu, // the map screen's return button: back to the start menu (on a map file: the end)
     OpenBag,      // B on the map screen: the bag, modal, until it closes
     CloseBag,     // the bag's close command
     Exit,         // EXIT on the start menu, once the display is given back

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace displaymode {
 
@@ -91,11 +92,15 @@ public:
     // gives it back. Where the platform has no such shared place, every game
     // is alone: its own size is the user's, and it always gives it back.
     //
-    // Joins the display's record: returns the user's own size (the recorded
-    // one, or `current`, which is then recorded).
-    virtual QSize joinUserMode(QSize current) { return current; }
-    // Leaves the record: true when no other game is left on the display.
-    virtual bool leaveUserMode() { return true; }
+    // Joins the display's record, as a game about to switch the display from
+    // `current` to `gameSize`: returns the user's own size, the recorded one
+    // where the record is believed (display/displaymode_record.h), else the
+    // current one, and records it.
+    virtual QSize joinUserMode(QSize current, QSize /*gameSize*/) { return current; }
+    // Leaves the record, as a game that took `ownUserSize` for the user's:
+    // the size to give the display back to when no other game is left on
+    // it, none while others still run.
+    virtual std::optional<QSize> leaveUserMode(QSize ownUserSize, QSize /*gameSize*/) { return ownUserSize; }
     // The display, as a watcher process names it, that a watcher can give
     // the user's size back to if this game dies; empty where none can.
     virtual QByteArray watcherDisplay() const { return {}; }

@@ -3,10 +3,12 @@
 // every call the game makes. Installed for as long as a FakeDisplayInstall
 // lives; the program itself never uses it.
 #include "display/displaymode.h"
+#include "display/displaymode_record.h"
 
 #include <QSize>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,16 +32,21 @@ public:
     // When false, every change is refused and the size stays.
     bool acceptChanges = true;
 
-    // The display's record of games (Backend::joinUserMode): the user's size
-    // as recorded by a game that ran first, and how many other games are
-    // still running on the display.
-    std::optional<QSize> recordedUserSize;
-    int othersRunning = 0;
+    // The display's record of games (Backend::joinUserMode), as the values
+    // any client of the display may have written; none while empty. Judged
+    // by the same rules as the real display's record.
+    std::optional<std::vector<long>> rootRecord;
+    // This game as the record names it, and which entries are running games:
+    // the real process check unless a test decides.
+    record::Game self = record::thisGame();
+    std::function<bool(const record::Game&)> isRunningGame
+        = [](const record::Game& game) { return record::isRunningGame(game); };
 
     // The log.
     std::vector<int> enumerated;     // every index asked for
     std::vector<ModeRecord> changes; // every record passed to changeMode
     int sizeReads = 0;
+    mutable int watcherAsks = 0; // how often a game wanted a watcher (it gets none)
 
     QSize primarySize() override
     {
@@ -80,22 +87,61 @@ public:
         return ChangeBadMode;
     }
 
-    QSize joinUserMode(QSize currentSize) override
+    QSize joinUserMode(QSize currentSize, QSize gameSize) override
     {
-        if (!recordedUserSize || othersRunning == 0)
-            recordedUserSize = currentSize;
-        return *recordedUserSize;
+        record::Contents contents = readRecord();
+        const QSize userSize = record::join(contents, self, currentSize, gameSize, judge());
+        writeRecord(contents);
+        return userSize;
     }
 
-    bool leaveUserMode() override { return othersRunning == 0; }
+    std::optional<QSize> leaveUserMode(QSize ownUserSize, QSize gameSize) override
+    {
+        record::Contents contents = readRecord();
+        if (!contents.present)
+            return ownUserSize;
+        const record::Leaving leaving = record::leave(contents, self, ownUserSize, gameSize, judge());
+        writeRecord(contents);
+        return leaving.last ? std::optional<QSize>(leaving.restore) : std::nullopt;
+    }
+
+    QByteArray watcherDisplay() const override
+    {
+        ++watcherAsks;
+        return {};
+    }
+
+    record::Contents readRecord() const
+    {
+        return rootRecord ? record::parse(rootRecord->data(), rootRecord->size()) : record::Contents{};
+    }
+
+    record::Judge judge() const
+    {
+        record::Judge judge;
+        for (const Mode& mode : modes)
+            judge.offered.emplace_back(mode.width, mode.height);
+        judge.isRunningGame = isRunningGame;
+        return judge;
+    }
 
     // The size of each requested change, in order.
     std::vector<QSize> requestedSizes() const
     {
         std::vector<QSize> sizes;
-        for (const ModeRecord& record : changes)
-            sizes.emplace_back(int(record.dmPelsWidth), int(record.dmPelsHeight));
+        for (const ModeRecord& change : changes)
+            sizes.emplace_back(int(change.dmPelsWidth), int(change.dmPelsHeight));
         return sizes;
+    }
+
+private:
+    // As the real display: the last game out deletes the record.
+    void writeRecord(const record::Contents& contents)
+    {
+        if (contents.games.empty())
+            rootRecord.reset();
+        else
+            rootRecord = record::values(contents);
     }
 };
 

@@ -26,24 +26,28 @@ int s_socket = -1; // the game's end; -1 when no watcher runs
 
 QSize enterGame(Backend& backend, QSize gameSize)
 {
-    const QSize userSize = backend.joinUserMode(backend.primarySize());
-    // No switch away from the user's size, no watcher: a game started on a
-    // display already at the game's size has nothing to give back.
-    if (userSize != gameSize && s_socket < 0) {
+    const QSize current = backend.primarySize();
+    const QSize userSize = backend.joinUserMode(current, gameSize);
+    // A watcher whenever the game changes the display: now (away from the
+    // current size) or at its end (back to a user's size other than the
+    // game's, as when games that died left the display at the game's size).
+    // A game started on a display already at the game's size, with nothing
+    // else to give back, needs none.
+    if ((userSize != gameSize || current != gameSize) && s_socket < 0) {
         const QByteArray display = backend.watcherDisplay();
         if (!display.isEmpty())
-            startWatcher(display, userSize);
+            startWatcher(display, userSize, gameSize);
     }
     return userSize;
 }
 
-bool leaveGame(Backend& backend)
+std::optional<QSize> leaveGame(Backend& backend, QSize userSize, QSize gameSize)
 {
-    return backend.leaveUserMode();
+    return backend.leaveUserMode(userSize, gameSize);
 }
 
 #ifdef Q_OS_UNIX
-bool startWatcher(const QByteArray& display, QSize restoreSize)
+bool startWatcher(const QByteArray& display, QSize restoreSize, QSize gameSize)
 {
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/wanderer-guardian");
     if (!QFileInfo(program).isExecutable()) {
@@ -62,9 +66,12 @@ bool startWatcher(const QByteArray& display, QSize restoreSize)
     const QByteArray width = QByteArray::number(restoreSize.width());
     const QByteArray height = QByteArray::number(restoreSize.height());
     const QByteArray game = QByteArray::number(qint64(::getpid()));
-    char* argv[] = {const_cast<char*>(path.constData()),  const_cast<char*>(display.constData()),
-                    const_cast<char*>(width.constData()), const_cast<char*>(height.constData()),
-                    const_cast<char*>(game.constData()),  nullptr};
+    const QByteArray gameWidth = QByteArray::number(gameSize.width());
+    const QByteArray gameHeight = QByteArray::number(gameSize.height());
+    char* argv[] = {const_cast<char*>(path.constData()),       const_cast<char*>(display.constData()),
+                    const_cast<char*>(width.constData()),      const_cast<char*>(height.constData()),
+                    const_cast<char*>(game.constData()),       const_cast<char*>(gameWidth.constData()),
+                    const_cast<char*>(gameHeight.constData()), nullptr};
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -113,7 +120,7 @@ void releaseWatcher()
 #else
 // Windows: no watcher yet; the game gives the size back on every ending it
 // sees.
-bool startWatcher(const QByteArray&, QSize)
+bool startWatcher(const QByteArray&, QSize, QSize)
 {
     return false;
 }

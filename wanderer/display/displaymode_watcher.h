@@ -16,20 +16,25 @@
 #include <QByteArray>
 #include <QSize>
 
+#include <optional>
+
 namespace displaymode {
 
 // The game's part, around changeResolution. Entering records (or finds) the
-// user's own size on the display and, when the game is about to switch away
-// from it, starts the watcher. Leaving says whether this game is the last
-// one and must give the size back itself; once it has (or has nothing to
-// give back), releaseWatcher() lets the watcher go.
+// user's own size on the display and, when the game is about to switch the
+// display or will switch it back at its end, starts the watcher. Leaving,
+// with the user's size that entering gave and the game's size, says whether
+// this game is the last one and gives the size it must give back itself
+// (Backend::leaveUserMode); once it has (or has nothing to give back),
+// releaseWatcher() lets the watcher go.
 QSize enterGame(Backend& backend, QSize gameSize);
-bool leaveGame(Backend& backend);
+std::optional<QSize> leaveGame(Backend& backend, QSize userSize, QSize gameSize);
 void releaseWatcher();
 
-// Starts the watcher for the display (as X names it) and the size to give
-// back. False when it could not be started (the game goes on without one).
-bool startWatcher(const QByteArray& display, QSize restoreSize);
+// Starts the watcher for the display (as X names it), the size to give back
+// and the game's size. False when it could not be started (the game goes on
+// without one).
+bool startWatcher(const QByteArray& display, QSize restoreSize, QSize gameSize);
 // The byte the game sends once it has given the size back itself.
 constexpr char WatcherReleased = 'R';
 

@@ -8,12 +8,8 @@
 
 #include <QGuiApplication>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -40,53 +36,13 @@ struct OfferedMode {
     short rate; // 0 when the server names no rate for the size
 };
 
-// The record of games on the display (see display/displaymode_x11.h).
-using Holder = std::pair<unsigned long, unsigned long>; // host, process id
-
-struct GameRecord {
-    bool present = false;
-    unsigned long width = 0;
-    unsigned long height = 0;
-    std::vector<Holder> holders;
-};
-
-// A short stand-in for this host's name: enough to tell games of this host,
-// whose processes can be asked after, from those of others.
-unsigned long hostId()
-{
-    char name[256] = {};
-    ::gethostname(name, sizeof name - 1);
-    std::uint32_t hash = 2166136261u; // FNV-1a
-    for (const char* c = name; *c; ++c)
-        hash = (hash ^ std::uint8_t(*c)) * 16777619u;
-    return hash;
-}
-
-// A process of this host that has ended (a zombie counts as ended: it is
-// only waiting for its parent to collect it).
-bool processEnded(unsigned long pid)
-{
-    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
-        return true;
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%lu/stat", pid);
-    std::FILE* stat = std::fopen(path, "re");
-    if (!stat)
-        return false;
-    char state = 0;
-    const int read = std::fscanf(stat, "%*d (%*[^)]) %c", &state);
-    std::fclose(stat);
-    return read == 1 && state == 'Z';
-}
-
 Atom recordAtom(Display* display)
 {
     return XInternAtom(display, "_WANDERER_USER_MODE", False);
 }
 
-GameRecord readRecord(Display* display)
+record::Contents readRecord(Display* display)
 {
-    GameRecord record;
     Atom type = 0;
     int format = 0;
     unsigned long count = 0;
@@ -94,38 +50,58 @@ GameRecord readRecord(Display* display)
     unsigned char* data = nullptr;
     const int status = XGetWindowProperty(display, DefaultRootWindow(display), recordAtom(display), 0, 1024, False,
                                           XA_CARDINAL, &type, &format, &count, &after, &data);
-    if (status == Success && type == XA_CARDINAL && format == 32 && count >= 2) {
-        // Format 32 comes as an array of long, whatever its size.
-        const long* values = reinterpret_cast<const long*>(data);
-        record.present = true;
-        record.width = static_cast<unsigned long>(values[0]);
-        record.height = static_cast<unsigned long>(values[1]);
-        for (unsigned long i = 2; i + 1 < count; i += 2)
-            record.holders.push_back(
-                {static_cast<unsigned long>(values[i]), static_cast<unsigned long>(values[i + 1])});
-    }
+    record::Contents contents;
+    // Format 32 comes as an array of long, whatever its size.
+    if (status == Success && type == XA_CARDINAL && format == 32)
+        contents = record::parse(reinterpret_cast<const long*>(data), count);
     if (data)
         XFree(data);
-    // Games of this host that are gone without leaving the record.
-    const unsigned long host = hostId();
-    std::erase_if(record.holders,
-                  [host](const Holder& holder) { return holder.first == host && processEnded(holder.second); });
-    return record;
+    return contents;
 }
 
-void writeRecord(Display* display, const GameRecord& record)
+void writeRecord(Display* display, const record::Contents& contents)
 {
-    if (record.holders.empty()) {
+    if (contents.games.empty()) {
         XDeleteProperty(display, DefaultRootWindow(display), recordAtom(display));
         return;
     }
-    std::vector<long> values{long(record.width), long(record.height)};
-    for (const Holder& holder : record.holders) {
-        values.push_back(long(holder.first));
-        values.push_back(long(holder.second));
-    }
+    const std::vector<long> values = record::values(contents);
     XChangeProperty(display, DefaultRootWindow(display), recordAtom(display), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(values.data()), int(values.size()));
+}
+
+std::vector<OfferedMode> offeredModes(XRRScreenConfiguration* config)
+{
+    std::vector<OfferedMode> modes;
+    int sizeCount = 0;
+    XRRScreenSize* sizes = XRRConfigSizes(config, &sizeCount);
+    for (int i = 0; sizes && i < sizeCount; ++i) {
+        int rateCount = 0;
+        short* rates = XRRConfigRates(config, i, &rateCount);
+        if (!rates || rateCount == 0) {
+            modes.push_back({i, sizes[i].width, sizes[i].height, 0});
+            continue;
+        }
+        for (int r = 0; r < rateCount; ++r)
+            modes.push_back({i, sizes[i].width, sizes[i].height, rates[r]});
+    }
+    return modes;
+}
+
+// The record judged against this display's sizes and this host's processes.
+record::Judge judgeFor(Display* display)
+{
+    record::Judge judge;
+    int eventBase = 0;
+    int errorBase = 0;
+    if (XRRQueryExtension(display, &eventBase, &errorBase)) {
+        if (Config config{XRRGetScreenInfo(display, DefaultRootWindow(display))}) {
+            for (const OfferedMode& mode : offeredModes(config.get()))
+                judge.offered.emplace_back(mode.width, mode.height);
+        }
+    }
+    judge.isRunningGame = [](const record::Game& game) { return record::isRunningGame(game); };
+    return judge;
 }
 
 // Reading and writing the record as one step for every client of the server.
@@ -150,9 +126,9 @@ private:
 
 class X11Backend final : public Backend {
 public:
-    explicit X11Backend(Display* display, long long gameProcess)
+    X11Backend(Display* display, const record::Game& self)
         : m_display(display)
-        , m_gameProcess(gameProcess)
+        , m_self(self)
     {
         int eventBase = 0;
         int errorBase = 0;
@@ -236,9 +212,15 @@ public:
         return status == RRSetConfigSuccess ? ChangeSuccessful : ChangeFailed;
     }
 
-    QSize joinUserMode(QSize current) override { return x11::joinUserMode(m_display, m_gameProcess, current); }
+    QSize joinUserMode(QSize current, QSize gameSize) override
+    {
+        return x11::joinUserMode(m_display, m_self, current, gameSize);
+    }
 
-    bool leaveUserMode() override { return x11::leaveUserMode(m_display, m_gameProcess); }
+    std::optional<QSize> leaveUserMode(QSize ownUserSize, QSize gameSize) override
+    {
+        return x11::leaveUserMode(m_display, static_cast<long long>(m_self.process), ownUserSize, gameSize);
+    }
 
     QByteArray watcherDisplay() const override
     {
@@ -253,26 +235,8 @@ private:
         return Config(XRRGetScreenInfo(m_display, DefaultRootWindow(m_display)));
     }
 
-    static std::vector<OfferedMode> offeredModes(XRRScreenConfiguration* config)
-    {
-        std::vector<OfferedMode> modes;
-        int sizeCount = 0;
-        XRRScreenSize* sizes = XRRConfigSizes(config, &sizeCount);
-        for (int i = 0; sizes && i < sizeCount; ++i) {
-            int rateCount = 0;
-            short* rates = XRRConfigRates(config, i, &rateCount);
-            if (!rates || rateCount == 0) {
-                modes.push_back({i, sizes[i].width, sizes[i].height, 0});
-                continue;
-            }
-            for (int r = 0; r < rateCount; ++r)
-                modes.push_back({i, sizes[i].width, sizes[i].height, rates[r]});
-        }
-        return modes;
-    }
-
     Display* m_display;
-    long long m_gameProcess;
+    record::Game m_self;
     bool m_randr = false;
 };
 
@@ -284,40 +248,41 @@ std::unique_ptr<Backend> makeX11Backend()
     Display* display = x11 ? x11->display() : nullptr;
     if (!display)
         return nullptr;
-    return std::make_unique<X11Backend>(display, ::getpid());
+    return std::make_unique<X11Backend>(display, record::thisGame());
 }
 
 namespace x11 {
 
 std::unique_ptr<Backend> makeBackend(Display* display, long long gameProcess)
 {
-    return std::make_unique<X11Backend>(display, gameProcess);
+    const auto process = static_cast<unsigned long>(gameProcess);
+    return std::make_unique<X11Backend>(display,
+                                        record::Game{record::hostId(), process, record::processStartTime(process)});
 }
 
-QSize joinUserMode(Display* display, long long gameProcess, QSize current)
+QSize joinUserMode(Display* display, const record::Game& self, QSize current, QSize gameSize)
 {
+    // The display's sizes are asked before the grab: asking can make the
+    // server probe its outputs, which no other client should wait for.
+    const record::Judge judge = judgeFor(display);
     ServerGrab grab(display);
-    GameRecord record = readRecord(display);
-    if (!record.present || record.holders.empty()) {
-        record.width = static_cast<unsigned long>(current.width());
-        record.height = static_cast<unsigned long>(current.height());
-    }
-    const Holder self{hostId(), static_cast<unsigned long>(gameProcess)};
-    std::erase(record.holders, self);
-    record.holders.push_back(self);
-    writeRecord(display, record);
-    return QSize(int(record.width), int(record.height));
+    record::Contents contents = readRecord(display);
+    const QSize userSize = record::join(contents, self, current, gameSize, judge);
+    writeRecord(display, contents);
+    return userSize;
 }
 
-bool leaveUserMode(Display* display, long long gameProcess)
+std::optional<QSize> leaveUserMode(Display* display, long long gameProcess, QSize ownUserSize, QSize gameSize)
 {
+    const record::Judge judge = judgeFor(display);
     ServerGrab grab(display);
-    GameRecord record = readRecord(display);
-    if (!record.present)
-        return true;
-    std::erase(record.holders, Holder{hostId(), static_cast<unsigned long>(gameProcess)});
-    writeRecord(display, record);
-    return record.holders.empty();
+    record::Contents contents = readRecord(display);
+    if (!contents.present)
+        return ownUserSize;
+    const record::Game self{record::hostId(), static_cast<unsigned long>(gameProcess), 0};
+    const record::Leaving leaving = record::leave(contents, self, ownUserSize, gameSize, judge);
+    writeRecord(display, contents);
+    return leaving.last ? std::optional<QSize>(leaving.restore) : std::nullopt;
 }
 
 } // namespace x11

@@ -1,7 +1,10 @@
 // wanderer-guardian: gives the display its size back when the game dies
 // without doing so itself (see display/displaymode_watcher.h).
 //
-//   wanderer-guardian DISPLAY WIDTH HEIGHT GAME_PID
+//   wanderer-guardian DISPLAY WIDTH HEIGHT GAME_PID GAME_WIDTH GAME_HEIGHT
+//
+// WIDTH x HEIGHT is the size the game took for the user's, GAME_WIDTH x
+// GAME_HEIGHT the size it switched the display to.
 //
 // Standard input is the watcher's end of a socket pair whose other end only
 // the game holds. It takes no other input and opens no display connection
@@ -14,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include <unistd.h>
 
@@ -44,14 +48,15 @@ GameEnd waitForGame()
 
 int main(int argc, char* argv[])
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: wanderer-guardian DISPLAY WIDTH HEIGHT GAME_PID (started by the game)\n");
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: wanderer-guardian DISPLAY WIDTH HEIGHT GAME_PID GAME_WIDTH GAME_HEIGHT"
+                             " (started by the game)\n");
         return 2;
     }
     const char* displayName = argv[1];
-    const int width = std::atoi(argv[2]);
-    const int height = std::atoi(argv[3]);
+    const QSize userSize(std::atoi(argv[2]), std::atoi(argv[3]));
     const long long game = std::atoll(argv[4]);
+    const QSize gameSize(std::atoi(argv[5]), std::atoi(argv[6]));
 
     // The terminal's and the session's signals are the game's business: the
     // watcher ends with the game, through the socket.
@@ -71,10 +76,10 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "wanderer-guardian: cannot open display %s\n", displayName);
         return 1;
     }
-    if (displaymode::x11::leaveUserMode(display, game)) {
+    if (const std::optional<QSize> restore = displaymode::x11::leaveUserMode(display, game, userSize, gameSize)) {
         auto backend = displaymode::x11::makeBackend(display, game);
         displaymode::ModeRecord record{};
-        displaymode::changeResolution(record, float(width), float(height), *backend);
+        displaymode::changeResolution(record, float(restore->width()), float(restore->height()), *backend);
     }
     XCloseDisplay(display);
     return 0;

@@ -1,4 +1,7 @@
 #include "map/map1.h"
+#include "map/mapfilemode.h"
+#include "map/mapreload.h"
+#include "map/mapview.h"
 
 #include "world/gsub.h"
 #include "world/session.h"
@@ -8,7 +11,10 @@
 #include "common/mapfile.h"
 #include "common/paths.h"
 #include "common/presentation.h"
+#include "common/regularfile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -25,14 +31,14 @@ void placeTwips(QGraphicsItem* item, int left, int top)
 } // namespace
 
 map1::map1()
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
-    , walker(world::session(), [this](int cell) -> std::optional<QString> {
-        if (cell >= 0 && cell < int(ImageII.size()) && ImageII[std::size_t(cell)])
-            return ImageII[std::size_t(cell)]->Tag;
-        return std::nullopt;
-    })
+    // Started on a map file, the screen is an ordinary window: the display
+    // keeps its mode, so a borderless 800 x 600 window would only float.
+    : QWidget(nullptr, mapfilemode::active() ? Qt::Window : Qt::Window | Qt::FramelessWindowHint)
+    , walker(world::session())
 {
-    setWindowTitle(QStringLiteral("Form1"));
+    const std::optional<mapfilemode::Request>& played = mapfilemode::current();
+    setWindowTitle(played ? QStringLiteral("%1 - wanderer").arg(QFileInfo(played->file).fileName())
+                          : QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     // 1. The item catalog (the bag screen reads it).
@@ -52,14 +58,27 @@ map1::map1()
     // 4, 5. Map units are derived from the figure's twips; it starts on (1, 1).
     placeFigure(0, 0);
 
-    // 6, 7. The map and the tile tables.
-    GSub::LoadMap(QStringLiteral("44"), ImageI, ImageII);
+    // 6, 7. The map (map 44, or the map file the game was started on),
+    // shown on the cells, and the tile tables.
+    if (played) {
+        loadMapFile(played->file);
+    } else {
+        GSub::LoadMap(QStringLiteral("44"));
+        mapview::showGameMap(world::session().Map, ImageI, ImageII);
+    }
     GSub::LoadTileTables();
 
-    // 8, 9, 10. The figure faces up, in front of everything on the grid.
+    // 8, 9, 10. The figure faces up, in front of everything on the grid; on
+    // a map file it stands on the cell asked for, facing down.
     walker.WalkFrame = 1;
     walker.WalkDir = QStringLiteral("u");
-    Image1->loadPictureOrFail(common::dataPath(u"\\bases\\man\\u3.gif"));
+    if (played) {
+        walker.WalkDir = QStringLiteral("d");
+        placeFigure(played->cell % common::MapColumns * CellTwips, played->cell / common::MapColumns * CellTwips);
+        Image1->loadPictureOrFail(common::dataPath(u"\\bases\\man\\d3.gif"));
+    } else {
+        Image1->loadPictureOrFail(common::dataPath(u"\\bases\\man\\u3.gif"));
+    }
     // The sword token lies on the grid above the thing pictures (which would
     // otherwise cover it and take its clicks); the figure walks over it.
     stage->bringToFront(Image2);
@@ -94,6 +113,60 @@ void map1::placeFigure(int leftTwips, int topTwips)
 {
     walker.placeFigure(leftTwips, topTwips);
     placeTwips(Image1, leftTwips, topTwips);
+}
+
+void map1::loadMapFile(const QString& path)
+{
+    // Read whole, then taken apart with LoadMap's rules. A file that went
+    // since the command line was checked gives empty cells, as LoadMap would.
+    QByteArray bytes;
+    QFile file;
+    if (common::openRegularFile(file, path))
+        bytes = file.readAll();
+    GSub::LoadMapBytes(bytes);
+    mapview::showGameMap(world::session().Map, ImageI, ImageII);
+
+    notice = new common::TextItem;
+    notice->setBox({px(7200), px(480)});
+    placeTwips(notice, 2400, 4080);
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setBackground(QColor(0, 0, 0, 200));
+    notice->setColor(Qt::white);
+    notice->setVisible(false);
+    stage->addOverlay(notice);
+    noticeTimer = new common::Timer(
+        NoticeMs, [this] { noticeTimer_Timer(); }, this);
+
+    reloader = new mapreload::MapReloader(
+        path, bytes,
+        // The figure stays where it stands and a step under way goes on: only
+        // the cells' ids and pictures change.
+        [this](const QByteArray& changed) {
+            GSub::LoadMapBytes(changed);
+            mapview::showGameMap(world::session().Map, ImageI, ImageII);
+        },
+        [this, name = QFileInfo(path).fileName()] {
+            showNotice(QStringLiteral("地图文件“%1”读不了，仍显示原来的地图").arg(name));
+        },
+        this);
+}
+
+void map1::showNotice(const QString& text)
+{
+    if (!notice)
+        return;
+    notice->setText(text);
+    notice->setVisible(true);
+    // A second notice gets its own few seconds.
+    noticeTimer->setEnabled(false);
+    noticeTimer->setEnabled(true);
+}
+
+void map1::noticeTimer_Timer()
+{
+    noticeTimer->setEnabled(false);
+    if (notice)
+        notice->setVisible(false);
 }
 
 void map1::buildFixedWidgets()

@@ -11,9 +11,15 @@
 #include <QWidget>
 #include <vector>
 
+namespace mapreload {
+class MapReloader;
+}
+
 class map1 : public QWidget {
 public:
-    map1(); // the construction: catalog, cells, map "44", tables, figure
+    // The construction: catalog, cells, map "44" (or the map file the game was
+    // started on), tables, figure.
+    map1();
     ~map1() override;
 
     static constexpr int CellTwips = walking::Walker::CellTwips;
@@ -34,6 +40,16 @@ public:
     common::TextItem* Label3 = nullptr;   // the return button's caption
     common::Timer* walk1 = nullptr;       // walking animation, 30 ms
     common::Timer* walk2 = nullptr;       // movement ticks, 45 ms
+
+    // Started on a map file (wanderer --map): the file is watched and read
+    // again at every change; a file that cannot be read shows a notice over
+    // the map for a few seconds. Null in a normal game.
+    mapreload::MapReloader* reloader = nullptr;
+    common::TextItem* notice = nullptr;
+    common::Timer* noticeTimer = nullptr;
+    static constexpr int NoticeMs = 3000;
+    void showNotice(const QString& text);
+    void noticeTimer_Timer();
 
     // The walking rules and state (WalkDir, WalkFrame, the figure's twips);
     // the handlers below forward to it and draw what it answers.
@@ -74,6 +90,8 @@ protected:
 
 private:
     void buildCells();
+    // The map file given on the command line, its reloader and the notice.
+    void loadMapFile(const QString& path);
     void buildFixedWidgets();
     void connectHandlers();
     // The real timers follow the walker's switches.

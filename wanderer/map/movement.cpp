@@ -3,7 +3,9 @@
 // (map/walker.h); the handlers here forward to it, turn the real timers on
 // and off as it says, and draw the figure, the raised picture and the
 // coordinate line.
+#include "app/flow.h"
 #include "map/map1.h"
+#include "map/mapfilemode.h"
 #include "map/x11keys.h"
 
 #include "common/errors.h"
@@ -120,6 +122,11 @@ void map1::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
     useDetectableAutoRepeat();
+    // Played on a map file, Esc leaves as the return button does.
+    if (event->key() == Qt::Key_Escape && mapfilemode::active()) {
+        common::guarded([] { gameflow::request(gameflow::Request::ReturnToMenu); });
+        return;
+    }
     // Only keys that give a character are key presses here; a held key
     // repeats them at the platform's rate.
     // An arrow key gives no character; it presses its letter.

@@ -4,6 +4,7 @@
 
 #include "common/mapfile.h"
 #include "common/numbers.h"
+#include "common/thingtable.h"
 
 namespace walking {
 
@@ -13,21 +14,10 @@ namespace {
 constexpr int LastColumnLeft = (common::MapColumns - 1) * Walker::CellTwips;
 constexpr int LastRowTop = (common::MapRows - 1) * Walker::CellTwips;
 
-// The thing table record for a thing picture's Tag, or none. The Tag must
-// read as a number as a whole; thing ids are stored negated ("-3" is record 3).
-const world::ThingInfo* thingRecord(const world::GameSession& session, const QString& tag)
-{
-    const auto value = common::strictNumber(tag);
-    if (!value)
-        return nullptr;
-    return session.thingRecord(common::roundHalfEven(-*value));
-}
-
 } // namespace
 
-Walker::Walker(world::GameSession& session, ThingTags thingTags)
+Walker::Walker(world::GameSession& session)
     : m_session(&session)
-    , m_thingTags(std::move(thingTags))
 {
 }
 
@@ -105,12 +95,9 @@ Walker::Tick Walker::movementTick()
             --row;
         if (column >= 1 && column <= common::MapColumns && row >= 1 && row <= common::MapRows) {
             AheadCell = (row - 1) * common::MapColumns + (column - 1);
-            // A cell without a picture leaves the last Tag read in place.
-            if (m_thingTags) {
-                if (auto tag = m_thingTags(AheadCell))
-                    AheadTag = *tag;
-            }
-            const world::ThingInfo* record = thingRecord(*m_session, AheadTag);
+            AheadTag = m_session->Map.thing(AheadCell);
+            // The same rule as the map check's (common/thingtable.h).
+            const world::ThingInfo* record = common::thingRecordForTag(m_session->ThingTable, AheadTag);
             if (!record || !record->Passable) {
                 m_walk2 = false;
                 tick.refused = true;

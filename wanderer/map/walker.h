@@ -1,7 +1,7 @@
 #pragma once
 // The walking rules of the map screen, without any widget: which way the
 // figure faces, which walking frame comes next, the two timers' on/off
-// switches, the look-ahead into the thing table and the move of a fifth of a
+// switches, the look-ahead into the map and the thing table and the move of a fifth of a
 // cell per tick. The map screen forwards its keys and timer ticks here and
 // draws what the answers say; a test drives it tick by tick.
 //
@@ -21,7 +21,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace world {
@@ -38,14 +37,11 @@ public:
     static constexpr int Walk1IntervalMs = 30;
     static constexpr int Walk2IntervalMs = 45;
 
-    // The Tag of the thing picture of a cell (0 to 449), or none when the
-    // cell has no picture to read it from.
-    using ThingTags = std::function<std::optional<QString>(int cell)>;
-
     // Facing up, both timers off, the figure at the top-left corner of cell
     // 0; placeFigure() copies its position into the session's PlayerX and
-    // PlayerY. The thing table is read from the session at every look-ahead.
-    Walker(world::GameSession& session, ThingTags thingTags);
+    // PlayerY. The session's map and thing table are read at every
+    // look-ahead.
+    explicit Walker(world::GameSession& session);
 
     // Map units: 1 + twips / 480 on both axes.
     static double unitsFromTwips(int twips) { return 1.0 + double(twips) / CellTwips; }
@@ -97,7 +93,6 @@ public:
 
 private:
     world::GameSession* m_session;
-    ThingTags m_thingTags;
     bool m_walk1 = false;
     bool m_walk2 = false;
 };

@@ -1,6 +1,8 @@
 #include "start/gstart.h"
 
 #include "app/flow.h"
+#include "app/screens.h"
+#include "bag/gbag.h"
 #include "display/displaymode_watcher.h"
 
 #include "world/gsub.h"
@@ -15,6 +17,7 @@
 #include <QPixmap>
 
 #include <future>
+#include <optional>
 
 using common::px;
 
@@ -53,6 +56,16 @@ QString buttonPicture(const char16_t* name)
     return common::dataPath(QStringLiteral("\\bases\\Runtime\\Gstart\\") + QString::fromUtf16(name));
 }
 
+// Leaves the display's record of games: the size to give back (the one
+// recorded at the first load, unless the record knows better), none while
+// another game still runs on the display.
+std::optional<QSize> leaveDisplay()
+{
+    const world::GameSession& game = world::session();
+    const QSize saved(int(game.SavedScreenWidth), int(game.SavedScreenHeight));
+    return displaymode::leaveGame(displaymode::backend(), saved, QSize(int(GameWidth), int(GameHeight)));
+}
+
 // The display keeps the game's mode until the game ends, however it ends:
 // the exit hooks run on EXIT, on the last window closed by the window system,
 // after the report of an unhandled failure and on a termination signal.
@@ -64,9 +77,10 @@ void restoreDisplayAtEnd()
         return; // never switched, or EXIT gave the size back already
     game.DisplayModeSet = false;
     // Another game still running on the display keeps it at 800 x 600.
-    if (displaymode::leaveGame(displaymode::backend())) {
+    if (const std::optional<QSize> restore = leaveDisplay()) {
         displaymode::ModeRecord record{};
-        displaymode::changeResolution(record, game.SavedScreenWidth, game.SavedScreenHeight, displaymode::backend());
+        displaymode::changeResolution(record, float(restore->width()), float(restore->height()),
+                                      displaymode::backend());
     }
     displaymode::releaseWatcher();
 }
@@ -202,7 +216,7 @@ void GStart::Image2_Click()
 
 bool GStart::LoadBagForPlayer()
 {
-    const std::optional<GSub::BagLoadFailure> failure = GSub::LoadBag();
+    const std::optional<GSub::BagLoadFailure> failure = GSub::LoadBag(BuildBagScreen);
     if (!failure)
         return true;
     if (!failure->inBagFile) {
@@ -217,6 +231,11 @@ bool GStart::LoadBagForPlayer()
     return false;
 }
 
+std::optional<common::GameError> GStart::BuildBagScreen()
+{
+    return common::failureOf([] { Screen<GBag>::get(); });
+}
+
 // EXIT: the display size from before the game, then the end.
 void GStart::Image3_Click()
 {
@@ -225,8 +244,13 @@ void GStart::Image3_Click()
     // start) has no size to give back.
     const bool neverSwitched =
         !game.DisplayModeSet && common::Presentation::instance().mode() != common::screenfit::Mode::Switched;
-    if (!neverSwitched && (!game.DisplayModeSet || displaymode::leaveGame(displaymode::backend())))
+    if (!game.DisplayModeSet && !neverSwitched) {
         ChangeRes(game.SavedScreenWidth, game.SavedScreenHeight);
+    } else if (const std::optional<QSize> restore = leaveDisplay()) {
+        float width = float(restore->width());
+        float height = float(restore->height());
+        ChangeRes(width, height);
+    }
     game.DisplayModeSet = false; // given back: nothing left for the exit hooks
     displaymode::releaseWatcher();
     gameflow::request(gameflow::Request::Exit);

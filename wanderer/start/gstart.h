@@ -4,9 +4,12 @@
 // display its old size back and ends the game.
 #include "display/displaymode.h"
 
+#include "common/errors.h"
 #include "common/stage.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class GStart : public QWidget {
 public:
@@ -23,6 +26,9 @@ public:
     // false then. Any other failure (a broken item catalog or bag screen
     // picture) goes to the failure rule (common::reportFatal).
     static bool LoadBagForPlayer();
+    // The step LOAD hands to the bag file's loader: the bag screen, built
+    // hidden on its first reference; its failure when it cannot be built.
+    static std::optional<common::GameError> BuildBagScreen();
 
     // Widgets, from back to front.
     common::Stage* stage = nullptr;

@@ -1,8 +1,5 @@
-#include "app/screens.h"
 #include "world/gsub.h"
 #include "world/session.h"
-
-#include "bag/gbag.h"
 
 #include "common/errors.h"
 #include "common/fields.h"
@@ -116,7 +113,7 @@ private:
     common::FieldFile m_file;
 };
 
-void fillBag()
+void fillBag(const BuildBagScreen& buildBagScreen)
 {
     BagReader bag;
     const int count = bag.count();
@@ -130,10 +127,11 @@ void fillBag()
         common::passOn(LoadItemCatalog());
 
     for (int j = 0; j < count; ++j) {
-        // The bag screen is built on its first reference, here, before the
-        // first item goes in: its construction sets up every cell (and fails
-        // the load when the screen cannot be built).
-        Screen<GBag>::get();
+        // The bag screen is built before the first item goes in: its
+        // construction sets up every cell (and fails the load when the
+        // screen cannot be built). Later calls find it built.
+        if (buildBagScreen)
+            common::passOn(buildBagScreen());
         // The whole item is checked before the cell changes, so a failing
         // item leaves its cell as it was and the cells before it filled.
         const auto item = bag.item(j, count);
@@ -143,10 +141,10 @@ void fillBag()
 
 } // namespace
 
-std::optional<BagLoadFailure> LoadBag()
+std::optional<BagLoadFailure> LoadBag(const BuildBagScreen& buildBagScreen)
 {
     try {
-        fillBag();
+        fillBag(buildBagScreen);
         return std::nullopt;
     } catch (const BagFileError& error) {
         return BagLoadFailure{common::GameError(error.number(), error.description()), true};

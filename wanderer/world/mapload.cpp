@@ -1,19 +1,19 @@
 #include "world/gsub.h"
+#include "world/session.h"
 
-#include "common/mapcells.h"
+#include "common/mapfile.h"
 #include "common/paths.h"
 
 #include <QLoggingCategory>
 
 // A map name refused by the id rule is the one skip LoadMap makes itself; the
-// map file's and the cells' skips are told under "common.mapfile" and
-// "common.mapcells" (QT_LOGGING_RULES="wanderer.mapload.debug=true").
+// map file's skips are told under "common.mapfile"
+// (QT_LOGGING_RULES="wanderer.mapload.debug=true").
 Q_LOGGING_CATEGORY(lcMapLoad, "wanderer.mapload", QtWarningMsg)
 
 namespace GSub {
 
-void LoadMap(const QString& mapName, const std::vector<common::Sprite*>& ImageI,
-             const std::vector<common::Sprite*>& ImageII)
+void LoadMap(const QString& mapName)
 {
     // The map name comes from the game itself ("44"), but it still goes
     // through the id rule so no name can reach another folder.
@@ -24,7 +24,12 @@ void LoadMap(const QString& mapName, const std::vector<common::Sprite*>& ImageI,
     else
         qCDebug(lcMapLoad, "map name \"%s\" is no id: no file is read, every cell gets empty ids",
                 qUtf8Printable(mapName.left(40)));
-    common::applyMapToCells(ids, ImageI, ImageII, {u"\\bases\\pic\\", u"\\bases\\thi\\"});
+    world::session().Map.assign(std::move(ids));
+}
+
+void LoadMapBytes(const QByteArray& bytes)
+{
+    world::session().Map.assign(common::readMapBytes(bytes));
 }
 
 } // namespace GSub

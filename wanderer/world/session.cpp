@@ -27,11 +27,6 @@ const ItemInfo* GameSession::itemRecord(double k) const
     return recordAt(ItemCatalog, k);
 }
 
-const ThingInfo* GameSession::thingRecord(double k) const
-{
-    return recordAt(ThingTable, k);
-}
-
 GameSession& session()
 {
     static GameSession current;

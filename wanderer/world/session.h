@@ -1,6 +1,6 @@
 #pragma once
 // Everything the game knows across its screens, in one place: the tables it
-// loaded, the player's position, the display size it found at start, what the
+// loaded, the map, the player's position, the display size it found at start, what the
 // bag holds and the bag slot clicked last. Screens and loaders reach it
 // through session(); tests put it back to the state of a fresh run with
 // reset().
@@ -12,6 +12,9 @@
 // DataTree), the display backend (display/displaymode.h; FakeDisplayInstall)
 // and what ends the process (app/ending.h; the start menu tests' recorder).
 #include "world/bagcontents.h"
+#include "world/gamemap.h"
+
+#include "common/thingtable.h"
 
 #include <QString>
 #include <cstdint>
@@ -25,11 +28,9 @@ struct ItemInfo {
     QString TipText;
 };
 
-struct ThingInfo {
-    QString Text;
-    bool Passable = false;
-    std::int16_t FigureOnTop = 0;
-};
+// The thing table's records: shared with the map check, which decides
+// passability by the same rule as the walking figure.
+using ThingInfo = common::ThingInfo;
 
 struct BackgroundInfo {
     QString Text;
@@ -38,8 +39,8 @@ struct BackgroundInfo {
 
 class GameSession {
 public:
-    // Back to the state at program start: zero, false, empty tables and an
-    // empty bag. A bag screen that still exists stays told about the bag.
+    // Back to the state at program start: zero, false, empty tables, a map
+    // of empty ids and an empty bag. A bag screen that still exists stays told about the bag.
     void reset();
 
     // The display size found when the game started, in pixels, and whether
@@ -60,6 +61,9 @@ public:
     std::vector<ThingInfo> ThingTable;
     std::vector<BackgroundInfo> BackgroundTable;
 
+    // The map being walked: the ids of its 450 cells.
+    GameMap Map;
+
     // The bag's 24 cells.
     BagContents Bag;
 
@@ -73,10 +77,10 @@ public:
     int ThingMaxIndex() const { return int(ThingTable.size()) - 1; }
     int BackgroundMaxIndex() const { return int(BackgroundTable.size()) - 1; }
 
-    // The record a rounded number selects, or none when the table has no
-    // such record.
+    // The catalog record a rounded number selects, or none when there is no
+    // such record. (Thing records are selected by common::thingRecordForTag,
+    // the one rule the walking figure and the map check share.)
     const ItemInfo* itemRecord(double k) const;
-    const ThingInfo* thingRecord(double k) const;
 };
 
 // The session of this run.

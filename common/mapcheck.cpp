@@ -1,0 +1,398 @@
+#include "common/mapcheck.h"
+
+#include "common/fields.h"
+#include "common/mapfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <deque>
+#include <optional>
+
+// How the check read the game's thing table (QT_LOGGING_RULES="common.mapcheck.debug=true").
+Q_LOGGING_CATEGORY(lcMapCheck, "common.mapcheck", QtWarningMsg)
+
+namespace common {
+
+namespace {
+
+constexpr int FieldsRead = 2 * MapCellCount;
+constexpr int UnreachableListed = 5;
+
+// A decimal whole number written plainly: digits only, at most `maxDigits`.
+std::optional<int> plainDigits(QStringView text, int maxDigits = 5)
+{
+    if (text.isEmpty() || text.size() > maxDigits)
+        return std::nullopt;
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+bool isBackgroundId(QStringView id)
+{
+    const auto value = plainDigits(id);
+    return value && *value <= 32767;
+}
+
+bool isThingId(QStringView id)
+{
+    if (id == u"0")
+        return true;
+    if (!id.startsWith(u'-'))
+        return false;
+    const auto value = plainDigits(id.mid(1));
+    return value && *value >= 1 && *value <= 32768;
+}
+
+QString quoted(const QString& id)
+{
+    // Ids out of a damaged file can be long or hold control characters.
+    QString shown = id.left(24);
+    for (QChar& c : shown) {
+        if (c.unicode() < 0x20)
+            c = u'?';
+    }
+    return QLatin1Char('"') + shown + (id.size() > 24 ? QStringLiteral("...\"") : QStringLiteral("\""));
+}
+
+QString fieldsWord(int n)
+{
+    return n == 1 ? QStringLiteral("1 field") : QStringLiteral("%1 fields").arg(n);
+}
+
+// GBK by its byte structure (code page 936): ASCII, the single byte 0x80,
+// or a lead byte 0x81 to 0xFE followed by a trail byte 0x40 to 0x7E or 0x80
+// to 0xFE. Checked by hand: it needs no converter, which may be missing.
+bool isGbkText(QByteArrayView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const uchar c = uchar(text[i]);
+        if (c <= 0x80)
+            continue;
+        if (c == 0xff || i + 1 == text.size())
+            return false;
+        const uchar trail = uchar(text[++i]);
+        if (trail < 0x40 || trail == 0x7f || trail == 0xff)
+            return false;
+    }
+    return true;
+}
+
+// The names of the files in a folder that end in `extension`, without it.
+QSet<QString> pictureIds(const QString& folder, QStringView extension)
+{
+    QSet<QString> ids;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Readable);
+    for (const QString& name : names) {
+        if (name.endsWith(extension, Qt::CaseSensitive))
+            ids.insert(name.chopped(extension.size()));
+    }
+    return ids;
+}
+
+// How many pictures a palette shows, from its count file; when that cannot
+// be read, every picture in the folder counts.
+int paletteCount(const QString& folder)
+{
+    FieldFile file(folder + QStringLiteral("/块数量.txt"));
+    if (auto field = file.next()) {
+        if (auto count = wholeNumber16(*field))
+            return *count;
+    }
+    return 32767;
+}
+
+// The file's lines: where each begins. CR LF, a lone CR and a lone LF each
+// end a line, as for the field reader; a line end at the very end starts no
+// further line.
+std::vector<qsizetype> lineStarts(const QByteArray& bytes)
+{
+    std::vector<qsizetype> starts{0};
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n')
+            ++i;
+        if (i + 1 < size)
+            starts.push_back(i + 1);
+    }
+    return starts;
+}
+
+} // namespace
+
+QString describeCell(int cell)
+{
+    return QStringLiteral("cell %1 (column %2, row %3)").arg(cell).arg(cell % MapColumns).arg(cell / MapColumns);
+}
+
+MapChecker::MapChecker(const CheckSources& sources)
+{
+    if (!sources.editorFolder.isEmpty()) {
+        const QString pic = sources.editorFolder + QStringLiteral("/pic");
+        const QString thi = sources.editorFolder + QStringLiteral("/thi");
+        m_hasEditor = QFileInfo(pic).isDir() || QFileInfo(thi).isDir();
+        // The palettes show background pictures 1 to their count, thing
+        // pictures -1 to minus their count, and thing 0 for "no thing".
+        const int backgrounds = paletteCount(pic);
+        for (const QString& id : pictureIds(pic, u".jpg")) {
+            const auto k = plainDigits(id);
+            if (k && *k >= 1 && *k <= backgrounds && QString::number(*k) == id)
+                m_editorBackgrounds.insert(id);
+        }
+        const int things = paletteCount(thi);
+        for (const QString& id : pictureIds(thi, u".gif")) {
+            if (id == u"0") {
+                m_editorThings.insert(id);
+                continue;
+            }
+            const auto k = id.startsWith(u'-') ? plainDigits(QStringView(id).mid(1)) : std::nullopt;
+            if (k && *k >= 1 && *k <= things && QString::number(-*k) == id)
+                m_editorThings.insert(id);
+        }
+    }
+    if (!sources.gameFolder.isEmpty()) {
+        m_hasGame = true;
+        m_gameBackgrounds = pictureIds(sources.gameFolder + QStringLiteral("/bases/pic"), u".jpg");
+        m_gameThings = pictureIds(sources.gameFolder + QStringLiteral("/bases/thi"), u".gif");
+        readThingTable(sources.gameFolder + QStringLiteral("/bases/thi/TID.txt"), m_things, lcMapCheck);
+    }
+}
+
+std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
+{
+    std::vector<CheckFinding> findings;
+    const std::vector<qsizetype> starts = lineStarts(bytes);
+    const int lineCount = bytes.isEmpty() ? 0 : int(starts.size());
+    const auto lineOf = [&starts](qsizetype offset) {
+        return int(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin());
+    };
+    const auto lineBytes = [&](int line) {
+        const qsizetype begin = starts[std::size_t(line - 1)];
+        qsizetype end = line < int(starts.size()) ? starts[std::size_t(line)] : bytes.size();
+        while (end > begin && (bytes[end - 1] == '\n' || bytes[end - 1] == '\r'))
+            --end;
+        return QByteArrayView(bytes).sliced(begin, end - begin);
+    };
+    const auto add = [&findings](CheckSeverity severity, const char* rule, int line, int cell, const QString& text) {
+        findings.push_back({severity, QString::fromLatin1(rule), std::max(line, 1), cell, text});
+    };
+
+    // The fields exactly as the game reads them, with the line each begins on.
+    FieldReader reader(bytes);
+    std::array<QString, FieldsRead> fields;
+    std::array<int, FieldsRead> fieldLine{};
+    int fieldCount = 0;
+    std::optional<int> unreadLine; // where the first field that is never read begins
+    int unreadOnLastLine = 0;      // fields never read that stand on the line of the last cell
+    while (auto field = reader.next()) {
+        if (fieldCount == FieldsRead) {
+            const int line = lineOf(reader.fieldStart());
+            if (!unreadLine)
+                unreadLine = line;
+            if (line != fieldLine[FieldsRead - 1])
+                break;
+            ++unreadOnLastLine;
+            continue;
+        }
+        fields[std::size_t(fieldCount)] = QString::fromLatin1(*field);
+        fieldLine[std::size_t(fieldCount)] = lineOf(reader.fieldStart());
+        ++fieldCount;
+    }
+    const int lastReadLine = fieldCount > 0 ? fieldLine[std::size_t(fieldCount - 1)] : 0;
+
+    // Shape, line by line: quotes, encoding, empty lines and field counts.
+    std::vector<int> fieldsOnLine(std::size_t(lineCount) + 2, 0);
+    for (int f = 0; f < fieldCount; ++f)
+        ++fieldsOnLine[std::size_t(fieldLine[std::size_t(f)])];
+    fieldsOnLine[std::size_t(lastReadLine)] += unreadOnLastLine;
+    int fieldsSoFar = 0;
+    int linesWithFields = 0;
+    for (int line = 1; line <= lineCount; ++line) {
+        const QByteArrayView text = lineBytes(line);
+        if (text.count('"') % 2 != 0)
+            add(CheckSeverity::Error, "shape.quotes", line, -1,
+                QStringLiteral("unbalanced quotes: the quoted field runs on to the next quote, past the end of the "
+                               "line"));
+        if (!isGbkText(text))
+            add(CheckSeverity::Warning, "shape.encoding", line, -1, QStringLiteral("bytes that are not GBK text"));
+        if (line > lastReadLine)
+            continue;
+        const int n = fieldsOnLine[std::size_t(line)];
+        if (n == 0) {
+            if (text.trimmed().isEmpty())
+                add(CheckSeverity::Warning, "shape.empty-line", line, -1,
+                    QStringLiteral("empty line: the reader skips it, so the lines after it no longer match their "
+                                   "cells' numbers"));
+            continue;
+        }
+        ++linesWithFields;
+        const int shiftBefore = fieldsSoFar - 2 * (linesWithFields - 1);
+        fieldsSoFar += n;
+        if (n == 2)
+            continue;
+        const int expected = 2 * linesWithFields;
+        const int shiftAfter = fieldsSoFar - expected;
+        QString text2 = QStringLiteral("line holds %1 instead of 2").arg(fieldsWord(n));
+        if (line == lastReadLine) {
+            // Nothing after it is read as a cell: the findings on the cell
+            // count and the unread content say the rest.
+        } else if (shiftAfter == shiftBefore)
+            text2 += QStringLiteral("; the later cells stay shifted as before");
+        else if (shiftAfter == 0)
+            text2 += QStringLiteral("; the reader pairs fields across lines, and this puts the later cells back in "
+                                    "line");
+        else {
+            const int firstWrong = std::min({fieldsSoFar, expected, FieldsRead - 1}) / 2;
+            text2 += QStringLiteral("; the reader pairs fields across lines, so every cell from %1 on is "
+                                    "shifted by %2")
+                         .arg(describeCell(firstWrong), fieldsWord(std::abs(shiftAfter)));
+        }
+        add(CheckSeverity::Error, "shape.fields", line, -1, text2);
+    }
+
+    // Too few cells, or more than are ever read.
+    if (fieldCount < FieldsRead) {
+        const int cells = fieldCount / 2;
+        QString text = fieldCount % 2 == 0
+                         ? QStringLiteral("the file ends after %1 cells, 450 expected: from %2 on the cells get "
+                                          "empty ids")
+                               .arg(cells)
+                               .arg(describeCell(cells))
+                         : QStringLiteral("the file ends after %1 cells and a background id, 450 expected: %2 "
+                                          "gets an empty thing id, the cells after it empty ids")
+                               .arg(cells)
+                               .arg(describeCell(cells));
+        add(CheckSeverity::Error, "shape.cell-count", std::max(lineCount, 1), cells, text);
+    }
+    if (unreadLine) {
+        const bool wholeLines = *unreadLine > lastReadLine;
+        const QString text = wholeLines && lineCount > MapCellCount
+                               ? QStringLiteral("the file has more than 450 cells: lines %1 to %2 are never read")
+                                     .arg(*unreadLine)
+                                     .arg(lineCount)
+                               : QStringLiteral("content after the last cell is never read");
+        add(CheckSeverity::Warning, "shape.unread", *unreadLine, -1, text);
+    }
+
+    // Ids, cell by cell, on the lines they were read from.
+    const int cells = (fieldCount + 1) / 2;
+    for (int k = 0; k < cells; ++k) {
+        const QString& background = fields[std::size_t(2 * k)];
+        const int backgroundLine = fieldLine[std::size_t(2 * k)];
+        if (!isBackgroundId(background)) {
+            add(CheckSeverity::Error, "ids.background", backgroundLine, k,
+                QStringLiteral("%1: background id %2 is not a non-negative whole number")
+                    .arg(describeCell(k), quoted(background)));
+        } else {
+            if (m_hasEditor && !m_editorBackgrounds.contains(background))
+                add(CheckSeverity::Warning, "ids.editor-picture", backgroundLine, k,
+                    QStringLiteral("%1: background id %2 has no picture in the editor's palettes")
+                        .arg(describeCell(k), quoted(background)));
+            if (m_hasGame && !m_gameBackgrounds.contains(background))
+                add(CheckSeverity::Error, "ids.game-picture", backgroundLine, k,
+                    QStringLiteral("%1: background id %2 has no picture in the game's data tree")
+                        .arg(describeCell(k), quoted(background)));
+        }
+        if (2 * k + 1 >= fieldCount)
+            break;
+        const QString& thing = fields[std::size_t(2 * k + 1)];
+        const int thingLine = fieldLine[std::size_t(2 * k + 1)];
+        if (!isThingId(thing)) {
+            add(CheckSeverity::Error, "ids.thing", thingLine, k,
+                QStringLiteral("%1: thing id %2 is not \"0\" or a negative whole number")
+                    .arg(describeCell(k), quoted(thing)));
+            continue;
+        }
+        if (m_hasEditor && !m_editorThings.contains(thing))
+            add(CheckSeverity::Warning, "ids.editor-picture", thingLine, k,
+                QStringLiteral("%1: thing id %2 has no picture in the editor's palettes")
+                    .arg(describeCell(k), quoted(thing)));
+        if (m_hasGame && !m_gameThings.contains(thing))
+            add(CheckSeverity::Error, "ids.game-picture", thingLine, k,
+                QStringLiteral("%1: thing id %2 has no picture in the game's data tree")
+                    .arg(describeCell(k), quoted(thing)));
+        if (m_hasGame && !thingRecordForTag(m_things, thing))
+            add(CheckSeverity::Error, "ids.thing-record", thingLine, k,
+                QStringLiteral("%1: thing %2 has no record in the game's thing table: the figure can never enter "
+                               "this cell")
+                    .arg(describeCell(k), quoted(thing)));
+    }
+
+    // Play, with the walking figure's own rule for which cell it may enter.
+    if (m_hasGame) {
+        std::array<bool, MapCellCount> open{};
+        for (int k = 0; k < MapCellCount; ++k)
+            open[std::size_t(k)]
+                = canEnterThing(m_things, 2 * k + 1 < fieldCount ? fields[std::size_t(2 * k + 1)] : QString());
+        const auto neighbours = [](int k, auto each) {
+            const int column = k % MapColumns;
+            if (column > 0)
+                each(k - 1);
+            if (column < MapColumns - 1)
+                each(k + 1);
+            if (k >= MapColumns)
+                each(k - MapColumns);
+            if (k + MapColumns < MapCellCount)
+                each(k + MapColumns);
+        };
+        const int startLine = fieldCount > 0 ? fieldLine[0] : 1;
+        bool walledIn = true;
+        neighbours(0, [&](int n) { walledIn = walledIn && !open[std::size_t(n)]; });
+        if (walledIn) {
+            add(CheckSeverity::Error, "play.start-blocked", startLine, 0,
+                QStringLiteral("%1: the figure's start cell is walled in on every side").arg(describeCell(0)));
+        } else {
+            std::array<bool, MapCellCount> reached{};
+            std::deque<int> queue{0};
+            reached[0] = true;
+            while (!queue.empty()) {
+                const int k = queue.front();
+                queue.pop_front();
+                neighbours(k, [&](int n) {
+                    if (!reached[std::size_t(n)] && open[std::size_t(n)]) {
+                        reached[std::size_t(n)] = true;
+                        queue.push_back(n);
+                    }
+                });
+            }
+            std::vector<int> never;
+            for (int k = 1; k < MapCellCount; ++k) {
+                if (open[std::size_t(k)] && !reached[std::size_t(k)])
+                    never.push_back(k);
+            }
+            if (!never.empty()) {
+                QStringList listed;
+                for (std::size_t i = 0; i < never.size() && i < std::size_t(UnreachableListed); ++i)
+                    listed << describeCell(never[i]);
+                QString text = QStringLiteral("%1 open %2 can never be reached from the start cell: %3")
+                                   .arg(never.size())
+                                   .arg(never.size() == 1 ? QStringLiteral("cell") : QStringLiteral("cells"),
+                                        listed.join(QStringLiteral(", ")));
+                if (never.size() > std::size_t(UnreachableListed))
+                    text += QStringLiteral(" and %1 more").arg(never.size() - std::size_t(UnreachableListed));
+                const int first = never.front();
+                const int line
+                    = 2 * first + 1 < fieldCount ? fieldLine[std::size_t(2 * first + 1)] : std::max(lineCount, 1);
+                add(CheckSeverity::Warning, "play.unreachable", line, first, text);
+            }
+        }
+    }
+
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const CheckFinding& a, const CheckFinding& b) { return a.line < b.line; });
+    return findings;
+}
+
+} // namespace common

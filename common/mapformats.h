@@ -1,0 +1,71 @@
+#pragma once
+// Map files in three formats, chosen by the file's suffix: the game's own
+// text format (.txt), and the peer tile-map editor's TMX (.tmx, XML) and
+// JSON (.tmj, .json). Reading gives the 450 cells' ids and what could not be
+// carried over; writing puts the ids in any of the three, atomically. The
+// editor and `mapsmith --convert` use these; nothing here needs a display.
+#include "common/mapfile.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace common {
+
+enum class MapFormat { Text, Tmx, Json };
+
+// The format a path's suffix names (case-insensitive), or none.
+std::optional<MapFormat> mapFormatForPath(const QString& path);
+
+struct MapReadOptions {
+    // A map that is not 25 x 18: take its top-left 25 x 18 cells and fill
+    // the rest with background "2" and thing "0", as on a fresh canvas.
+    // Without it such a map is refused.
+    bool crop = false;
+};
+
+struct MapReading {
+    bool ok = false;
+    QString error;       // !ok: why the file cannot be read (nothing else is set)
+    bool wrongSize = false; // !ok because the map is not 25 x 18 (crop would take it)
+    MapIds ids;          // ok: the cells' ids
+    QStringList findings; // ok: what could not be carried over, one line each
+};
+
+// Reads a map file in the format its suffix names. A missing, unreadable or
+// non-regular file, one larger than a peer map may be, and malformed or
+// unusable content give !ok. A text map is read as the editor's load reads
+// it (missing fields give empty ids).
+MapReading readMapAnyFormat(const QString& path, const MapReadOptions& options = {});
+MapReading readMapAnyFormat(const QString& path, MapFormat format, const MapReadOptions& options = {});
+
+// The ids as a file in the format keeps them: the text format's rules
+// (idsAsWritten), and in TMX and JSON no control characters either (XML
+// cannot hold them): such a background becomes empty, such a thing "0".
+MapIds idsAsStored(const MapIds& ids, MapFormat format);
+
+// The cells whose ids a file in the format cannot keep (idsAsStored changes
+// them), one line each with its position; empty when all are kept.
+QStringList idsLostInFormat(const MapIds& ids, MapFormat format);
+
+// The same from a file's bytes already in memory; external tilesets of a
+// TMX or JSON map are read relative to `folder` (the map file's folder).
+MapReading readMapBytesInFormat(const QByteArray& bytes, MapFormat format, const QString& folder,
+                                const MapReadOptions& options = {});
+
+// The bytes of the map in the format. The TMX and JSON forms name the
+// editor's picture files below `pictureFolder` (its pic/ and thi/ folders)
+// by paths relative to the folder of `path`, where the bytes will be put.
+QByteArray mapBytesInFormat(const MapIds& ids, MapFormat format, const QString& path, const QString& pictureFolder);
+
+// Writes the map to path in the format its suffix names (or the one given),
+// atomically: the whole new file is in place afterwards or the old one is
+// untouched. A path that exists but is no regular file is refused. On
+// failure returns false with the reason.
+bool writeMapAnyFormat(const QString& path, const MapIds& ids, const QString& pictureFolder,
+                       QString* reason = nullptr);
+bool writeMapAnyFormat(const QString& path, MapFormat format, const MapIds& ids, const QString& pictureFolder,
+                       QString* reason = nullptr);
+
+} // namespace common

@@ -1,0 +1,79 @@
+#include "convert/convertcommand.h"
+
+#include "common/mapformats.h"
+
+namespace mapsmith {
+
+namespace {
+
+const QString ConvertName = QStringLiteral("convert");
+const QString CropName = QStringLiteral("crop");
+
+int fail(std::FILE* err, const QString& message, int code = ConvertFailed)
+{
+    common::writeText(err, QStringLiteral("mapsmith：%1\n").arg(message));
+    return code;
+}
+
+} // namespace
+
+common::OptionSpec convertOption()
+{
+    return {ConvertName, QString(),
+            QStringLiteral("转换地图文件：--convert 输入 输出，格式按后缀（.txt、.tmx、.tmj 或 .json），不需要显示器"),
+            true};
+}
+
+common::OptionSpec cropOption()
+{
+    return {CropName, QString(), QStringLiteral("与 --convert 同用：不是 25 × 18 的地图取左上角 25 × 18，其余格子同新画布"),
+            false};
+}
+
+QString convertHelp()
+{
+    return QStringLiteral("--convert 的退出码：\n"
+                          "  %1  转换完成\n"
+                          "  %2  已写出，但有些内容没能带过去（逐条写在标准错误上）\n"
+                          "  %3  输入无法读取或输出无法写出：什么也没写，已有的输出文件不变\n")
+        .arg(int(ConvertDone))
+        .arg(int(ConvertPartial))
+        .arg(int(ConvertFailed));
+}
+
+bool wantsConvert(const common::CommandLine& line)
+{
+    return line.isSet(ConvertName) || line.isSet(CropName);
+}
+
+int runConvert(const common::CommandLine& line, const QString& pictureFolder, std::FILE* err)
+{
+    if (!line.isSet(ConvertName))
+        return fail(err, QStringLiteral("--crop 只能和 --convert 一起用"));
+    if (line.positional.size() != 2)
+        return fail(err, QStringLiteral("--convert 要两个文件：输入文件和输出文件（mapsmith --convert 输入 输出）"));
+    const QString& in = line.positional[0];
+    const QString& out = line.positional[1];
+    const auto outFormat = common::mapFormatForPath(out);
+    if (!outFormat)
+        return fail(err, QStringLiteral("“%1”：不认识的输出格式，应以 .txt、.tmx、.tmj 或 .json 结尾").arg(out));
+
+    common::MapReadOptions options;
+    options.crop = line.isSet(CropName);
+    const common::MapReading reading = common::readMapAnyFormat(in, options);
+    if (!reading.ok) {
+        QString message = QStringLiteral("无法读取“%1”：%2").arg(in, reading.error);
+        if (reading.wrongSize)
+            message += QStringLiteral("（加 --crop 可取左上角 25 × 18）");
+        return fail(err, message);
+    }
+    QString reason;
+    if (!common::writeMapAnyFormat(out, *outFormat, reading.ids, pictureFolder, &reason))
+        return fail(err, QStringLiteral("无法写出“%1”：%2").arg(out, reason));
+    const QStringList findings = reading.findings + common::idsLostInFormat(reading.ids, *outFormat);
+    for (const QString& finding : findings)
+        common::writeText(err, QStringLiteral("mapsmith：%1：%2\n").arg(in, finding));
+    return findings.isEmpty() ? ConvertDone : ConvertPartial;
+}
+
+} // namespace mapsmith

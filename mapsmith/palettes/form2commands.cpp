@@ -1,0 +1,28 @@
+// The tool window's command buttons: save, load, edited layer, exit. What
+// they do is the map actions'.
+#include "commands/mapactions.h"
+#include "palettes/form2.h"
+
+namespace mapsmith {
+
+void Form2::Command1_Click()
+{
+    m_actions.saveAs();
+}
+
+void Form2::Command3_Click()
+{
+    m_actions.load();
+}
+
+void Form2::Command4_Click()
+{
+    m_document.setLayer(m_document.layer() == Layer::Thing ? Layer::Background : Layer::Thing);
+}
+
+void Form2::Command2_Click()
+{
+    m_actions.exit();
+}
+
+} // namespace mapsmith

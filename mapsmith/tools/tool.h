@@ -1,0 +1,70 @@
+#pragma once
+// The canvas's gestures, one class each. The canvas finds the cell and the
+// layer under the pointer (the front-most picture that takes input there)
+// and hands the gesture what happens: the press, each further cell the
+// pointer enters with the button held, the release. Which gesture a press
+// starts is the canvas's choice (by button and modifier); what it does to the
+// map is the gesture's.
+#include "document/mapdocument.h"
+
+namespace mapsmith {
+
+class EditingState;
+
+// A cell of one layer, as the pointer reaches it.
+struct CellHit {
+    int cell = 0;
+    Layer layer = Layer::Thing;
+    bool operator==(const CellHit&) const = default;
+};
+
+class Tool {
+public:
+    Tool(MapDocument& document, EditingState& editing);
+    virtual ~Tool();
+    Tool(const Tool&) = delete;
+    Tool& operator=(const Tool&) = delete;
+
+    virtual void press(const CellHit& hit) = 0;
+    // The pointer, button held, reached another cell (or the same again).
+    virtual void enter(const CellHit& hit);
+    // The button is up: the gesture is over.
+    virtual void release();
+
+protected:
+    MapDocument& m_document;
+    EditingState& m_editing;
+};
+
+// Paints each cell the pointer enters, once, on the layer of the press; all
+// of it one undo step.
+class StrokeTool : public Tool {
+public:
+    using Tool::Tool;
+    void press(const CellHit& hit) override;
+    void enter(const CellHit& hit) override;
+    void release() override;
+
+private:
+    void paint(int cell);
+
+    int m_stroke = 0;
+    Layer m_layer = Layer::Thing;
+    std::vector<bool> m_painted;
+};
+
+// Gives the region of cells holding the pressed cell's id the brush's value.
+class FillTool : public Tool {
+public:
+    using Tool::Tool;
+    void press(const CellHit& hit) override;
+};
+
+// Makes the pressed cell's id the brush.
+class PickTool : public Tool {
+public:
+    using Tool::Tool;
+    void press(const CellHit& hit) override;
+};
+
+} // namespace mapsmith

@@ -1,0 +1,248 @@
+// `mapsmith --check`: the lines and the summary, the JSON document, the exit
+// codes, files that cannot be read; and the real program, run with no
+// display, on the shipped map and on a damaged one.
+#include "check/checkcommand.h"
+
+#include "common/gamefolder.h"
+#include "common/mapfile.h"
+
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+// Failures show the texts themselves.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+QByteArray cleanMap()
+{
+    QByteArray out;
+    for (int k = 0; k < common::MapCellCount; ++k)
+        out += "\"1\",\"0\"\r\n";
+    return out;
+}
+
+class CheckCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        files.write("clean.txt", cleanMap());
+        QByteArray damaged = cleanMap();
+        damaged.replace(9 * 9, 9, "\"x\",\"0\"\r\n"); // line 10
+        files.write("damaged.txt", damaged);
+        game.write("bases/pic/1.jpg", "x");
+        game.write("bases/thi/0.gif", "x");
+        game.write("bases/thi/TID.txt", "0\r\n0,\"\",1,1\r\n");
+        request.gameFolder = game.root();
+    }
+
+    QString path(const char* name) const { return files.path(QLatin1String(name)); }
+
+    testing_support::DataTree game;
+    testing_support::DataTree files;
+    mapsmith::CheckRequest request;
+};
+
+TEST_F(CheckCommand, LinesInTheCompilersFormThenASummary)
+{
+    request.files = {path("clean.txt")};
+    mapsmith::CheckReport report = mapsmith::checkFiles(request);
+    EXPECT_EQ(report.out, "no findings in 1 file\n");
+    EXPECT_EQ(report.err, "");
+    EXPECT_EQ(report.code, 0);
+
+    request.files = {path("damaged.txt"), path("clean.txt")};
+    report = mapsmith::checkFiles(request);
+    EXPECT_EQ(report.out, path("damaged.txt")
+                              + ":10: error: cell 9 (column 9, row 0): background id \"x\" is not a non-negative "
+                                "whole number\n"
+                                "1 error, 0 warnings in 2 files\n");
+    EXPECT_EQ(report.code, 1);
+}
+
+TEST_F(CheckCommand, FilesThatCannotBeReadAreNamedAndTheOthersStillChecked)
+{
+    ASSERT_EQ(::mkfifo(path("pipe.txt").toLocal8Bit().constData(), 0600), 0);
+    request.files = {path("missing.txt"), files.root(), path("pipe.txt"), path("damaged.txt")};
+    const mapsmith::CheckReport report = mapsmith::checkFiles(request);
+    const QStringList lines = report.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << report.out.toStdString();
+    EXPECT_EQ(lines[0], path("missing.txt") + ": error: no such file");
+    EXPECT_EQ(lines[1], files.root() + ": error: is a folder, not a map file");
+    EXPECT_EQ(lines[2], path("pipe.txt") + ": error: cannot be read (not a readable regular file)");
+    EXPECT_TRUE(lines[3].startsWith(path("damaged.txt") + ":10: error: "));
+    EXPECT_EQ(lines[4], "1 error, 0 warnings in 4 files; 3 files could not be read");
+    EXPECT_EQ(report.code, 2);
+}
+
+TEST_F(CheckCommand, WithoutAGameOneNoteAndTheGameRulesLeftOut)
+{
+    request.gameFolder.clear();
+    request.gameNote = QStringLiteral("no game found (looked at X)");
+    QByteArray walledIn = cleanMap();
+    walledIn.replace(25 * 9, 9, "\"1\",\"-1\"\r\n"); // cell 25, then cell 1
+    walledIn.replace(9, 9, "\"1\",\"-1\"\r\n");
+    files.write("walled.txt", walledIn);
+    request.files = {path("walled.txt"), path("clean.txt")};
+    const mapsmith::CheckReport report = mapsmith::checkFiles(request);
+    EXPECT_EQ(report.out, "no findings in 2 files\n");
+    EXPECT_EQ(report.err, "mapsmith: note: no game found (looked at X)\n");
+    EXPECT_EQ(report.code, 0);
+    // With the game, its movement rule finds the start walled in.
+    request.gameFolder = game.root();
+    game.write("bases/thi/-1.gif", "x");
+    game.write("bases/thi/TID.txt", "1\r\n0,\"\",1,1\r\n1,\"wall\",0,0\r\n");
+    EXPECT_EQ(mapsmith::checkFiles(request).out,
+              path("walled.txt")
+                  + ":1: error: cell 0 (column 0, row 0): the figure's start cell is walled in on every "
+                    "side\n1 error, 0 warnings in 2 files\n");
+}
+
+TEST_F(CheckCommand, JsonHasTheSameFindingsWithRuleIdsAndCells)
+{
+    request.json = true;
+    request.files = {path("damaged.txt"), path("missing.txt")};
+    const mapsmith::CheckReport report = mapsmith::checkFiles(request);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(report.out.toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << report.out.toStdString();
+    const QJsonObject root = document.object();
+    EXPECT_EQ(root["errors"].toInt(), 1);
+    EXPECT_EQ(root["warnings"].toInt(), 0);
+    EXPECT_EQ(root["unreadable"].toInt(), 1);
+    const QJsonArray files = root["files"].toArray();
+    ASSERT_EQ(files.size(), 2);
+    const QJsonArray findings = files[0]["findings"].toArray();
+    ASSERT_EQ(findings.size(), 1);
+    const QJsonObject finding = findings[0].toObject();
+    EXPECT_EQ(finding["rule"].toString(), "ids.background");
+    EXPECT_EQ(finding["severity"].toString(), "error");
+    EXPECT_EQ(finding["line"].toInt(), 10);
+    EXPECT_EQ(finding["cell"].toInt(), 9);
+    EXPECT_EQ(finding["column"].toInt(), 9);
+    EXPECT_EQ(finding["row"].toInt(), 0);
+    EXPECT_FALSE(files[1]["readable"].toBool());
+    EXPECT_EQ(files[1]["error"].toString(), "no such file");
+    EXPECT_EQ(report.code, 2);
+}
+
+// The game beside the editor (build and install layouts), else the program
+// on PATH taken from the folder it really lives in.
+TEST(FindGame, BesideTheEditorElseOnPathThroughItsLinks)
+{
+    QTemporaryDir root;
+    const auto program = [](const QString& path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    };
+    program(root.path() + "/lib/mapsmith/mapsmith");
+    program(root.path() + "/lib/wanderer/wanderer");
+    common::GameLocation found = common::findGame(root.path() + "/lib/mapsmith");
+    EXPECT_EQ(found.folder, root.path() + "/lib/wanderer");
+    EXPECT_EQ(found.program, root.path() + "/lib/wanderer/wanderer");
+
+    // Elsewhere: through PATH, where the install puts a link.
+    QDir().mkpath(root.path() + "/bin");
+    ASSERT_TRUE(QFile::link(root.path() + "/lib/wanderer/wanderer", root.path() + "/bin/wanderer"));
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", (root.path() + "/bin").toLocal8Bit());
+    found = common::findGame(root.path() + "/elsewhere");
+    EXPECT_EQ(found.folder, root.path() + "/lib/wanderer");
+    qputenv("PATH", (root.path() + "/nothing").toLocal8Bit());
+    found = common::findGame(root.path() + "/elsewhere");
+    EXPECT_TRUE(found.folder.isEmpty());
+    EXPECT_EQ(found.searched, QStringList({root.path() + "/wanderer/wanderer", "wanderer on PATH"}));
+    qputenv("PATH", oldPath);
+}
+
+#ifdef MAPSMITH_PROGRAM
+// The real program, with no display at all.
+struct ProgramRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+ProgramRun runMapsmith(const QStringList& arguments, const QString& stdoutFile = QString())
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    process.setProcessEnvironment(environment);
+    if (!stdoutFile.isEmpty())
+        process.setStandardOutputFile(stdoutFile);
+    process.start(QStringLiteral(MAPSMITH_PROGRAM), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+TEST_F(CheckCommand, TheProgramChecksWithNoDisplay)
+{
+    // The shipped map with the game found beside the editor in the build.
+    const QString shipped = testing_support::sourceDataDir() + "/wanderer/data/maps/44.txt";
+    ProgramRun run = runMapsmith({"--check", shipped});
+    EXPECT_TRUE(run.out.endsWith(" in 1 file\n")) << run.out.toStdString();
+    EXPECT_EQ(run.err, "") << "a game beside the editor is found";
+    EXPECT_TRUE(run.code == 0 || run.code == 1) << run.code;
+
+    run = runMapsmith({"--check", path("damaged.txt"), "--game", game.root()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.out.startsWith(path("damaged.txt") + ":10: error: cell 9 (column 9, row 0)"))
+        << run.out.toStdString();
+
+    // The shipped palettes show background 1 and thing 0.
+    run = runMapsmith({"--check", "--format=json", path("clean.txt"), "--game", game.root()});
+    EXPECT_EQ(run.code, 0) << run.out.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(run.out.toUtf8()).object()["summary"].toString(), "no findings in 1 file");
+}
+
+TEST_F(CheckCommand, TheProgramRefusesWrongCheckLinesAndFailedWrites)
+{
+    struct Row {
+        QStringList arguments;
+        int code;
+        const char* errorHas;
+    };
+    const Row rows[] = {
+        {{"--check"}, 2, "--check"},
+        {{"--check", path("clean.txt"), "--format=xml"}, 2, "xml"},
+        {{"--check", path("clean.txt"), "--game", path("nowhere")}, 2, "nowhere"},
+        {{"--format=json", path("clean.txt")}, 2, "--format"},
+        {{"--check", path("missing.txt")}, 2, "missing.txt"},
+    };
+    for (const Row& row : rows) {
+        const ProgramRun run = runMapsmith(row.arguments);
+        EXPECT_EQ(run.code, row.code) << row.arguments.join(' ').toStdString();
+        EXPECT_TRUE((run.err + run.out).contains(QLatin1String(row.errorHas)))
+            << row.arguments.join(' ').toStdString() << ": " << run.err.toStdString();
+    }
+    // Output that cannot be written is no clean result.
+    const ProgramRun full = runMapsmith({"--check", path("clean.txt"), "--game", game.root()}, "/dev/full");
+    EXPECT_EQ(full.code, 2);
+}
+#endif
+
+} // namespace

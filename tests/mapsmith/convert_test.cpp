@@ -1,0 +1,239 @@
+// `mapsmith --convert IN OUT [--crop]` as a user runs it: the real program,
+// with no display, its exit codes and messages, an output that is written
+// whole or not at all; and the peer tile-map editor reading what it writes
+// and writing what it reads back (only where the peer is installed).
+#include "common/mapformats.h"
+#include "common/tiled/layerdata.h"
+
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using common::MapIds;
+
+namespace {
+
+const QString Program = QStringLiteral(MAPSMITH_PROGRAM);
+const QString Fixtures = QStringLiteral(TILED_FIXTURES_DIR);
+
+struct Outcome {
+    int code = -1;
+    QString err;
+};
+
+// The program with no display at all: no DISPLAY, no Wayland, no platform.
+Outcome convert(const QStringList& arguments, const QString& folder)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder);
+    process.start(Program, arguments);
+    if (!process.waitForFinished(60000)) {
+        ADD_FAILURE() << "mapsmith did not end";
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray shippedMap()
+{
+    return contents(testing_support::sourceDataDir() + QStringLiteral("/wanderer/data/maps/44.txt"));
+}
+
+class Convert : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+};
+
+TEST_F(Convert, WithoutADisplayThereAndBack)
+{
+    write(path(QStringLiteral("44.txt")), shippedMap());
+    for (const char* other : {"out.tmx", "out.tmj", "out.json"}) {
+        SCOPED_TRACE(other);
+        const Outcome there = convert({QStringLiteral("--convert"), QStringLiteral("44.txt"), QLatin1String(other)},
+                                  dir.path());
+        EXPECT_EQ(there.code, 0) << there.err.toStdString();
+        EXPECT_TRUE(there.err.isEmpty()) << there.err.toStdString();
+        const Outcome back = convert({QStringLiteral("--convert"), QLatin1String(other), QStringLiteral("back.txt")},
+                                 dir.path());
+        EXPECT_EQ(back.code, 0) << back.err.toStdString();
+        EXPECT_EQ(contents(path(QStringLiteral("back.txt"))), shippedMap());
+    }
+}
+
+// Exit code 1: written, each thing that was not carried over said.
+TEST_F(Convert, WhatIsNotCarriedOverGivesOne)
+{
+    const Outcome run = convert({QStringLiteral("--convert"), Fixtures + QStringLiteral("/single.tmx"),
+                             QStringLiteral("out.txt"), QStringLiteral("--crop")},
+                            dir.path());
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("(2, 1)"))) << run.err.toStdString();
+    EXPECT_EQ(contents(path(QStringLiteral("out.txt"))).count("\r\n"), 450);
+}
+
+// Exit code 2: nothing written, an existing output untouched.
+TEST_F(Convert, WhatCannotBeReadOrWrittenGivesTwo)
+{
+    write(path(QStringLiteral("dtd.tmx")), "<?xml version=\"1.0\"?><!DOCTYPE map [<!ENTITY e \"x\">]><map>&e;</map>");
+    write(path(QStringLiteral("good.txt")), shippedMap());
+    const QByteArray old = "an older map";
+    struct Case {
+        QStringList arguments;
+        const char* said;
+    };
+    const QString out = path(QStringLiteral("old.tmx"));
+    const Case cases[] = {
+        {{QStringLiteral("missing.tmx"), out}, "missing.tmx"},
+        {{QStringLiteral("dtd.tmx"), out}, "DTD"},
+        {{Fixtures + QStringLiteral("/csv.tmx"), out}, "3 × 2"}, // and the hint to crop
+        {{QStringLiteral("good.txt"), QStringLiteral("no/such/folder/x.tmx")}, "x.tmx"},
+        {{QStringLiteral("good.txt"), path(QStringLiteral("old.png"))}, "old.png"},
+        {{QStringLiteral("good.txt")}, "--convert"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        write(out, old);
+        const Outcome run = convert(QStringList{QStringLiteral("--convert")} + c.arguments, dir.path());
+        EXPECT_EQ(run.code, 2);
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.said))) << run.err.toStdString();
+        EXPECT_EQ(contents(out), old);
+    }
+    const Outcome crop = convert({QStringLiteral("--crop"), QStringLiteral("good.txt")}, dir.path());
+    EXPECT_EQ(crop.code, 2);
+    EXPECT_TRUE(crop.err.contains(QStringLiteral("--crop"))) << crop.err.toStdString();
+    EXPECT_TRUE(convert({QStringLiteral("--convert"), Fixtures + QStringLiteral("/csv.tmx"), out}, dir.path())
+                    .err.contains(QStringLiteral("--crop")));
+}
+
+// ---- The peer editor, run as a black box under its own Xvfb. ----
+
+class Peer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tiled = QStandardPaths::findExecutable(QStringLiteral("tiled"));
+        xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        if (tiled.isEmpty() || xvfbRun.isEmpty())
+            GTEST_SKIP() << "the peer editor (Debian package tiled) or xvfb-run is not installed";
+    }
+
+    // `tiled --export-map FORMAT IN OUT`; its messages, or none when it failed.
+    std::optional<QString> peerExport(const char* format, const QString& in, const QString& out)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // A home of its own: no settings of the user's are read or written.
+        env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("home/.config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("home")));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
+                                tiled, QStringLiteral("--export-map"), QLatin1String(format), in, out});
+        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
+            || process.exitCode() != 0) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "tiled failed: " << process.readAll().toStdString();
+            return std::nullopt;
+        }
+        return QString::fromLocal8Bit(process.readAll());
+    }
+
+    MapIds read(const QString& file)
+    {
+        const common::MapReading reading = common::readMapAnyFormat(file);
+        EXPECT_TRUE(reading.ok) << file.toStdString() << ": " << reading.error.toStdString();
+        EXPECT_TRUE(reading.findings.isEmpty()) << reading.findings.join(QLatin1Char('\n')).toStdString();
+        return reading.ids;
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    QString tiled;
+    QString xvfbRun;
+};
+
+// The shipped map, with two ids whose pictures do not exist besides.
+MapIds peerMap()
+{
+    MapIds ids = common::readMapBytes(shippedMap());
+    ids.background[30] = QStringLiteral("999");
+    ids.thing[31] = QStringLiteral("-999");
+    ids.background[32] = QString();
+    return ids;
+}
+
+TEST_F(Peer, ReadsOurTmxAndGivesTheSameIds)
+{
+    const QString ours = path(QStringLiteral("ours.tmx"));
+    ASSERT_TRUE(common::writeMapAnyFormat(ours, peerMap(), testing_support::sourceDataDir() + QStringLiteral("/mapsmith")));
+    const auto said = peerExport("json", ours, path(QStringLiteral("check.json")));
+    ASSERT_TRUE(said.has_value());
+    EXPECT_FALSE(said->contains(QStringLiteral("rror"))) << said->toStdString();
+    EXPECT_EQ(common::mapFileBytes(read(path(QStringLiteral("check.json")))), common::mapFileBytes(peerMap()));
+}
+
+TEST_F(Peer, MapsItSavesComeBackTheSame)
+{
+    const QString pictures = testing_support::sourceDataDir() + QStringLiteral("/mapsmith");
+    // Its TMX from our JSON.
+    const QString ours = path(QStringLiteral("ours.tmj"));
+    ASSERT_TRUE(common::writeMapAnyFormat(ours, peerMap(), pictures));
+    ASSERT_TRUE(peerExport("tmx", ours, path(QStringLiteral("theirs.tmx"))).has_value());
+    EXPECT_EQ(common::mapFileBytes(read(path(QStringLiteral("theirs.tmx")))), common::mapFileBytes(peerMap()));
+
+    // Its TMX from a base64+zlib TMX keeps that encoding.
+    QByteArray tmx = common::mapBytesInFormat(peerMap(), common::MapFormat::Tmx, path(QStringLiteral("z.tmx")), pictures);
+    const common::MapReading plain = common::readMapAnyFormat(path(QStringLiteral("theirs.tmx")));
+    for (int layer = 0; layer < 2; ++layer) {
+        const qsizetype start = tmx.indexOf("<data encoding=\"csv\">");
+        const qsizetype end = tmx.indexOf("</data>", start);
+        ASSERT_GT(start, 0);
+        QByteArray raw;
+        for (const QByteArray& value : tmx.mid(start + 21, end - start - 21).split(',')) {
+            const quint32 gid = value.trimmed().toUInt();
+            raw.append(reinterpret_cast<const char*>(&gid), 4); // little-endian here
+        }
+        tmx.replace(start, end - start,
+                    "<data encoding=\"base64\" compression=\"zlib\">"
+                        + common::tiled::deflateBytes(raw, false).toBase64());
+    }
+    write(path(QStringLiteral("z.tmx")), tmx);
+    ASSERT_EQ(common::mapFileBytes(read(path(QStringLiteral("z.tmx")))), common::mapFileBytes(peerMap()));
+    ASSERT_TRUE(peerExport("tmx", path(QStringLiteral("z.tmx")), path(QStringLiteral("theirs-z.tmx"))).has_value());
+    EXPECT_TRUE(contents(path(QStringLiteral("theirs-z.tmx"))).contains("compression=\"zlib\""));
+    EXPECT_EQ(common::mapFileBytes(read(path(QStringLiteral("theirs-z.tmx")))), common::mapFileBytes(peerMap()));
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// Live reload of the map file the game was started on: every change of the
+// file shows in the running game. The file and its folder are both watched,
+// so that a file replaced by a rename (as atomic saves do) is seen as well as
+// one written in place; a change starts a short settle timer, since a save
+// comes as a burst of events, and its tick reads the file again.
+//
+// A file that cannot be read at that moment (deleted, unreadable, no
+// longer a regular file) leaves the map as it is; the owner is told so and
+// shows a notice. When it comes back, it is read again.
+#include "common/timer.h"
+
+#include <QByteArray>
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace mapreload {
+
+class MapReloader : public QObject {
+public:
+    // Well below a second from the save to the picture, long enough for the
+    // events of one save to arrive.
+    static constexpr int SettleMs = 120;
+
+    using Apply = std::function<void(const QByteArray& bytes)>;
+    using Unreadable = std::function<void()>;
+
+    // `bytes` is what was read at start: the same content again is not
+    // applied a second time.
+    MapReloader(const QString& file, QByteArray bytes, Apply apply, Unreadable unreadable, QObject* parent = nullptr);
+
+    const QString& file() const { return m_file; }
+    common::Timer* settle() const { return m_settle; }
+
+    // A change was seen: the settle timer runs (a running one keeps its countdown).
+    void changed();
+    // The settle timer's tick: read the file again and apply it if it changed.
+    void settle_Timer();
+
+private:
+    void watch();
+
+    QString m_file;
+    QByteArray m_bytes;
+    Apply m_apply;
+    Unreadable m_unreadable;
+    QFileSystemWatcher m_watcher;
+    common::Timer* m_settle;
+    bool m_lastUnreadable = false;
+};
+
+} // namespace mapreload
