@@ -157,6 +157,20 @@ def main():
     bench_row("Recovery write, interface thread's part", e, "BM_RecoveryWriteStarted", None, "≤ 2 ms")
     bench_row("Recovery write, whole (on its own thread)", e, "BM_RecoveryWriteWhole", None, "")
 
+    undo = os.path.join(results, "undo_memory_bench.json")
+    if os.path.exists(undo):
+        with open(undo) as f:
+            runs = [r for r in json.load(f).get("benchmarks", []) if r.get("run_type", "iteration") == "iteration"]
+        if runs:
+            u = runs[0]
+            rows.append(("**Undo history, 2 000 whole-map fills on the map document: undo_memory_bench**"
+                         f" (one fresh process; {int(u['steps_kept'])} steps kept)", "", "", "", "", ""))
+            rows.append(("RSS after the fills (before them)", f"{u['rss_after_fills_kib'] / 1024:.1f} MiB", "",
+                         f"{u['rss_before_kib'] / 1024:.1f} MiB", "", ""))
+            rows.append(("RSS after undoing them all", f"{u['rss_after_undos_kib'] / 1024:.1f} MiB", "", "", "", ""))
+            rows.append(("Heap held per step kept", f"{u['heap_per_step_bytes'] / 1024:.1f} KiB", "", "", "",
+                         "≈ 8 KiB"))
+
     rows.append(("**Palettes of n pictures each, one program: palette_growth_bench**", "", "", "", "", ""))
     p = "palette_growth_bench"
     per_picture = {}

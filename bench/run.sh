@@ -24,7 +24,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 targets=(decode_floor_bench map_screen_bench field_reader_bench map_convert_bench walk_bench minimal_window first_frame
          wanderer)
-targets+=(mapsmith canvas_build_bench editor_edit_bench palette_growth_bench map_check_bench)
+targets+=(mapsmith canvas_build_bench editor_edit_bench palette_growth_bench map_check_bench undo_memory_bench)
 cmake --build "$build" -j2 --target "${targets[@]}"
 
 rm -rf "$out"
@@ -61,6 +61,9 @@ run_bench editor_edit_bench
 run_bench palette_growth_bench --benchmark_repetitions=5
 run_bench walk_bench --benchmark_repetitions=5
 run_bench map_check_bench --benchmark_repetitions=5
+# Memory in a fresh process: one run, no aggregates.
+echo "== undo_memory_bench" >&2
+"$build/bench/undo_memory_bench" --benchmark_out="$out/undo_memory_bench.json" --benchmark_out_format=json >&2
 
 echo "== start-up" >&2
 "$here/startup.sh" "$build" 10 >"$out/startup.txt"

@@ -41,6 +41,10 @@ void Editor::setRecoveryFolder(const QString& folder)
             tools().showNotice(failure ? QStringLiteral("自动恢复文件未能写入：%1").arg(failure->description())
                                        : QString());
         };
+        recovery->onSetAside = [this](const QString& notice) {
+            if (hasTools())
+                tools().showNotice(notice);
+        };
     }
 }
 

@@ -5,6 +5,7 @@
 #include "commands/mapio.h"
 #include "palettes/editingstate.h"
 
+#include "common/elide.h"
 #include "common/errors.h"
 #include "common/mapcells.h"
 #include "common/mapfile.h"
@@ -28,7 +29,7 @@ const QSize ClientSize(int(px(Form1::GridWidthTwips)), int(px(Form1::GridHeightT
 
 QString quoted(const QString& id)
 {
-    return QStringLiteral("“%1”").arg(id);
+    return QStringLiteral("“%1”").arg(common::elidedText(id));
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "commands/dialogprompts.h"
 
+#include "common/elide.h"
 #include "common/messages.h"
 
 #include <QCoreApplication>
@@ -74,8 +75,8 @@ QString DialogPrompts::chooseFile(ChooseMode mode)
 Answer DialogPrompts::ask(const Question& question)
 {
     QMessageBox box(iconFor(question.tone),
-                    question.title.isEmpty() ? QCoreApplication::applicationName() : question.title, question.text,
-                    QMessageBox::NoButton, m_parent());
+                    question.title.isEmpty() ? QCoreApplication::applicationName() : question.title,
+                    common::elidedText(question.text, common::ShownTextChars), QMessageBox::NoButton, m_parent());
     for (const auto& [answer, caption] : question.answers)
         box.addButton(buttonFor(answer))->setText(caption);
     if (!question.answers.empty())

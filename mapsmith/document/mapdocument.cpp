@@ -24,6 +24,9 @@ MapDocument::MapDocument(const CellValue& background, const CellValue& thing, QO
 {
     m_cells.background.fill(background);
     m_cells.thing.fill(thing);
+    m_keys = internAll(m_cells);
+    // Only while the stack is empty can its limit be set.
+    m_undo.setUndoLimit(UndoLimit);
     connect(&m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
 }
 
@@ -56,23 +59,26 @@ void MapDocument::paint(Layer layer, int i, const CellValue& value, int stroke)
 {
     if (i < 0 || i >= common::MapCellCount)
         return;
-    const CellValue& now = cell(layer, i);
-    if (now == value)
+    if (cell(layer, i) == value)
         return;
-    m_undo.push(new PaintCommand(*this, layer, {CellChange{i, now, value}}, stroke, QStringLiteral("绘制")));
+    const auto& keys = layer == Layer::Background ? m_keys.background : m_keys.thing;
+    m_undo.push(new PaintCommand(*this, layer, {CellStep{std::uint16_t(i), keys[std::size_t(i)], intern(value)}},
+                                 stroke, QStringLiteral("绘制")));
 }
 
 int MapDocument::fill(Layer layer, int i, const CellValue& value)
 {
     if (i < 0 || i >= common::MapCellCount)
         return 0;
-    QList<CellChange> changes;
+    std::vector<CellStep> changes;
     const LayerCells& cells = m_cells.layer(layer);
+    const auto& keys = layer == Layer::Background ? m_keys.background : m_keys.thing;
+    const CellKey after = intern(value);
     for (int k : sameIdRegion(cells, i)) {
-        if (cells[std::size_t(k)] != value)
-            changes.append(CellChange{k, cells[std::size_t(k)], value});
+        if (keys[std::size_t(k)] != after)
+            changes.push_back(CellStep{std::uint16_t(k), keys[std::size_t(k)], after});
     }
-    if (changes.isEmpty())
+    if (changes.empty())
         return 0;
     const int count = int(changes.size());
     m_undo.push(new PaintCommand(*this, layer, std::move(changes), 0, QStringLiteral("填充")));
@@ -99,24 +105,25 @@ void MapDocument::markSaved(const QString& fileName)
 
 void MapDocument::markSaved(const QString& fileName, const common::MapIds& held)
 {
-    QList<CellChange> changes[2];
+    std::vector<CellStep> changes[2];
     for (const Layer layer : {Layer::Background, Layer::Thing}) {
         const auto& heldIds = layer == Layer::Background ? held.background : held.thing;
         const LayerCells& cells = m_cells.layer(layer);
+        const auto& keys = layer == Layer::Background ? m_keys.background : m_keys.thing;
         for (int i = 0; i < common::MapCellCount; ++i) {
-            const CellValue& now = cells[std::size_t(i)];
             const QString& id = heldIds[std::size_t(i)];
-            if (now.id != id)
-                changes[int(layer)].append(
-                    CellChange{i, now, CellValue{id, m_pictureOf ? m_pictureOf(layer, id) : QString()}});
+            if (cells[std::size_t(i)].id != id)
+                changes[int(layer)].push_back(
+                    CellStep{std::uint16_t(i), keys[std::size_t(i)],
+                             intern(CellValue{id, m_pictureOf ? m_pictureOf(layer, id) : QString()})});
         }
     }
-    if (!changes[0].isEmpty() || !changes[1].isEmpty()) {
+    if (!changes[0].empty() || !changes[1].empty()) {
         // One step, both layers: undoing it brings back the ids the file
         // does not hold, and the map reads as modified again.
         auto* step = new QUndoCommand(QStringLiteral("保存"));
         for (const Layer layer : {Layer::Background, Layer::Thing}) {
-            if (!changes[int(layer)].isEmpty())
+            if (!changes[int(layer)].empty())
                 new PaintCommand(*this, layer, std::move(changes[int(layer)]), 0, QString(), step);
         }
         m_undo.push(step);
@@ -125,28 +132,44 @@ void MapDocument::markSaved(const QString& fileName, const common::MapIds& held)
     m_undo.setClean();
 }
 
-void MapDocument::apply(Layer layer, const QList<CellChange>& changes, bool forward)
+MapKeys MapDocument::internAll(const MapCells& cells)
+{
+    MapKeys keys;
+    for (std::size_t i = 0; i < std::size_t(common::MapCellCount); ++i) {
+        keys.background[i] = intern(cells.background[i]);
+        keys.thing[i] = intern(cells.thing[i]);
+    }
+    return keys;
+}
+
+void MapDocument::apply(Layer layer, const std::vector<CellStep>& steps, bool forward)
 {
     LayerCells& cells = m_cells.layer(layer);
+    auto& keys = layer == Layer::Background ? m_keys.background : m_keys.thing;
     QList<int> changed;
-    changed.reserve(changes.size());
+    changed.reserve(qsizetype(steps.size()));
+    auto put = [&](int cell, CellKey key) {
+        keys[std::size_t(cell)] = key;
+        cells[std::size_t(cell)] = m_pool.value(key);
+        changed.append(cell);
+    };
     if (forward) {
-        for (const CellChange& change : changes) {
-            cells[std::size_t(change.cell)] = change.after;
-            changed.append(change.cell);
-        }
+        for (const CellStep& step : steps)
+            put(step.cell, step.after);
     } else {
-        for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
-            cells[std::size_t(it->cell)] = it->before;
-            changed.append(it->cell);
-        }
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+            put(it->cell, it->before);
     }
     emit cellsChanged(layer, changed);
 }
 
-void MapDocument::replace(const MapCells& cells, const QString& fileName)
+void MapDocument::replace(const MapKeys& keys, const QString& fileName)
 {
-    m_cells = cells;
+    m_keys = keys;
+    for (std::size_t i = 0; i < std::size_t(common::MapCellCount); ++i) {
+        m_cells.background[i] = m_pool.value(keys.background[i]);
+        m_cells.thing[i] = m_pool.value(keys.thing[i]);
+    }
     setFileName(fileName);
     announceAll();
 }

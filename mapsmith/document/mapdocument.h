@@ -8,6 +8,7 @@
 // every change is announced with cellsChanged, so the canvas is a view of
 // the document and never the other way round.
 #include "common/mapfile.h"
+#include "document/cellpool.h"
 
 #include <QList>
 #include <QObject>
@@ -16,17 +17,11 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace mapsmith {
 
 enum class Layer { Background = 0, Thing = 1 };
-
-// What one layer of one cell holds.
-struct CellValue {
-    QString id;      // what a save writes ("2", "-3", "0", or empty after a short load)
-    QString picture; // the file its picture is shown from; empty: no picture
-    bool operator==(const CellValue&) const = default;
-};
 
 using LayerCells = std::array<CellValue, common::MapCellCount>;
 
@@ -38,15 +33,14 @@ struct MapCells {
     const LayerCells& layer(Layer l) const { return l == Layer::Background ? background : thing; }
 };
 
-struct CellChange {
-    int cell = 0;
-    CellValue before;
-    CellValue after;
-};
-
 class MapDocument : public QObject {
     Q_OBJECT
 public:
+    // The undo history keeps at most this many steps; the oldest go first.
+    // A step holds at most both layers of every cell (CellStep), so the
+    // history stays within a few megabytes however the map is edited.
+    static constexpr int UndoLimit = 1000;
+
     // A fresh map: every cell holds the given background and thing.
     MapDocument(const CellValue& background, const CellValue& thing, QObject* parent = nullptr);
     ~MapDocument() override;
@@ -98,9 +92,14 @@ public:
     using PictureLookup = std::function<QString(Layer layer, const QString& id)>;
     void setPictureLookup(PictureLookup lookup) { m_pictureOf = std::move(lookup); }
 
-    // For the undo commands: puts each change's before or after value in place.
-    void apply(Layer layer, const QList<CellChange>& changes, bool forward);
-    void replace(const MapCells& cells, const QString& fileName);
+    // For the undo commands: the values' numbers, the cells as numbers, and
+    // putting each step's before or after value in place.
+    CellKey intern(const CellValue& value) { return m_pool.intern(value); }
+    const CellPool& pool() const { return m_pool; }
+    const MapKeys& keys() const { return m_keys; }
+    MapKeys internAll(const MapCells& cells);
+    void apply(Layer layer, const std::vector<CellStep>& steps, bool forward);
+    void replace(const MapKeys& keys, const QString& fileName);
 
 signals:
     void cellsChanged(mapsmith::Layer layer, const QList<int>& cells);
@@ -112,6 +111,8 @@ private:
     void setFileName(const QString& fileName);
     void announceAll();
 
+    CellPool m_pool;
+    MapKeys m_keys; // m_cells as numbers of the pool, kept in step with it
     MapCells m_cells;
     Layer m_layer = Layer::Thing;
     QString m_fileName;

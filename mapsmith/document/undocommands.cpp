@@ -4,24 +4,24 @@
 
 namespace mapsmith {
 
-PaintCommand::PaintCommand(MapDocument& document, Layer layer, QList<CellChange> changes, int stroke,
+PaintCommand::PaintCommand(MapDocument& document, Layer layer, std::vector<CellStep> steps, int stroke,
                            const QString& text, QUndoCommand* parent)
     : QUndoCommand(text, parent)
     , m_document(document)
     , m_layer(layer)
-    , m_changes(std::move(changes))
+    , m_steps(std::move(steps))
     , m_stroke(stroke)
 {
 }
 
 void PaintCommand::redo()
 {
-    m_document.apply(m_layer, m_changes, true);
+    m_document.apply(m_layer, m_steps, true);
 }
 
 void PaintCommand::undo()
 {
-    m_document.apply(m_layer, m_changes, false);
+    m_document.apply(m_layer, m_steps, false);
 }
 
 bool PaintCommand::mergeWith(const QUndoCommand* other)
@@ -29,23 +29,24 @@ bool PaintCommand::mergeWith(const QUndoCommand* other)
     const auto* paint = static_cast<const PaintCommand*>(other);
     if (m_stroke == 0 || paint->m_stroke != m_stroke || paint->m_layer != m_layer)
         return false;
-    for (const CellChange& change : paint->m_changes) {
+    for (const CellStep& step : paint->m_steps) {
         // A cell the stroke already changed keeps its first before value.
-        auto same = std::find_if(m_changes.begin(), m_changes.end(),
-                                 [&](const CellChange& c) { return c.cell == change.cell; });
-        if (same != m_changes.end())
-            same->after = change.after;
+        auto same
+            = std::find_if(m_steps.begin(), m_steps.end(), [&](const CellStep& s) { return s.cell == step.cell; });
+        if (same != m_steps.end())
+            same->after = step.after;
         else
-            m_changes.append(change);
+            m_steps.push_back(step);
     }
     return true;
 }
 
-ReplaceMapCommand::ReplaceMapCommand(MapDocument& document, MapCells after, QString fileName, const QString& text)
+ReplaceMapCommand::ReplaceMapCommand(MapDocument& document, const MapCells& after, QString fileName,
+                                     const QString& text)
     : QUndoCommand(text)
     , m_document(document)
-    , m_before(document.cells())
-    , m_after(std::move(after))
+    , m_before(document.keys())
+    , m_after(document.internAll(after))
     , m_fileBefore(document.fileName())
     , m_fileAfter(std::move(fileName))
 {

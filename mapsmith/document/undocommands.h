@@ -4,6 +4,8 @@
 
 #include <QUndoCommand>
 
+#include <vector>
+
 namespace mapsmith {
 
 // The ids of the commands that merge with their like (QUndoCommand::id());
@@ -15,7 +17,7 @@ enum UndoCommandId : int {
 // Cells of one layer take new values: a click, a stroke, a fill.
 class PaintCommand : public QUndoCommand {
 public:
-    PaintCommand(MapDocument& document, Layer layer, QList<CellChange> changes, int stroke, const QString& text,
+    PaintCommand(MapDocument& document, Layer layer, std::vector<CellStep> steps, int stroke, const QString& text,
                  QUndoCommand* parent = nullptr);
 
     void redo() override;
@@ -27,22 +29,22 @@ public:
 private:
     MapDocument& m_document;
     Layer m_layer;
-    QList<CellChange> m_changes;
+    std::vector<CellStep> m_steps;
     int m_stroke;
 };
 
 // The whole map and the file it belongs to are replaced: a load, a restore.
 class ReplaceMapCommand : public QUndoCommand {
 public:
-    ReplaceMapCommand(MapDocument& document, MapCells after, QString fileName, const QString& text);
+    ReplaceMapCommand(MapDocument& document, const MapCells& after, QString fileName, const QString& text);
 
     void redo() override;
     void undo() override;
 
 private:
     MapDocument& m_document;
-    MapCells m_before;
-    MapCells m_after;
+    MapKeys m_before;
+    MapKeys m_after;
     QString m_fileBefore;
     QString m_fileAfter;
 };

@@ -6,6 +6,7 @@
 #include "palettes/paletteactions.h"
 #include "palettes/paletteset.h"
 
+#include "common/elide.h"
 #include "common/errors.h"
 #include "common/paths.h"
 #include "common/pictures.h"
@@ -154,22 +155,25 @@ void Form2::showEntry(Layer palette, int k, bool readPicture)
     entry->Tag = *file;
     const QString name = file->isEmpty() ? QStringLiteral("（无图片）") : QFileInfo(*file).fileName();
     const int id = palette == Layer::Background ? k : -k;
-    entry->setToolTip(QStringLiteral("ID：%1\n文件：%2").arg(id).arg(name));
+    entry->setToolTip(QStringLiteral("ID：%1\n文件：%2").arg(id).arg(common::elidedText(name)));
 }
 
 void Form2::showFileState()
 {
     const QString name
         = m_document.fileName().isEmpty() ? QStringLiteral("（新地图）") : QFileInfo(m_document.fileName()).fileName();
-    FileLabel->setText(QStringLiteral("当前文件：%1%2")
-                           .arg(name, m_document.isModified() ? QStringLiteral("（已修改，未保存）") : QString()));
-    FileLabel->setToolTip(m_document.fileName());
+    FileLabel->setText(
+        QStringLiteral("当前文件：%1%2")
+            .arg(common::elidedText(name), m_document.isModified() ? QStringLiteral("（已修改，未保存）") : QString()));
+    FileLabel->setToolTip(common::elidedText(m_document.fileName(), common::ShownTextChars));
 }
 
 void Form2::showNotice(const QString& text)
 {
-    NoticeLabel->setText(text);
-    NoticeLabel->setToolTip(text);
+    // Notices quote files (their names, their first lines): a long one is cut.
+    const QString shown = common::elidedText(text, common::ShownTextChars);
+    NoticeLabel->setText(shown);
+    NoticeLabel->setToolTip(shown);
 }
 
 void Form2::showLayer(Layer layer)

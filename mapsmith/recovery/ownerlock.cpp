@@ -27,7 +27,7 @@ bool OwnerLock::tryLock()
     // The holder before may remove the file between our open and our lock;
     // the lock counts only when the file locked is still the one at the path.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         if (fd < 0)
             return false;
         // flock locks belong to the open file: a second open in this same
@@ -38,8 +38,9 @@ bool OwnerLock::tryLock()
         }
         struct stat opened { };
         struct stat atPath { };
-        if (::fstat(fd, &opened) == 0 && ::stat(name.constData(), &atPath) == 0 && opened.st_dev == atPath.st_dev
-            && opened.st_ino == atPath.st_ino) {
+        // Only a plain file is a lock (O_NOFOLLOW above: never one a link names).
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::lstat(name.constData(), &atPath) == 0
+            && opened.st_dev == atPath.st_dev && opened.st_ino == atPath.st_ino) {
             m_fd = fd;
             return true;
         }

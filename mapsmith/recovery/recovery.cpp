@@ -18,6 +18,10 @@ Recovery::Recovery(const QString& folder, MapDocument& document, QObject* parent
         if (onResult)
             onResult(failure);
     };
+    m_writer.onSetAside = [this](const QString& notice) {
+        if (onSetAside)
+            onSetAside(notice);
+    };
     QUndoStack& undo = m_document.undoStack();
     connect(&undo, &QUndoStack::indexChanged, this, [this] { documentChanged(); });
     connect(&undo, &QUndoStack::cleanChanged, this, [this] { documentChanged(); });

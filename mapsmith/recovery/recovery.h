@@ -39,6 +39,8 @@ public:
 
     // Told after each write of the own file: nothing for success, else the failure.
     std::function<void(const std::optional<common::GameError>& failure)> onResult;
+    // Told when a write set aside what stood in the own file's place.
+    std::function<void(const QString& notice)> onSetAside;
 
 private:
     void documentChanged();

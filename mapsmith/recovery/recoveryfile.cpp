@@ -1,20 +1,26 @@
 #include "recovery/recoveryfile.h"
 
+#include "recovery/ownfolder.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mapsmith {
 
 namespace {
 const QByteArray Magic = QByteArrayLiteral("MAPSMITH RECOVERY\n");
 constexpr auto StreamVersion = QDataStream::Qt_6_0;
-// A recovery file is a few kilobytes; anything far larger is no recovery file.
-constexpr qint64 MaxBytes = 64 * 1024 * 1024;
 
 QByteArray hash(const QByteArray& bytes)
 {
@@ -82,54 +88,131 @@ RecoveryFile::RecoveryFile(QString path)
 
 bool RecoveryFile::exists() const
 {
-    return QFileInfo::exists(m_path);
+    struct stat info { };
+    return ::lstat(QFile::encodeName(m_path).constData(), &info) == 0;
 }
 
-std::optional<common::GameError> RecoveryFile::write(const RecoveryData& data) const
+std::optional<common::GameError> RecoveryFile::write(const RecoveryData& data, QString* setAsideNotice) const
 {
-    const QString folder = QFileInfo(m_path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return common::GameError(common::ErrPathFileAccess, QStringLiteral("无法创建文件夹 %1").arg(folder));
+    auto fail = [](const QString& why) { return common::GameError(common::ErrPathFileAccess, why); };
     const QByteArray bytes = encodeRecovery(data);
-    QSaveFile file(m_path);
-    // As with map files, a failed flush is a failed write: commit() alone
-    // would not see a full disk.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return common::GameError(common::ErrPathFileAccess, why);
+    if (bytes.size() > MaxRecoveryBytes)
+        return fail(QStringLiteral("地图太大（%1 字节，最多 %2 字节）").arg(bytes.size()).arg(MaxRecoveryBytes));
+    const QFileInfo info(m_path);
+    QString why;
+    const FolderHandle folder = openOwnFolder(info.absolutePath(), &why);
+    if (!folder.isOpen())
+        return fail(why);
+    const QString name = info.fileName();
+
+    // A name of our own beside it; O_EXCL | O_NOFOLLOW: nothing that stands
+    // there is opened.
+    static std::atomic<int> made{0};
+    const QString temporary
+        = QStringLiteral(".%1.%2-%3.new").arg(name).arg(::getpid()).arg(made.fetch_add(1, std::memory_order_relaxed));
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    const int fd = ::openat(folder.fd(), temporaryName.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd < 0)
+        return fail(
+            QStringLiteral("无法创建文件 %1（%2）")
+                .arg(QDir(info.absolutePath()).filePath(temporary), QString::fromLocal8Bit(std::strerror(errno))));
+    qint64 done = 0;
+    int error = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += n;
+    }
+    // On the disk before it takes the name: a dead machine leaves the old
+    // copy or the new one.
+    if (error == 0 && ::fdatasync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    auto dropTemporary = [&] { ::unlinkat(folder.fd(), temporaryName.constData(), 0); };
+    if (error != 0) {
+        dropTemporary();
+        return fail(QStringLiteral("无法写入恢复文件（%1）").arg(QString::fromLocal8Bit(std::strerror(error))));
+    }
+
+    // The rename replaces a link rather than following it, but whatever is
+    // not our own file there is somebody's doing: kept, and told.
+    const FoundThere there = lookAt(folder.fd(), name);
+    if (!there.foreign.isEmpty()) {
+        const QString aside = asideName(folder.fd(), name, QStringLiteral("unsafe"));
+        if (!renameAside(folder.fd(), name, aside)) {
+            dropTemporary();
+            return fail(QStringLiteral("恢复文件的位置上有%1，无法移开：%2").arg(there.foreign, m_path));
+        }
+        if (setAsideNotice)
+            *setAsideNotice = QStringLiteral("自动恢复文件的位置上有%1，已移到：%2")
+                                  .arg(there.foreign, QDir(info.absolutePath()).filePath(aside));
+    }
+    if (::renameat(folder.fd(), temporaryName.constData(), folder.fd(), QFile::encodeName(name).constData()) != 0) {
+        error = errno;
+        dropTemporary();
+        return fail(QStringLiteral("无法写入恢复文件（%1）").arg(QString::fromLocal8Bit(std::strerror(error))));
     }
     return std::nullopt;
 }
 
 std::optional<common::GameError> RecoveryFile::read(RecoveryData& data) const
 {
-    QFile file(m_path);
-    if (!QFileInfo(m_path).isFile() || !file.open(QIODevice::ReadOnly))
-        return common::GameError(common::ErrPathFileAccess,
-                                 QStringLiteral("无法读取恢复文件（%1）").arg(file.errorString()));
-    if (file.size() > MaxBytes)
-        return common::GameError(common::ErrPathFileAccess,
-                                 QStringLiteral("恢复文件大得不正常（%1 字节）").arg(file.size()));
+    auto fail = [](const QString& why) { return common::GameError(common::ErrPathFileAccess, why); };
+    const QFileInfo info(m_path);
+    QString why;
+    const FolderHandle folder = openOwnFolder(info.absolutePath(), &why);
+    if (!folder.isOpen())
+        return fail(QStringLiteral("无法读取恢复文件（%1）").arg(why));
+    // Not blocking on a FIFO, not following a link, not taking a terminal.
+    const int fd = ::openat(folder.fd(), QFile::encodeName(info.fileName()).constData(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        const FoundThere there = lookAt(folder.fd(), info.fileName());
+        return fail(!there.foreign.isEmpty()
+                        ? QStringLiteral("恢复文件的位置上是%1，不是恢复文件").arg(there.foreign)
+                        : QStringLiteral("无法读取恢复文件（%1）").arg(QString::fromLocal8Bit(std::strerror(error))));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(QStringLiteral("无法读取恢复文件（%1）").arg(file.errorString()));
+    }
+    struct stat status { };
+    if (::fstat(fd, &status) != 0)
+        return fail(QStringLiteral("无法读取恢复文件"));
+    if (const QString foreign = foreignKind(status); !foreign.isEmpty())
+        return fail(QStringLiteral("恢复文件的位置上是%1，不是恢复文件").arg(foreign));
+    if (qint64(status.st_size) > MaxRecoveryBytes)
+        return fail(QStringLiteral("恢复文件大得不正常（%1 字节）").arg(qint64(status.st_size)));
+    (void)::fcntl(fd, F_SETFL, 0);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return common::GameError(common::ErrPathFileAccess,
-                                 QStringLiteral("无法读取恢复文件（%1）").arg(file.errorString()));
+        return fail(QStringLiteral("无法读取恢复文件（%1）").arg(file.errorString()));
     return decodeRecovery(bytes, data);
 }
 
 QString RecoveryFile::setAside(const QString& why) const
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = m_path + QLatin1Char('.') + why + QLatin1Char('-') + stamp;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = m_path + QLatin1Char('.') + why + QLatin1Char('-') + stamp + QLatin1Char('-') + QString::number(n);
-    return QFile::rename(m_path, aside) ? aside : QString();
+    const QFileInfo info(m_path);
+    const FolderHandle folder = openOwnFolder(info.absolutePath(), nullptr);
+    if (!folder.isOpen())
+        return QString();
+    const QString aside = asideName(folder.fd(), info.fileName(), why);
+    return renameAside(folder.fd(), info.fileName(), aside) ? QDir(info.absolutePath()).filePath(aside) : QString();
 }
 
 void RecoveryFile::remove() const
 {
-    QFile::remove(m_path);
+    // The name goes, not what a link there names.
+    ::unlink(QFile::encodeName(m_path).constData());
 }
 
 } // namespace mapsmith

@@ -11,6 +11,7 @@
 // and the 450 pairs of ids, each as it is, so even ids that a map file could
 // not carry come back unchanged.
 #include "common/errors.h"
+#include "common/fields.h"
 #include "common/mapfile.h"
 
 #include <QByteArray>
@@ -27,6 +28,13 @@ struct RecoveryData {
 
 inline constexpr quint32 RecoveryFormat = 1;
 
+// The most a recovery file holds: both ids of every cell as long as a field
+// of a map file may be (each as QDataStream writes a string), and room for the
+// file name. One limit for the writer and the reader: the editor never writes
+// what it would not read back, and never refuses what it wrote.
+inline constexpr qint64 MaxRecoveryBytes
+    = qint64(2) * common::MapCellCount * (4 + 2 * qint64(common::FieldReader::maxFieldBytes)) + 1024 * 1024;
+
 QByteArray encodeRecovery(const RecoveryData& data);
 // Fills data from the bytes; bytes that are empty, damaged or of a newer
 // format give the failure, described in the user's words.
@@ -37,12 +45,19 @@ public:
     explicit RecoveryFile(QString path);
 
     const QString& path() const { return m_path; }
+    // Whether anything stands at the path (a link counts, even a dangling one).
     bool exists() const;
-    // Replaces the file as a whole (making its folder when needed).
-    [[nodiscard]] std::optional<common::GameError> write(const RecoveryData& data) const;
+    // Replaces the file as a whole (making its folder when needed): written
+    // to a new file beside it, then renamed over it, never through a link.
+    // Whatever stood in its place that is no regular file of this user (a
+    // link, a folder, a FIFO, another user's file) is first set aside, and
+    // setAsideNotice (when given) then tells where it went.
+    [[nodiscard]] std::optional<common::GameError> write(const RecoveryData& data,
+                                                         QString* setAsideNotice = nullptr) const;
+    // Reads only this user's regular file, never through a link.
     [[nodiscard]] std::optional<common::GameError> read(RecoveryData& data) const;
-    // Moves the file out of the way under a new name beside it and gives
-    // that name (empty when it could not be moved).
+    // Moves the file (or whatever stands at its path) out of the way under a
+    // new name beside it and gives that name (empty when it could not be moved).
     QString setAside(const QString& why) const;
     void remove() const;
 

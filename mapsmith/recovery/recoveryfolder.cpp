@@ -1,5 +1,7 @@
 #include "recovery/recoveryfolder.h"
 
+#include "recovery/ownfolder.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -40,7 +42,7 @@ bool RecoveryFolder::claimOwn()
 {
     if (m_ownLock.isLocked())
         return true;
-    return QDir().mkpath(m_folder) && m_ownLock.tryLock();
+    return openOwnFolder(m_folder, nullptr).isOpen() && m_ownLock.tryLock();
 }
 
 std::vector<RecoveryFile> RecoveryFolder::takeLeftBehind()

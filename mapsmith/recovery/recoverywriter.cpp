@@ -60,12 +60,13 @@ void RecoveryWriter::writeNow()
     m_unwrittenSince.invalidate();
     const RecoveryFile file = m_file;
     m_inFlight = std::async(std::launch::async, [this, file, data = m_snapshot()] {
-        auto failure = file.write(data);
+        Outcome outcome;
+        outcome.failure = file.write(data, &outcome.setAside);
         // Told on the user-interface thread; dropped if the writer is gone
         // by then (its destructor waits for this function to end first).
         QMetaObject::invokeMethod(
             this, [this] { finishWrite(); }, Qt::QueuedConnection);
-        return failure;
+        return outcome;
     });
 }
 
@@ -77,11 +78,16 @@ void RecoveryWriter::finishWrite()
 
 void RecoveryWriter::collect()
 {
-    const auto failure = m_inFlight.get();
-    if (failure)
-        qCWarning(recoveryLog) << "recovery file not written:" << m_file.path() << failure->description();
+    const Outcome outcome = m_inFlight.get();
+    if (outcome.failure)
+        qCWarning(recoveryLog) << "recovery file not written:" << m_file.path() << outcome.failure->description();
     if (onResult)
-        onResult(failure);
+        onResult(outcome.failure);
+    if (!outcome.setAside.isEmpty()) {
+        qCWarning(recoveryLog) << "something else stood at the recovery file:" << outcome.setAside;
+        if (onSetAside)
+            onSetAside(outcome.setAside);
+    }
 }
 
 } // namespace mapsmith

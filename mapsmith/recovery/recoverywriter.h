@@ -49,8 +49,15 @@ public:
 
     // Told after each write: nothing for success, else the failure.
     std::function<void(const std::optional<common::GameError>& failure)> onResult;
+    // Told after onResult when the write found something in the file's place
+    // and set it aside (RecoveryFile::write).
+    std::function<void(const QString& notice)> onSetAside;
 
 private:
+    struct Outcome {
+        std::optional<common::GameError> failure;
+        QString setAside;
+    };
     void collect();
 
     RecoveryFile m_file;
@@ -58,7 +65,7 @@ private:
     QTimer m_timer;
     int m_delayMs = DefaultDelayMs;
     QElapsedTimer m_unwrittenSince;
-    std::future<std::optional<common::GameError>> m_inFlight;
+    std::future<Outcome> m_inFlight;
 };
 
 } // namespace mapsmith

@@ -2,6 +2,8 @@
 // a real click reaches.
 #include "editor_fixture.h"
 
+#include "common/elide.h"
+#include "common/fields.h"
 #include "common/mapfile.h"
 
 #include <QGraphicsLineItem>
@@ -110,6 +112,32 @@ TEST_F(Canvas, HoverShowsTheCellIndexOnBothLayers)
         cell->setInputEnabled(false);
     EXPECT_EQ(tooltipAt(canvas.stage, viewportPoint(canvas.stage, canvas.Image2[26])), QStringLiteral("26"));
     QToolTip::hideText();
+}
+
+// Ids a damaged file holds can be a megabyte long: the cell's tooltip and
+// the notice show the start of such an id and its length, never all of it.
+TEST_F(Canvas, HugeIdsAreCutInTooltipsAndNotices)
+{
+    Form1& canvas = openCanvas();
+    const QString huge(int(common::FieldReader::maxFieldBytes), QLatin1Char('9'));
+    const QString hugeThing = QLatin1Char('-') + huge.left(huge.size() - 1);
+    QByteArray lines = "\"" + huge.toLatin1() + "\",\"" + hugeThing.toLatin1() + "\"\r\n";
+    for (int i = 1; i < common::MapCellCount; ++i)
+        lines += "\"1\",\"0\"\r\n";
+    tree.write(QStringLiteral("huge.txt"), lines);
+    ASSERT_TRUE(editor->actions().loadMapFile(tree.path(QStringLiteral("huge.txt"))));
+    ASSERT_EQ(editor->document().cell(mapsmith::Layer::Background, 0).id, huge);
+    ASSERT_EQ(editor->document().cell(mapsmith::Layer::Thing, 0).id, hugeThing);
+
+    ASSERT_TRUE(canvas.mark(0)->isVisible());
+    const QString tip = canvas.mark(0)->toolTip();
+    EXPECT_LT(tip.size(), 400);
+    EXPECT_EQ(tip.count(QStringLiteral("…（共 1048576 个字符）")), 2) << tip.toStdString();
+    // The notice quotes the file's first line: cut too.
+    const QString notice = editor->tools().NoticeLabel->text();
+    EXPECT_FALSE(notice.isEmpty());
+    EXPECT_LE(notice.size(), common::ShownTextChars + 20);
+    EXPECT_LE(editor->tools().NoticeLabel->toolTip().size(), common::ShownTextChars + 20);
 }
 
 enum class Layer { Background, Thing };

@@ -5,11 +5,12 @@
 #include "map/map1.h"
 #include "world/session.h"
 
+#include "common/elide.h"
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "common/paths.h"
-#include "common/presentation.h"
 #include "common/pictures.h"
+#include "common/presentation.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -123,7 +124,8 @@ void GBag::showCell(int i)
     common::Sprite* sprite = Image1[std::size_t(i)];
     sprite->Tag = cell.Tag;
     sprite->setPicture(cell.Picture);
-    sprite->setToolTip(cell.ToolTip);
+    // Tips come from the item table, a file: a long one is cut.
+    sprite->setToolTip(common::elidedText(cell.ToolTip, common::ShownTextChars));
 }
 
 common::TextItem* GBag::makeLabel(int left, int top, int width, int height, const QString& text)

@@ -6,6 +6,7 @@
 #include "world/gsub.h"
 #include "world/session.h"
 
+#include "common/elide.h"
 #include "common/errors.h"
 #include "common/mapcells.h"
 #include "common/mapfile.h"
@@ -37,7 +38,7 @@ map1::map1()
     , walker(world::session())
 {
     const std::optional<mapfilemode::Request>& played = mapfilemode::current();
-    setWindowTitle(played ? QStringLiteral("%1 - wanderer").arg(QFileInfo(played->file).fileName())
+    setWindowTitle(played ? QStringLiteral("%1 - wanderer").arg(common::elidedText(QFileInfo(played->file).fileName()))
                           : QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
@@ -145,7 +146,7 @@ void map1::loadMapFile(const QString& path)
             GSub::LoadMapBytes(changed);
             mapview::showGameMap(world::session().Map, ImageI, ImageII);
         },
-        [this, name = QFileInfo(path).fileName()] {
+        [this, name = common::elidedText(QFileInfo(path).fileName())] {
             showNotice(QStringLiteral("地图文件“%1”读不了，仍显示原来的地图").arg(name));
         },
         this);
@@ -155,7 +156,7 @@ void map1::showNotice(const QString& text)
 {
     if (!notice)
         return;
-    notice->setText(text);
+    notice->setText(common::elidedText(text, common::ShownTextChars));
     notice->setVisible(true);
     // A second notice gets its own few seconds.
     noticeTimer->setEnabled(false);
