@@ -12,6 +12,8 @@ PaintCommand::PaintCommand(MapDocument& document, Layer layer, std::vector<CellS
     , m_steps(std::move(steps))
     , m_stroke(stroke)
 {
+    // Kept for as long as the step is in the history: no spare room.
+    m_steps.shrink_to_fit();
 }
 
 void PaintCommand::redo()
