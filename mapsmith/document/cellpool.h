@@ -1,7 +1,9 @@
 #pragma once
-// Every distinct cell value the document has held, each kept once under a
-// small number. The undo history stores these numbers instead of the values,
-// so a whole-map change costs a few kilobytes however long its ids are.
+// Every distinct cell value the map or its undo history holds, each kept
+// once under a small number. The undo history stores these numbers instead
+// of the values, so a whole-map change costs a few kilobytes however long
+// its ids are; a value nothing holds any more (its steps dropped from the
+// history, the map changed) is let go and its number used again.
 #include "common/mapfile.h"
 
 #include <QHash>
@@ -10,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 namespace mapsmith {
 
@@ -29,14 +32,21 @@ using CellKey = std::uint32_t;
 
 class CellPool {
 public:
-    // The number of the value, taken into the pool when new.
+    // The number of the value, taken into the pool when new. It stays at
+    // least until it has been retained and released again.
     CellKey intern(const CellValue& value);
-    // The value of a number intern() gave; stays in place while the pool lives.
+    // Holders of a number retain it while they keep it and release it after.
+    void retain(CellKey key) { ++m_holders[key]; }
+    void release(CellKey key);
+    // The value of a number held; stays in place while it is held.
     const CellValue& value(CellKey key) const { return m_values[key]; }
-    std::size_t size() const { return m_values.size(); }
+    // How many values the pool keeps.
+    std::size_t size() const { return m_values.size() - m_unused.size(); }
 
 private:
     std::deque<CellValue> m_values; // a deque: values never move, references stay good
+    std::deque<std::uint32_t> m_holders;
+    std::vector<CellKey> m_unused; // numbers let go, for new values
     QHash<CellValue, CellKey> m_keys;
 };
 

@@ -25,6 +25,10 @@ MapDocument::MapDocument(const CellValue& background, const CellValue& thing, QO
     m_cells.background.fill(background);
     m_cells.thing.fill(thing);
     m_keys = internAll(m_cells);
+    for (std::size_t i = 0; i < std::size_t(common::MapCellCount); ++i) {
+        m_pool.retain(m_keys.background[i]);
+        m_pool.retain(m_keys.thing[i]);
+    }
     // Only while the stack is empty can its limit be set.
     m_undo.setUndoLimit(UndoLimit);
     connect(&m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
@@ -149,6 +153,8 @@ void MapDocument::apply(Layer layer, const std::vector<CellStep>& steps, bool fo
     QList<int> changed;
     changed.reserve(qsizetype(steps.size()));
     auto put = [&](int cell, CellKey key) {
+        m_pool.retain(key);
+        m_pool.release(keys[std::size_t(cell)]);
         keys[std::size_t(cell)] = key;
         cells[std::size_t(cell)] = m_pool.value(key);
         changed.append(cell);
@@ -165,6 +171,12 @@ void MapDocument::apply(Layer layer, const std::vector<CellStep>& steps, bool fo
 
 void MapDocument::replace(const MapKeys& keys, const QString& fileName)
 {
+    for (std::size_t i = 0; i < std::size_t(common::MapCellCount); ++i) {
+        m_pool.retain(keys.background[i]);
+        m_pool.retain(keys.thing[i]);
+        m_pool.release(m_keys.background[i]);
+        m_pool.release(m_keys.thing[i]);
+    }
     m_keys = keys;
     for (std::size_t i = 0; i < std::size_t(common::MapCellCount); ++i) {
         m_cells.background[i] = m_pool.value(keys.background[i]);

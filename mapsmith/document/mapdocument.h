@@ -95,6 +95,7 @@ public:
     // For the undo commands: the values' numbers, the cells as numbers, and
     // putting each step's before or after value in place.
     CellKey intern(const CellValue& value) { return m_pool.intern(value); }
+    CellPool& pool() { return m_pool; }
     const CellPool& pool() const { return m_pool; }
     const MapKeys& keys() const { return m_keys; }
     MapKeys internAll(const MapCells& cells);
@@ -112,7 +113,7 @@ private:
     void announceAll();
 
     CellPool m_pool;
-    MapKeys m_keys; // m_cells as numbers of the pool, kept in step with it
+    MapKeys m_keys; // m_cells as numbers of the pool (held), kept in step with it
     MapCells m_cells;
     Layer m_layer = Layer::Thing;
     QString m_fileName;

@@ -14,6 +14,20 @@ PaintCommand::PaintCommand(MapDocument& document, Layer layer, std::vector<CellS
 {
     // Kept for as long as the step is in the history: no spare room.
     m_steps.shrink_to_fit();
+    // The values are held while the step is: a step dropped from the
+    // history lets go of those no one else holds.
+    for (const CellStep& step : m_steps) {
+        m_document.pool().retain(step.before);
+        m_document.pool().retain(step.after);
+    }
+}
+
+PaintCommand::~PaintCommand()
+{
+    for (const CellStep& step : m_steps) {
+        m_document.pool().release(step.before);
+        m_document.pool().release(step.after);
+    }
 }
 
 void PaintCommand::redo()
@@ -35,10 +49,15 @@ bool PaintCommand::mergeWith(const QUndoCommand* other)
         // A cell the stroke already changed keeps its first before value.
         auto same
             = std::find_if(m_steps.begin(), m_steps.end(), [&](const CellStep& s) { return s.cell == step.cell; });
-        if (same != m_steps.end())
+        // The other step goes after this: what is taken from it is held here.
+        m_document.pool().retain(step.after);
+        if (same != m_steps.end()) {
+            m_document.pool().release(same->after);
             same->after = step.after;
-        else
+        } else {
+            m_document.pool().retain(step.before);
             m_steps.push_back(step);
+        }
     }
     return true;
 }
@@ -52,6 +71,22 @@ ReplaceMapCommand::ReplaceMapCommand(MapDocument& document, const MapCells& afte
     , m_fileBefore(document.fileName())
     , m_fileAfter(std::move(fileName))
 {
+    for (const MapKeys* keys : {&m_before, &m_after}) {
+        for (std::size_t i = 0; i < std::size_t(common::MapCellCount); ++i) {
+            m_document.pool().retain(keys->background[i]);
+            m_document.pool().retain(keys->thing[i]);
+        }
+    }
+}
+
+ReplaceMapCommand::~ReplaceMapCommand()
+{
+    for (const MapKeys* keys : {&m_before, &m_after}) {
+        for (std::size_t i = 0; i < std::size_t(common::MapCellCount); ++i) {
+            m_document.pool().release(keys->background[i]);
+            m_document.pool().release(keys->thing[i]);
+        }
+    }
 }
 
 void ReplaceMapCommand::redo()

@@ -20,6 +20,8 @@ public:
     PaintCommand(MapDocument& document, Layer layer, std::vector<CellStep> steps, int stroke, const QString& text,
                  QUndoCommand* parent = nullptr);
 
+    ~PaintCommand() override;
+
     void redo() override;
     void undo() override;
     int id() const override { return PaintCommandId; }
@@ -37,6 +39,7 @@ private:
 class ReplaceMapCommand : public QUndoCommand {
 public:
     ReplaceMapCommand(MapDocument& document, const MapCells& after, QString fileName, const QString& text);
+    ~ReplaceMapCommand() override;
 
     void redo() override;
     void undo() override;

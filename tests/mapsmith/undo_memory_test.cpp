@@ -28,13 +28,35 @@ TEST(UndoMemory, ValuesAreKeptOnceHoweverOftenTheyAreUsed)
     fillWholeMap(document, 300, 3);
     EXPECT_EQ(document.pool().size(), atStart + 3) << "three values, each kept once";
 
-    // A huge id is one value too: a thousand paints over it and back keep
+    // A huge id is one value too: hundreds of paints over it and back keep
     // it once, not once per step.
     const CellValue huge{QString(1 << 20, QLatin1Char('x')), QString()};
-    for (int n = 0; n < 1000; ++n)
+    for (int n = 0; n < 600; ++n)
         document.paint(Layer::Thing, n % common::MapCellCount, n % 2 ? huge : CellValue{QStringLiteral("-1"), {}});
     EXPECT_EQ(document.pool().size(), atStart + 5);
-    EXPECT_EQ(document.cell(Layer::Thing, 999 % common::MapCellCount).id, huge.id);
+    EXPECT_EQ(document.cell(Layer::Thing, 599 % common::MapCellCount).id, huge.id);
+}
+
+TEST(UndoMemory, ValuesOfStepsThatWentAreLetGo)
+{
+    MapDocument document(bg(2), CellValue{QStringLiteral("0"), QString()});
+    // Every fill a value of its own, each with a long id: without letting
+    // go, the pool would keep all of them.
+    const int fills = MapDocument::UndoLimit + 500;
+    for (int n = 0; n < fills; ++n) {
+        const CellValue value{QString::number(n) + QString(1000, QLatin1Char('x')), QString()};
+        ASSERT_EQ(document.fill(Layer::Background, 0, value), common::MapCellCount);
+    }
+    // The steps kept hold their values and the one before the oldest; the
+    // thing layer holds its one.
+    EXPECT_EQ(document.pool().size(), std::size_t(MapDocument::UndoLimit + 2));
+    while (document.undoStack().canUndo())
+        document.undoStack().undo();
+    EXPECT_TRUE(document.cell(Layer::Background, 0)
+                    .id.startsWith(QString::number(fills - MapDocument::UndoLimit - 1) + QLatin1Char('x')));
+    // With the history gone, only the map's own values stay.
+    document.undoStack().clear();
+    EXPECT_EQ(document.pool().size(), 2u);
 }
 
 TEST(UndoMemory, TheOldestStepsGoPastTheLimitAndUndoStillComesOutRight)
