@@ -6,8 +6,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cstdio> // renameat2
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,9 +30,10 @@ FolderHandle openOwnFolder(const QString& folder, QString* why)
         return fail(QStringLiteral("无法创建文件夹 %1").arg(info.absolutePath()));
     const QByteArray name = QFile::encodeName(info.absoluteFilePath());
     // Made for this user alone; an existing one is checked below.
-    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
-        return fail(
-            QStringLiteral("无法创建文件夹 %1（%2）").arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
+        const int error = errno;
+        return fail(QStringLiteral("无法创建文件夹 %1（%2）").arg(folder, qt_error_string(error)));
+    }
     FolderHandle handle(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!handle.isOpen()) {
         const int error = errno;
@@ -43,8 +43,7 @@ FolderHandle openOwnFolder(const QString& folder, QString* why)
             return fail(QStringLiteral("恢复文件夹 %1 是符号链接，不予使用").arg(folder));
         if (error == ENOTDIR)
             return fail(QStringLiteral("%1 不是文件夹").arg(folder));
-        return fail(
-            QStringLiteral("无法打开文件夹 %1（%2）").arg(folder, QString::fromLocal8Bit(std::strerror(error))));
+        return fail(QStringLiteral("无法打开文件夹 %1（%2）").arg(folder, qt_error_string(error)));
     }
     struct stat status { };
     if (::fstat(handle.fd(), &status) != 0)

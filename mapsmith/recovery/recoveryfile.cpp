@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,10 +112,11 @@ std::optional<common::GameError> RecoveryFile::write(const RecoveryData& data, Q
     const QByteArray temporaryName = QFile::encodeName(temporary);
     const int fd = ::openat(folder.fd(), temporaryName.constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
-    if (fd < 0)
-        return fail(
-            QStringLiteral("无法创建文件 %1（%2）")
-                .arg(QDir(info.absolutePath()).filePath(temporary), QString::fromLocal8Bit(std::strerror(errno))));
+    if (fd < 0) {
+        const int error = errno;
+        return fail(QStringLiteral("无法创建文件 %1（%2）")
+                        .arg(QDir(info.absolutePath()).filePath(temporary), qt_error_string(error)));
+    }
     qint64 done = 0;
     int error = 0;
     while (done < bytes.size()) {
@@ -138,7 +138,7 @@ std::optional<common::GameError> RecoveryFile::write(const RecoveryData& data, Q
     auto dropTemporary = [&] { ::unlinkat(folder.fd(), temporaryName.constData(), 0); };
     if (error != 0) {
         dropTemporary();
-        return fail(QStringLiteral("无法写入恢复文件（%1）").arg(QString::fromLocal8Bit(std::strerror(error))));
+        return fail(QStringLiteral("无法写入恢复文件（%1）").arg(qt_error_string(error)));
     }
 
     // The rename replaces a link rather than following it, but whatever is
@@ -157,7 +157,7 @@ std::optional<common::GameError> RecoveryFile::write(const RecoveryData& data, Q
     if (::renameat(folder.fd(), temporaryName.constData(), folder.fd(), QFile::encodeName(name).constData()) != 0) {
         error = errno;
         dropTemporary();
-        return fail(QStringLiteral("无法写入恢复文件（%1）").arg(QString::fromLocal8Bit(std::strerror(error))));
+        return fail(QStringLiteral("无法写入恢复文件（%1）").arg(qt_error_string(error)));
     }
     return std::nullopt;
 }
@@ -176,9 +176,8 @@ std::optional<common::GameError> RecoveryFile::read(RecoveryData& data) const
     if (fd < 0) {
         const int error = errno;
         const FoundThere there = lookAt(folder.fd(), info.fileName());
-        return fail(!there.foreign.isEmpty()
-                        ? QStringLiteral("恢复文件的位置上是%1，不是恢复文件").arg(there.foreign)
-                        : QStringLiteral("无法读取恢复文件（%1）").arg(QString::fromLocal8Bit(std::strerror(error))));
+        return fail(!there.foreign.isEmpty() ? QStringLiteral("恢复文件的位置上是%1，不是恢复文件").arg(there.foreign)
+                                             : QStringLiteral("无法读取恢复文件（%1）").arg(qt_error_string(error)));
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
