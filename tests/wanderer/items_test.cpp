@@ -8,7 +8,9 @@
 #include "world/gsub.h"
 #include "world/session.h"
 
+#include "common/elide.h"
 #include "common/errors.h"
+#include "common/fields.h"
 #include "common/pictures.h"
 
 #include "support/fixtures.h"
@@ -194,6 +196,25 @@ TEST_F(ItemsTest, DamagedCatalogFailsNamingTheFile)
         EXPECT_TRUE(error->description().contains(path)) << error->what();
         // Whatever is left, the highest index and the array agree.
         EXPECT_EQ(world::session().ItemCatalog.size(), std::size_t(world::session().ItemMaxIndex()) + 1);
+    }
+}
+
+// A tip of a megabyte from a damaged catalog: the bag's cells show its
+// start and its length, never all of it.
+TEST_F(ItemsTest, AHugeTipIsCutInTheBagsTooltips)
+{
+    const QString huge(int(common::FieldReader::maxFieldBytes) - 16, QLatin1Char('x'));
+    tree.write(QStringLiteral("bases/props/propsinfo.txt"),
+               gbk(QStringLiteral("1\n0,\"空\",\"%1\"\n1,\"木剑\",\"%1\"\n").arg(huge)));
+    writeBag("1\r\n");
+    ASSERT_FALSE(GSub::LoadBag(GStart::BuildBagScreen));
+    ASSERT_EQ(world::session().ItemCatalog[1].TipText, huge);
+    for (int j : {0, 1, GBag::CellCount - 1}) {
+        SCOPED_TRACE(j);
+        const QString tip = Screen<GBag>::get().Image1[j]->toolTip();
+        EXPECT_LE(tip.size(), common::ShownTextChars + 20);
+        EXPECT_TRUE(tip.startsWith(QStringLiteral("xxx")));
+        EXPECT_TRUE(tip.endsWith(QStringLiteral("（共 %1 个字符）").arg(huge.size()))) << tip.toStdString();
     }
 }
 
