@@ -206,8 +206,9 @@ TEST_F(ItemsTest, AHugeTipIsCutInTheBagsTooltips)
     const QString huge(int(common::FieldReader::maxFieldBytes) - 16, QLatin1Char('x'));
     tree.write(QStringLiteral("bases/props/propsinfo.txt"),
                gbk(QStringLiteral("1\n0,\"空\",\"%1\"\n1,\"木剑\",\"%1\"\n").arg(huge)));
-    writeBag("1\r\n");
-    ASSERT_FALSE(GSub::LoadBag(GStart::BuildBagScreen));
+    writeBag("1, 1\r\n");
+    const auto failure = GSub::LoadBag(GStart::BuildBagScreen);
+    ASSERT_FALSE(failure) << failure->error.what();
     ASSERT_EQ(world::session().ItemCatalog[1].TipText, huge);
     for (int j : {0, 1, GBag::CellCount - 1}) {
         SCOPED_TRACE(j);
