@@ -11,7 +11,10 @@
 #include "common/paths.h"
 
 #include <QLoggingCategory>
+#include <QScreen>
+#include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace mapsmith {
@@ -87,6 +90,27 @@ EditorCheck& Editor::check()
     return *m_check;
 }
 
+namespace {
+// A window that comes up with the map maker's work must not cover the
+// canvas: it goes right below the tool window, or above it, where the screen
+// has room (a window manager may still place it otherwise).
+void placeBeside(QWidget& window, const QWidget& tools)
+{
+    const QScreen* screen = tools.screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = tools.frameGeometry();
+    QPoint at(frame.left(), frame.bottom() + 8);
+    if (at.y() + window.height() > room.bottom())
+        at.setY(frame.top() - 8 - window.height() - (frame.height() - tools.height()));
+    if (at.y() < room.top())
+        return;
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - window.width())));
+    window.move(at);
+}
+} // namespace
+
 CheckWindow& Editor::checkWindow()
 {
     if (!m_checkWindow) {
@@ -98,9 +122,12 @@ CheckWindow& Editor::checkWindow()
 
 void Editor::showCheck()
 {
+    const bool first = !hasCheckWindow();
     CheckWindow& window = checkWindow();
     if (window.isVisible())
         check().run();
+    if (first && hasTools())
+        placeBeside(window, tools());
     window.show();
     window.raise();
     window.activateWindow();

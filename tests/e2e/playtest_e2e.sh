@@ -13,7 +13,8 @@ set -u
 editor=$1
 tool=$2
 shipped_map=$3
-readonly START_SIZE=1600x1200
+# Wide enough for the canvas and the game side by side.
+readonly START_SIZE=2400x1300
 source "$(dirname "$0")/x11_session.sh"
 require_x_tools
 
@@ -32,7 +33,7 @@ geometry() { # window -> X Y WIDTH HEIGHT variables
 # The games the editor started (its children named wanderer).
 games() { pgrep -P "$editor_pid" -x wanderer; }
 arguments() { tr '\0' '\n' <"/proc/$1/cmdline" | tail -n +2 | paste -sd ' '; }
-game_window() { xdotool search --onlyvisible --pid "$1" --name '.' 2>/dev/null | head -n1; }
+game_window() { xdotool search --all --onlyvisible --pid "$1" --name '.' 2>/dev/null | head -n1; }
 
 start_program "$editor" editor "$work/start.txt"
 editor_pid=$program_pid
@@ -44,6 +45,11 @@ wait_for_window Form1 "no canvas after the splash click" 300
 canvas=$(window_named Form1)
 wait_for_window "地图编辑器" "no tool window"
 sleep 1
+# No window manager: the windows go where they are put. The canvas on the
+# left, the tool window below it, the game (later) to the right.
+xdotool windowmove --sync "$canvas" 0 0
+xdotool windowmove --sync "$(window_named "地图编辑器")" 0 640
+sleep 0.5
 geometry "$canvas"
 cx=$X
 cy=$Y
@@ -71,7 +77,16 @@ playtest_file=${playtest_file% --cell 137}
 cmp -s "$playtest_file" "$work/start.txt" || fail "the play-test file is not the canvas's map"
 wait_for 150 eval '[ -n "$(game_window "$game_pid")" ]' || fail "the game showed no window"
 game_win=$(game_window "$game_pid")
+xdotool windowmove --sync "$game_win" 900 0
 echo "ok: F5 started the game beside the editor on the canvas's map at the cell under the pointer"
+# The shipped map has cells the figure cannot reach: the check ran first and
+# its window shows the finding, away from the canvas.
+check_win=$(window_named "检查地图")
+[ -n "$check_win" ] || fail "the map check's findings were not shown"
+geometry "$check_win"
+[ "$Y" -ge "$((cy + 18 * cell_size))" ] || [ "$X" -ge "$((cx + 25 * cell_size))" ] \
+    || fail "the check window covers the canvas (at $X,$Y)"
+echo "ok: the map check's findings were shown, the game started anyway"
 
 # --- a cell painted in the editor shows in the running game
 sleep 1.5 # the figure comes to rest, the window is drawn
@@ -81,18 +96,17 @@ game_pixels() { "$tool" checksum "$gx" "$gy" "$gw" "$gh"; }
 before=$(game_pixels)
 sleep 0.5
 [ "$(game_pixels)" = "$before" ] || fail "the game's window changes by itself"
-# Cell with a thing to pick, and an empty cell to paint it on (the game
-# window does not cover it: it stays on the rows the canvas shows left of it).
+# A cell with a thing to pick, and an empty cell to paint it on.
 thing_cell=$(($(grep -n ',"-1"' "$work/start.txt" | head -n1 | cut -d: -f1) - 1))
 target=$(($(awk 'NR > 50 && $0 == "\"2\",\"0\"\r" { print NR; exit }' "$work/start.txt") - 1))
 [ "$thing_cell" -ge 0 ] && [ "$target" -ge 0 ] || fail "no thing -1 or no empty cell in the shipped map"
 echo "picking thing -1 from cell $thing_cell, painting it on cell $target"
-xdotool windowraise "$canvas" 2>/dev/null
+geometry "$game_win"
+[ "$X" -ge $((cx + 25 * cell_size)) ] || fail "the game's window covers the canvas"
 point_at_cell "$thing_cell"
 xdotool click 3
 point_at_cell "$target"
 xdotool click 1
-sed -n "$((target + 1))p" "$playtest_file" >/dev/null
 wait_for 20 eval 'sed -n "$((target + 1))p" "$playtest_file" | grep -q "\"-1\""' \
     || fail "the painted cell did not reach the play-test file within 2 s"
 wait_for 20 eval '[ "$(game_pixels)" != "$before" ]' || fail "the painted cell did not show in the running game"
