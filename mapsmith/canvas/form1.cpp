@@ -50,11 +50,6 @@ Form1::Form1(MapDocument& document, EditingState& editing, const std::function<v
     Line1->setAcceptedMouseButtons(Qt::NoButton);
     stage->addOverlay(Line1);
 
-    // In front of the cells and their marks, built last (see Form_Load).
-    Shape1 = new QGraphicsRectItem(1.5, 1.5, px(CellTwips) - 3, px(CellTwips) - 3);
-    Shape1->setPen(QPen(QColor(255, 32, 32), 3));
-    Shape1->setAcceptedMouseButtons(Qt::NoButton);
-    Shape1->setVisible(false);
     Timer1 = new common::Timer(
         HighlightMs, [this] { Timer1_Timer(); }, this);
 
@@ -70,6 +65,11 @@ Form1::~Form1() = default;
 void Form1::Form_Load(const std::function<void(int)>& progress)
 {
     buildGrid(progress);
+    // The frame that shows a cell: in front of the cells and their marks.
+    Shape1 = new QGraphicsRectItem(1.5, 1.5, px(CellTwips) - 3, px(CellTwips) - 3);
+    Shape1->setPen(QPen(QColor(255, 32, 32), 3));
+    Shape1->setAcceptedMouseButtons(Qt::NoButton);
+    Shape1->setVisible(false);
     stage->addOverlay(Shape1);
     // Sized by its client area: the frame is the window system's.
     setFixedSize(ClientSize);

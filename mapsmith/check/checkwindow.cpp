@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "common/fonts.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -55,6 +56,15 @@ void CheckWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_check.setFollowing(false);
+}
+
+void CheckWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CheckWindow::showFindings()

@@ -178,8 +178,9 @@ TEST_F(PlayTestWindows, CheckWindowListsFollowsAndShowsTheCell)
     EXPECT_EQ(window.List1->count(), 0);
     EXPECT_TRUE(window.Label1->text().startsWith(QStringLiteral("没有发现问题")));
 
-    // Closed, it no longer follows.
-    window.close();
+    // Closed (Esc, as a dialog), it no longer follows.
+    type(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
     editor->document().paint(Layer::Background, 100, CellValue{QStringLiteral("x"), {}});
     EXPECT_FALSE(editor->check().recheckTimer()->isEnabled());
 }
