@@ -116,6 +116,9 @@ CheckWindow& Editor::checkWindow()
     if (!m_checkWindow) {
         m_checkWindow = std::make_unique<CheckWindow>(check());
         m_checkWindow->onShowCell = [this](int cell) { canvas().showCell(cell); };
+        // F5, undo and the rest work from the list too.
+        if (hasTools())
+            m_checkWindow->addActions(tools().shortcutActions());
     }
     return *m_checkWindow;
 }

@@ -178,6 +178,11 @@ TEST_F(PlayTestWindows, CheckWindowListsFollowsAndShowsTheCell)
     EXPECT_EQ(window.List1->count(), 0);
     EXPECT_TRUE(window.Label1->text().startsWith(QStringLiteral("没有发现问题")));
 
+    // The editor's keys work from the list: F5 plays, at the last cell
+    // painted or clicked (none here: cell 0).
+    type(&window, Qt::Key_F5);
+    EXPECT_EQ(startedWith().value(3), QStringLiteral("0"));
+
     // Closed (Esc, as a dialog), it no longer follows.
     type(&window, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
