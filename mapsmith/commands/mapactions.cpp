@@ -73,7 +73,8 @@ bool MapActions::save()
 bool MapActions::saveMapTo(const QString& path)
 {
     // A file made by another editor that held more than the map could take:
-    // writing it over drops that, so the map maker says so first, once.
+    // writing it over drops that, so the map maker is asked first, each time
+    // until the file has been rewritten.
     if (!m_notCarried.isEmpty() && QFileInfo(path).absoluteFilePath() == m_notCarried) {
         const Question question{
             Tone::Warning,
