@@ -1,13 +1,20 @@
 #include "editor.h"
 
 #include "canvas/form1.h"
+#include "check/checkwindow.h"
 #include "palettes/form2.h"
 #include "splash/form3.h"
 
 #include "common/errors.h"
+#include "common/gamefolder.h"
+#include "common/mapfile.h"
+#include "common/paths.h"
 
 #include <QLoggingCategory>
+#include <QScreen>
+#include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace mapsmith {
@@ -18,13 +25,17 @@ Editor::Editor()
     : m_prompts([this]() -> QWidget* { return m_form2.get(); })
     , m_model(m_prompts)
     , m_end([](int code) { common::endProgram(code); })
+    , m_findGame([] { return common::findGame(common::programFolder()); })
 {
     m_model.actions().setProgramEnd([this](int code) { endProgram(code); });
 }
 
 Editor::~Editor()
 {
+    // The game of a play-test ends with the editor.
+    m_playTest.reset();
     // The windows show the model: they go first.
+    m_checkWindow.reset();
     m_form2.reset();
     m_form1.reset();
     m_form3.reset();
@@ -60,15 +71,111 @@ Form1& Editor::canvas()
     if (!m_form1) {
         m_form1 = std::make_unique<Form1>(document(), editing(), [this](int built) { splash().showProgress(built); });
         m_form1->onClose = [this] { return actions().closeWindow(); };
+        m_form1->onPointerCell = [this](std::optional<int> cell) { m_startCell.pointerAt(cell); };
+        m_form1->onTouched = [this](int cell) { m_startCell.touched(cell); };
     }
     return *m_form1;
 }
 
 Form2& Editor::tools()
 {
-    if (!m_form2)
+    if (!m_form2) {
         m_form2 = std::make_unique<Form2>(document(), palettes(), editing(), actions(), m_model.paletteActions());
+        m_form2->onPlayTest = [this] { playTest(); };
+        m_form2->onCheck = [this] { showCheck(); };
+    }
     return *m_form2;
+}
+
+EditorCheck& Editor::check()
+{
+    if (!m_check)
+        m_check = std::make_unique<EditorCheck>(document(), common::programFolder(), m_findGame);
+    return *m_check;
+}
+
+namespace {
+// A window that comes up with the map maker's work must not cover the
+// canvas: it goes right below the tool window, or above it, where the screen
+// has room (a window manager may still place it otherwise).
+void placeBeside(QWidget& window, const QWidget& tools)
+{
+    const QScreen* screen = tools.screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = tools.frameGeometry();
+    QPoint at(frame.left(), frame.bottom() + 8);
+    if (at.y() + window.height() > room.bottom())
+        at.setY(frame.top() - 8 - window.height() - (frame.height() - tools.height()));
+    if (at.y() < room.top())
+        return;
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - window.width())));
+    window.move(at);
+}
+} // namespace
+
+CheckWindow& Editor::checkWindow()
+{
+    if (!m_checkWindow) {
+        m_checkWindow = std::make_unique<CheckWindow>(check());
+        m_checkWindow->onShowCell = [this](int cell) { canvas().showCell(cell); };
+        // F5, undo and the rest work from the list too.
+        if (hasTools())
+            m_checkWindow->addActions(tools().shortcutActions());
+    }
+    return *m_checkWindow;
+}
+
+void Editor::showCheck()
+{
+    const bool first = !hasCheckWindow();
+    CheckWindow& window = checkWindow();
+    if (window.isVisible())
+        check().run();
+    if (first && hasTools())
+        placeBeside(window, tools());
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+PlayTest& Editor::playTests()
+{
+    if (!m_playTest) {
+        m_playTest = std::make_unique<PlayTest>(document(), m_findGame);
+        m_playTest->onTrouble = [this](const QString& text) {
+            if (hasTools())
+                tools().showNotice(text);
+        };
+    }
+    return *m_playTest;
+}
+
+void Editor::playTest()
+{
+    // The check first: what it finds is shown, and the play starts anyway.
+    check().run();
+    const auto& findings = check().findings();
+    if (!findings.empty())
+        showCheck();
+    const int cell = m_startCell.cell();
+    const PlayTestStart started = playTests().start(cell);
+    if (!started.started) {
+        m_prompts.tell(Tone::Warning, started.message);
+        return;
+    }
+    const int column = cell % common::MapColumns;
+    const int row = cell / common::MapColumns;
+    if (hasTools())
+        tools().showNotice(
+            findings.empty()
+                ? QStringLiteral("试玩：人物站在格子 %1（列 %2，行 %3）。").arg(cell).arg(column).arg(row)
+                : QStringLiteral("试玩：人物站在格子 %1（列 %2，行 %3）。地图检查有 %4 条发现，见“检查地图”窗口。")
+                      .arg(cell)
+                      .arg(column)
+                      .arg(row)
+                      .arg(findings.size()));
 }
 
 void Editor::endProgram(int code)

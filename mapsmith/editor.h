@@ -8,8 +8,11 @@
 // click, builds the canvas (its load builds the grid), shows the tool window,
 // hides the splash and shows the canvas. Each window is given only what it
 // shows; none knows another. Each is built on first reference.
+#include "check/editorcheck.h"
 #include "commands/dialogprompts.h"
 #include "model.h"
+#include "playtest/playtest.h"
+#include "playtest/startcell.h"
 
 #include <QString>
 
@@ -21,6 +24,7 @@ namespace mapsmith {
 class Form1;
 class Form2;
 class Form3;
+class CheckWindow;
 
 class Editor {
 public:
@@ -36,6 +40,8 @@ public:
     bool hasSplash() const { return m_form3 != nullptr; }
     bool hasCanvas() const { return m_form1 != nullptr; }
     bool hasTools() const { return m_form2 != nullptr; }
+    CheckWindow& checkWindow();
+    bool hasCheckWindow() const { return m_checkWindow != nullptr; }
 
     EditorModel& model() { return m_model; }
     MapDocument& document() { return m_model.document(); }
@@ -70,6 +76,19 @@ public:
     // editor's command-line argument).
     void setStartMap(const QString& path) { m_startMap = path; }
 
+    // Where the game is (by default beside the editor, else on PATH); tests
+    // put their own in its place before the first play-test or check.
+    void setGameFinder(PlayTest::GameFinder finder) { m_findGame = std::move(finder); }
+
+    // F5: the map is checked (its findings are shown) and played in the game
+    // at once, the figure on the cell the start cell names.
+    void playTest();
+    PlayTest& playTests();
+    StartCell& startCell() { return m_startCell; }
+    // Ctrl+L: the check window, which lists the findings and follows the map.
+    void showCheck();
+    EditorCheck& check();
+
 private:
     DialogPrompts m_prompts;
     EditorModel m_model;
@@ -78,6 +97,11 @@ private:
     std::unique_ptr<Form2> m_form2;
     std::function<void(int)> m_end;
     QString m_startMap;
+    PlayTest::GameFinder m_findGame;
+    StartCell m_startCell;
+    std::unique_ptr<EditorCheck> m_check;
+    std::unique_ptr<CheckWindow> m_checkWindow;
+    std::unique_ptr<PlayTest> m_playTest;
 };
 
 } // namespace mapsmith

@@ -1,6 +1,7 @@
 #include "model.h"
 
 #include "commands/mapio.h"
+#include "commands/tiledformat.h"
 
 #include "common/paths.h"
 
@@ -26,6 +27,9 @@ EditorModel::EditorModel(Prompts& prompts)
 {
     m_document.setPictureLookup(
         [](Layer layer, const QString& id) { return editorPicture(layer, id).value_or(QString()); });
+    // Maps travel to and from the peer tile-map editor in its two formats.
+    m_actions.addFormat(std::make_unique<TiledMapFormat>(common::MapFormat::Tmx));
+    m_actions.addFormat(std::make_unique<TiledMapFormat>(common::MapFormat::Json));
 }
 
 EditorModel::~EditorModel()

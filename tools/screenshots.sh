@@ -6,8 +6,9 @@
 # build (./run.sh builds one), Xvfb, xdotool and ImageMagick's import.
 # Then the game where the display cannot be switched: filling a 1600 x 1200
 # screen at twice its size, and in a window (--window) under a window
-# manager. With "scaled" as the second argument only those are taken.
-# Usage: tools/screenshots.sh [build folder] [scaled]   (SCREENSHOT_DISPLAY=:NN to pick the display)
+# manager. With "scaled" as the second argument only those are taken, with
+# "playtest" only the editor's play-test and check window.
+# Usage: tools/screenshots.sh [build folder] [scaled|playtest]   (SCREENSHOT_DISPLAY=:NN to pick the display)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-$ROOT/build}
@@ -35,7 +36,7 @@ sleep 1
 shot() { import -window root "$OUT/$1.png"; echo "wrote docs/screenshots/$1.png"; }
 click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; }
 
-if [ "$ONLY" != scaled ]; then
+if [ -z "$ONLY" ]; then
 # The game: start menu, story, map, bag.
 "$BUILD/wanderer/wanderer" >/dev/null 2>&1 &
 pids+=($!)
@@ -138,6 +139,72 @@ pids=()
 sleep 1
 fi
 
+if [ -z "$ONLY" ] || [ "$ONLY" = playtest ]; then
+# The play-test: the editor on the shipped map, the pointer on a cell, F5;
+# the game opens beside the canvas with the figure there, and cells painted
+# after that show in it. The check ran first: its window lists the finding.
+kill "$xvfb"; sleep 1
+Xvfb "$DISPLAY" -screen 0 1640x1240x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+sleep 1
+"$BUILD/mapsmith/mapsmith" "$ROOT/data/wanderer/data/maps/44.txt" >/dev/null 2>&1 &
+pids+=($!)
+sleep 2
+click 900 500                      # the splash: build the canvas
+sleep 3
+canvas=$(xdotool search --name '^Form1$' | head -1)
+tools=$(xdotool search --name '地图编辑器' | head -1)
+xdotool windowmove "$canvas" 10 10
+xdotool windowmove "$tools" 10 620
+sleep 0.5
+cell() { echo $((10 + $1 * 32 + 16)) $((10 + $2 * 32 + 16)); }
+xdotool mousemove $(cell 5 9)      # the figure's cell, on the bridge
+sleep 0.3
+xdotool windowfocus "$canvas"; xdotool key F5
+sleep 3
+game=$(xdotool search --onlyvisible --name '^44\.txt' | head -1)
+check=$(xdotool search --onlyvisible --name '^检查地图$' | head -1)
+[ -n "$game" ] && xdotool windowmove "$game" 830 10
+[ -n "$check" ] && xdotool windowmove "$check" 630 980
+sleep 0.5
+click 90 720                       # thing palette entry 2, a fir
+for c in 6 7 8 9 10; do click $(cell "$c" 12); done
+sleep 1.5                          # the game reloads the map
+shot editor-playtest
+kill "${pids[@]}" 2>/dev/null || true
+pids=()
+sleep 1
+
+# Ctrl+L: the check window on a damaged copy of the map (a background id
+# that no folder has a picture for, a thing id that is not negative); a
+# double-click on a finding shows its cell on the canvas with a red frame.
+damaged="$XDG_DATA_HOME/damaged.txt"
+sed -e '61s/.*/"99","0"\r/' -e '100s/.*/"2","5"\r/' "$ROOT/data/wanderer/data/maps/44.txt" >"$damaged"
+"$BUILD/mapsmith/mapsmith" "$damaged" >/dev/null 2>&1 &
+pids+=($!)
+sleep 2
+click 900 500
+sleep 3
+canvas=$(xdotool search --name '^Form1$' | head -1)
+tools=$(xdotool search --name '地图编辑器' | head -1)
+xdotool windowmove "$canvas" 10 10
+xdotool windowmove "$tools" 830 10
+sleep 0.5
+xdotool windowfocus "$canvas"; xdotool key ctrl+l
+sleep 1
+check=$(xdotool search --onlyvisible --name '^检查地图$' | head -1)
+xdotool windowmove "$check" 830 400
+xdotool windowsize "$check" 800 240
+sleep 0.5
+xdotool mousemove 900 470 click --repeat 2 --delay 80 1   # the second finding
+sleep 0.5
+shot editor-check
+kill "${pids[@]}" 2>/dev/null || true
+pids=()
+sleep 1
+fi
+
+if [ "$ONLY" != playtest ]; then
 # A 1600 x 1200 screen that offers no 800 x 600 mode: the game fills it at
 # twice its size, every pixel a sharp 2 x 2 square.
 kill "$xvfb"; sleep 1
@@ -181,3 +248,4 @@ sleep 0.5
 xdotool mousemove 1000 500         # over the desktop: no hover
 sleep 0.5
 shot window-mode
+fi

@@ -11,9 +11,11 @@
 #include "common/mapfile.h"
 #include "common/paths.h"
 #include "common/pictures.h"
+#include "common/timer.h"
 
 #include <QCloseEvent>
 #include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
 #include <QMouseEvent>
 #include <QPen>
 
@@ -49,6 +51,9 @@ Form1::Form1(MapDocument& document, EditingState& editing, const std::function<v
     Line1->setAcceptedMouseButtons(Qt::NoButton);
     stage->addOverlay(Line1);
 
+    Timer1 = new common::Timer(
+        HighlightMs, [this] { Timer1_Timer(); }, this);
+
     connect(&m_document, &MapDocument::cellsChanged, this,
             [this](Layer layer, const QList<int>& cells) { showCells(layer, cells); });
     connect(&m_document, &MapDocument::layerChanged, this, [this](Layer layer) { showLayer(layer); });
@@ -61,6 +66,12 @@ Form1::~Form1() = default;
 void Form1::Form_Load(const std::function<void(int)>& progress)
 {
     buildGrid(progress);
+    // The frame that shows a cell: in front of the cells and their marks.
+    Shape1 = new QGraphicsRectItem(1.5, 1.5, px(CellTwips) - 3, px(CellTwips) - 3);
+    Shape1->setPen(QPen(QColor(255, 32, 32), 3));
+    Shape1->setAcceptedMouseButtons(Qt::NoButton);
+    Shape1->setVisible(false);
+    stage->addOverlay(Shape1);
     // Sized by its client area: the frame is the window system's.
     setFixedSize(ClientSize);
 }
@@ -102,6 +113,7 @@ void Form1::buildGrid(const std::function<void(int)>& progress)
 
 void Form1::clickCell(Layer layer, int i)
 {
+    touched(i);
     // A click is a stroke of one cell.
     StrokeTool stroke(m_document, m_editing);
     stroke.press(CellHit{i, layer});
@@ -152,8 +164,14 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: return mousePress(static_cast<QMouseEvent*>(event));
+    case QEvent::Leave:
+        if (onPointerCell)
+            onPointerCell(std::nullopt);
+        return false;
     case QEvent::MouseMove: {
         auto* move = static_cast<QMouseEvent*>(event);
+        if (onPointerCell)
+            onPointerCell(cellAt(move->position().toPoint()));
         if (!m_pressed)
             return false; // hovering: the cells' tooltips
         if (m_tool && (move->buttons() & Qt::LeftButton))
@@ -191,6 +209,7 @@ bool Form1::mousePress(QMouseEvent* event)
         m_tool.reset(); // a press beside every picture starts nothing
         return true;
     }
+    touched(hit->cell);
     if (m_tool)
         common::guarded([&] { m_tool->press(*hit); });
     return true;
@@ -210,6 +229,7 @@ void Form1::dragTo(QPoint viewportPoint)
         if (!hit || hit == last)
             continue;
         last = hit;
+        touched(hit->cell);
         m_tool->enter(*hit);
     }
     m_lastPoint = viewportPoint;
@@ -252,6 +272,43 @@ void Form1::showCells(Layer layer, const QList<int>& cells)
             mark->setToolTip(lines.join(QLatin1Char('\n')));
         }
     }
+}
+
+void Form1::touched(int i)
+{
+    if (onTouched)
+        onTouched(i);
+}
+
+std::optional<int> Form1::cellAt(QPoint viewportPoint) const
+{
+    const QPointF at = stage->mapToScene(viewportPoint);
+    const double cell = px(CellTwips);
+    const int column = int(std::floor(at.x() / cell));
+    const int row = int(std::floor(at.y() / cell));
+    if (column < 0 || column >= common::MapColumns || row < 0 || row >= common::MapRows)
+        return std::nullopt;
+    return row * common::MapColumns + column;
+}
+
+void Form1::showCell(int i)
+{
+    if (i < 0 || i >= common::MapCellCount)
+        return;
+    Shape1->setPos(Image1[std::size_t(i)]->pos());
+    Shape1->setVisible(true);
+    // A second cell shown soon after gets its full moment too.
+    Timer1->setEnabled(false);
+    Timer1->setEnabled(true);
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form1::Timer1_Timer()
+{
+    Timer1->setEnabled(false);
+    Shape1->setVisible(false);
 }
 
 void Form1::showLayer(Layer layer)

@@ -18,6 +18,11 @@
 #include <vector>
 
 class QGraphicsLineItem;
+class QGraphicsRectItem;
+
+namespace common {
+class Timer;
+}
 
 namespace mapsmith {
 
@@ -51,6 +56,21 @@ public:
     // then ends).
     std::function<bool()> onClose;
 
+    // Told the cell under the pointer as it moves over the canvas, and none
+    // when it leaves; told each cell a gesture presses or enters.
+    std::function<void(std::optional<int> cell)> onPointerCell;
+    std::function<void(int cell)> onTouched;
+    // The cell under a viewport point, by place alone (none beside the grid).
+    std::optional<int> cellAt(QPoint viewportPoint) const;
+
+    // Shows a cell: a frame around it for a moment (HighlightMs), and the
+    // canvas comes to the front.
+    static constexpr int HighlightMs = 1500;
+    void showCell(int i);
+    QGraphicsRectItem* Shape1 = nullptr; // the frame; hidden when no cell is shown
+    common::Timer* Timer1 = nullptr;     // hides the frame
+    void Timer1_Timer();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,6 +86,7 @@ private:
     void clickCell(Layer layer, int i);
 
     void showCells(Layer layer, const QList<int>& cells);
+    void touched(int i);
     void showLayer(Layer layer);
 
     MapDocument& m_document;

@@ -25,6 +25,14 @@ QMessageBox::StandardButton buttonFor(Answer answer)
     return QMessageBox::Cancel;
 }
 
+// The file types of the map dialogs.
+const QString AllFiles = QStringLiteral("所有文件 (*)");
+const QString AnyMaps = QStringLiteral("地图文件 (*.txt *.tmx *.tmj *.json)");
+const QString TextMaps = QStringLiteral("游戏地图文件 (*.txt)");
+const QString TmxMaps = QStringLiteral("Tiled 地图 TMX (*.tmx)");
+const QString JsonMaps = QStringLiteral("Tiled 地图 JSON (*.tmj *.json)");
+const QString Pictures = QStringLiteral("图片 (*.jpg *.jpeg *.gif *.png *.bmp)");
+
 QMessageBox::Icon iconFor(Tone tone)
 {
     switch (tone) {
@@ -42,11 +50,23 @@ QString dialogChooser(QWidget* parent, ChooseMode mode)
     // run; the process's current directory is never changed, since every
     // path the editor keeps is full.
     static QString lastFolder;
-    QFileDialog dialog(parent, mode == ChooseMode::Save ? QStringLiteral("保存") : QStringLiteral("打开"), lastFolder,
-                       QStringLiteral("所有文件(*)"));
+    QFileDialog dialog(parent, mode == ChooseMode::Save ? QStringLiteral("保存") : QStringLiteral("打开"), lastFolder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode == ChooseMode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(mode == ChooseMode::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // Every file stays offered first (a map file may have any name: it is a
+    // plain map file unless its suffix names another format). Saving with a
+    // file type chosen gives a name without a suffix that type's suffix. The
+    // open dialog also chooses the palettes' pictures.
+    const QStringList filters = mode == ChooseMode::Save ? QStringList{AllFiles, TextMaps, TmxMaps, JsonMaps}
+                                                         : QStringList{AllFiles, AnyMaps, TmxMaps, JsonMaps, Pictures};
+    dialog.setNameFilters(filters);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(filter == TextMaps   ? QStringLiteral("txt")
+                                : filter == TmxMaps  ? QStringLiteral("tmx")
+                                : filter == JsonMaps ? QStringLiteral("tmj")
+                                                     : QString());
+    });
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     const QString chosen = dialog.selectedFiles().value(0);

@@ -9,6 +9,30 @@
 
 namespace mapsmith {
 
+namespace {
+// The notice after loading a map of another editor's format: the cells
+// without a picture, and what the file held that the map could not take.
+QString otherFormatNotice(const QString& name, int withoutPicture, const QStringList& findings)
+{
+    // The line under the buttons has room for a few (the tooltip shows the
+    // same text); `mapsmith --convert` lists every one.
+    constexpr int Shown = 2;
+    QStringList parts;
+    if (withoutPicture > 0)
+        parts << QStringLiteral("%1 个格子没有图片（画布上用红叉标出）").arg(withoutPicture);
+    if (!findings.isEmpty()) {
+        QString part = QStringLiteral("%1 处没能带过来：").arg(findings.size())
+                     + findings.mid(0, Shown).join(QStringLiteral("；"));
+        if (findings.size() > Shown)
+            part += QStringLiteral("……");
+        parts << part;
+    }
+    if (parts.isEmpty())
+        return QString();
+    return name + QStringLiteral("：") + parts.join(QStringLiteral("；"));
+}
+} // namespace
+
 MapActions::MapActions(MapDocument& document, Prompts& prompts, QObject* parent)
     : QObject(parent)
     , m_document(document)
@@ -48,6 +72,21 @@ bool MapActions::save()
 
 bool MapActions::saveMapTo(const QString& path)
 {
+    // A file made by another editor that held more than the map could take:
+    // writing it over drops that, so the map maker is asked first, each time
+    // until the file has been rewritten.
+    if (!m_notCarried.isEmpty() && QFileInfo(path).absoluteFilePath() == m_notCarried) {
+        const Question question{
+            Tone::Warning,
+            QString(),
+            QStringLiteral("加载这个文件时有些内容没能带过来（见按钮下的提示）。保存会重写整个文件，"
+                           "这些内容将从文件中去掉。\n%1\n仍要保存吗？")
+                .arg(path),
+            {{Answer::Ok, QStringLiteral("保存")}, {Answer::Cancel, QStringLiteral("取消")}},
+            Answer::Cancel};
+        if (m_prompts.ask(question) != Answer::Ok)
+            return false;
+    }
     const MapFormat& format = formatFor(path);
     const common::MapIds held = format.held(m_document.ids());
     // Only cells with no background id at all (what a damaged load leaves)
@@ -73,6 +112,8 @@ bool MapActions::saveMapTo(const QString& path)
     }
     // The map takes what the file holds, as an undo step of its own.
     m_document.markSaved(path, held);
+    if (QFileInfo(path).absoluteFilePath() == m_notCarried)
+        m_notCarried.clear();
     forgetWork();
     return true;
 }
@@ -134,6 +175,7 @@ bool MapActions::loadMapFile(const QString& path)
     }
     const MapCells cells = cellsForIds(read.ids);
     m_document.load(cells, QFileInfo(path).absoluteFilePath());
+    m_notCarried = read.findings.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
 
     int withoutPicture = 0;
     for (std::size_t i = 0; i < cells.background.size(); ++i) {
@@ -142,7 +184,9 @@ bool MapActions::loadMapFile(const QString& path)
                         && !cells.thing[i].picture.isEmpty();
         withoutPicture += shown ? 0 : 1;
     }
-    if (withoutPicture == 0) {
+    if (!read.plainText) {
+        emit notice(otherFormatNotice(QFileInfo(path).fileName(), withoutPicture, read.findings));
+    } else if (withoutPicture == 0) {
         emit notice(QString());
     } else {
         const QString head = read.firstLines.isEmpty() ? QStringLiteral("（文件是空的）")

@@ -37,7 +37,8 @@ public:
     bool saveAs();
     // Ctrl+S: to the map's own file, asking for one when it has none.
     bool save();
-    // Saves to the file: first asks about cells the game would show empty,
+    // Saves to the file: first asks about cells the game would show empty
+    // (and before rewriting a file whose load could not take all it held),
     // then writes; a failure is told and changes nothing. True when saved.
     bool saveMapTo(const QString& path);
 
@@ -87,6 +88,9 @@ private:
     std::function<void(int)> m_end;
     PlainMapFormat m_plain;
     std::vector<std::unique_ptr<MapFormat>> m_formats;
+    // The file of the last load when it held what the map could not take
+    // (a peer editor's layers, objects, flipped tiles); empty otherwise.
+    QString m_notCarried;
 };
 
 } // namespace mapsmith

@@ -30,6 +30,10 @@ MapCells cellsForIds(const common::MapIds& ids);
 struct MapFileRead {
     common::MapIds ids;
     QStringList firstLines; // the file's first lines, for reports
+    // A file of another editor's format: its first lines tell the map maker
+    // nothing, what it held that the cells could not take does (one line each).
+    bool plainText = true;
+    QStringList findings;
 };
 
 // Reads a map file as the load does (missing fields give empty ids). A file

@@ -20,6 +20,7 @@
 #include <QScreen>
 
 #include <cmath>
+#include <utility>
 
 using common::pixels;
 using common::px;
@@ -37,8 +38,10 @@ constexpr int ThingPaletteTop = PaletteTwips;
 constexpr int CaptionTop = 2 * PaletteTwips;
 constexpr int ClientWidthTwips = 8985;
 constexpr int ClientHeightTwips = 4125;
-// Below the commands: the file line and up to two lines of notices.
-constexpr int StatusPixels = 56;
+// Below the commands: the file line with the play-test and check buttons at
+// its end, and up to two lines of notices.
+constexpr int StatusPixels = 64;
+constexpr int StatusButtonHeight = 24;
 } // namespace
 
 Form2::Form2(MapDocument& document, PaletteSet& palettes, EditingState& editing, MapActions& actions,
@@ -104,11 +107,20 @@ void Form2::buildControls()
     setTabOrder(Command3, Command4);
 
     const int statusTop = pixels(ClientHeightTwips);
+    Command6 = new QPushButton(QStringLiteral("检查地图"), this);
+    Command6->setGeometry(width() - 6 - 84, statusTop + 2, 84, StatusButtonHeight);
+    Command6->setToolTip(QStringLiteral("检查地图 (Ctrl+L)"));
+    Command5 = new QPushButton(QStringLiteral("试玩"), this);
+    Command5->setGeometry(Command6->x() - 4 - 64, statusTop + 2, 64, StatusButtonHeight);
+    Command5->setToolTip(QStringLiteral("在游戏里试玩这张地图，人物站在指针下的格子 (F5)"));
+    for (auto [command, handler] : {std::pair{Command5, &Form2::Command5_Click}, {Command6, &Form2::Command6_Click}})
+        connect(command, &QPushButton::clicked, this,
+                [this, handler] { common::guarded([&] { (this->*handler)(); }); });
     FileLabel = new QLabel(this);
-    FileLabel->setGeometry(6, statusTop + 2, width() - 12, 17);
-    FileLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FileLabel->setGeometry(6, statusTop + 2, Command5->x() - 12, StatusButtonHeight);
+    FileLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     NoticeLabel = new QLabel(this);
-    NoticeLabel->setGeometry(6, statusTop + 20, width() - 12, 34);
+    NoticeLabel->setGeometry(6, statusTop + 2 + StatusButtonHeight + 2, width() - 12, 34);
     NoticeLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     NoticeLabel->setWordWrap(true);
     NoticeLabel->setTextFormat(Qt::PlainText);
@@ -194,7 +206,13 @@ void Form2::buildShortcuts()
     auto* open = new QAction(this);
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(open, &QAction::triggered, this, [this] { common::guarded([this] { Command3_Click(); }); });
-    m_shortcuts = {undoAction, redoAction, save, open};
+    auto* playTest = new QAction(this);
+    playTest->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(playTest, &QAction::triggered, this, [this] { common::guarded([this] { Command5_Click(); }); });
+    auto* check = new QAction(this);
+    check->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(check, &QAction::triggered, this, [this] { common::guarded([this] { Command6_Click(); }); });
+    m_shortcuts = {undoAction, redoAction, save, open, playTest, check};
     addActions(m_shortcuts);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -41,6 +42,12 @@ public:
     QPushButton* Command4 = nullptr; // edited layer
     QLabel* FileLabel = nullptr;     // the map's file and whether it is modified
     QLabel* NoticeLabel = nullptr;   // what the last load found, recovery trouble
+    QPushButton* Command5 = nullptr; // play-test (F5), with the file line
+    QPushButton* Command6 = nullptr; // map check (Ctrl+L), beside it
+
+    // What the play-test and the map check do is the editor's.
+    std::function<void()> onPlayTest;
+    std::function<void()> onCheck;
 
     // Palette entries: click selects the brush, double-click replaces the picture.
     void Image1_Click(int k);
@@ -53,11 +60,13 @@ public:
     void Command2_Click();
     void Command3_Click();
     void Command4_Click();
+    void Command5_Click();
+    void Command6_Click();
 
     // Shows a one-line notice below the commands (empty: none).
     void showNotice(const QString& text);
 
-    // Ctrl+Z, Ctrl+Y / Ctrl+Shift+Z, Ctrl+S, Ctrl+O: the canvas takes them too.
+    // Ctrl+Z, Ctrl+Y / Ctrl+Shift+Z, Ctrl+S, Ctrl+O, F5, Ctrl+L: the canvas takes them too.
     QList<QAction*> shortcutActions() const;
 
 protected:

@@ -1,5 +1,5 @@
 // The tool window's command buttons: save, load, edited layer, exit. What
-// they do is the map actions'.
+// they do is the map actions'; the play-test and the check are the editor's.
 #include "commands/mapactions.h"
 #include "palettes/form2.h"
 
@@ -23,6 +23,18 @@ void Form2::Command4_Click()
 void Form2::Command2_Click()
 {
     m_actions.exit();
+}
+
+void Form2::Command5_Click()
+{
+    if (onPlayTest)
+        onPlayTest();
+}
+
+void Form2::Command6_Click()
+{
+    if (onCheck)
+        onCheck();
 }
 
 } // namespace mapsmith

@@ -6,7 +6,9 @@
 #include "commands/mapio.h"
 
 #include "common/mapfile.h"
+#include "common/mapformats.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -357,6 +359,72 @@ TEST_F(Commands, LoadingThroughTheDialog)
     EXPECT_EQ(canvas->Image1[1]->Tag, QStringLiteral("2"));
     EXPECT_EQ(canvas->Image2[1]->Tag, QStringLiteral("-1"));
     EXPECT_TRUE(canvas->Image1[10]->Tag.isEmpty());
+}
+
+// The map maker picks a file type in the dialog's list with the keys and
+// types a name without a suffix; the unsaved question is answered "不保存".
+class TypedDialogAnswer {
+public:
+    TypedDialogAnswer(QString type, QString name)
+        : driver([this, type, name](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                questions.push_back(box->text());
+                box->button(QMessageBox::Discard)->click();
+                return;
+            }
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            offered = dialog->nameFilters();
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            ASSERT_NE(types, nullptr);
+            while (!types->currentText().startsWith(type) && types->currentIndex() + 1 < types->count())
+                QTest::keyClick(types, Qt::Key_Down);
+            EXPECT_TRUE(types->currentText().startsWith(type));
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            edit->setText(name);
+            QTest::keyClick(edit, Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->reject();
+        })
+    {
+    }
+
+    QStringList offered;
+    std::vector<QString> questions;
+    ModalDriver driver;
+};
+
+TEST_F(Commands, TiledMapsThroughTheDialogs)
+{
+    editor->setChooser(dialogChooser);
+    tools->Image1_Click(5);
+    canvas->Image1_Click(0);
+    const QString tmx = outside(QStringLiteral("walk.tmx"));
+    {
+        TypedDialogAnswer answer(QStringLiteral("Tiled 地图 TMX"), outside(QStringLiteral("walk")));
+        QTest::mouseClick(tools->Command1, Qt::LeftButton);
+        EXPECT_TRUE(answer.offered.contains(QStringLiteral("Tiled 地图 JSON (*.tmj *.json)")));
+    }
+    ASSERT_TRUE(QFileInfo::exists(tmx));
+    EXPECT_FALSE(QFileInfo::exists(outside(QStringLiteral("walk"))));
+    EXPECT_TRUE(readAll(tmx).startsWith("<?xml"));
+    EXPECT_EQ(common::readMapAnyFormat(tmx).ids.background[0], QStringLiteral("5"));
+    EXPECT_EQ(editor->document().fileName(), tmx);
+
+    // Painted further, then the saved map loaded back over the change.
+    tools->Image1_Click(3);
+    canvas->Image1_Click(1);
+    {
+        TypedDialogAnswer answer(QStringLiteral("地图文件"), tmx);
+        QTest::mouseClick(tools->Command3, Qt::LeftButton);
+        EXPECT_EQ(answer.questions.size(), 1u);
+        EXPECT_TRUE(answer.offered.contains(QStringLiteral("地图文件 (*.txt *.tmx *.tmj *.json)")));
+    }
+    EXPECT_EQ(canvas->Image1[0]->Tag, QStringLiteral("5"));
+    EXPECT_EQ(canvas->Image1[1]->Tag, QStringLiteral("2"));
+    EXPECT_EQ(spriteImage(canvas->Image1[0]), background(5));
+    EXPECT_FALSE(editor->document().isModified());
 }
 
 TEST_F(Commands, SwitchingTheLayerTwiceMovesTheClicksAndBack)

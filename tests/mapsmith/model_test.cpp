@@ -5,6 +5,7 @@
 #include "tools/tool.h"
 
 #include "common/mapfile.h"
+#include "common/mapformats.h"
 
 #include "support/fixtures.h"
 
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -512,6 +514,239 @@ TEST_F(Model, ARestoredMapSavedTakesItsFileAlong)
     EXPECT_EQ(common::readMapFile(mine).background[5], QStringLiteral("4"));
     EXPECT_FALSE(QFileInfo::exists(left));
     EXPECT_TRUE(recoveryFiles().isEmpty());
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Maps of the peer tile-map editor (TMX, and its JSON twin) load, save and
+// come back like plain map files; the format goes with the file.
+
+// A 25 x 18 TMX map made elsewhere: backgrounds 1 to 4 are gids 1 to 4,
+// things -1 to -3 are gids 5 to 7; cell k holds the gids the functions give.
+// `more` goes in after the two layers (further layers, object groups).
+QByteArray peerTmx(const std::function<quint32(int)>& background, const std::function<quint32(int)>& thing,
+                   const QByteArray& more = QByteArray())
+{
+    auto csv = [](const std::function<quint32(int)>& gid) {
+        QByteArray out;
+        for (int k = 0; k < common::MapCellCount; ++k)
+            out += QByteArray::number(gid(k)) + (k + 1 < common::MapCellCount ? "," : "");
+        return out;
+    };
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"25\" "
+                     "height=\"18\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\">\n"
+                     " <tileset firstgid=\"1\" name=\"ground\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"4\">\n";
+    for (int k = 1; k <= 4; ++k)
+        out += QStringLiteral(" <tile id=\"%1\"><image width=\"32\" height=\"32\" source=\"pic/%2.jpg\"/></tile>\n")
+                   .arg(k - 1)
+                   .arg(k)
+                   .toUtf8();
+    out += " </tileset>\n <tileset firstgid=\"5\" name=\"stuff\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"3\">\n";
+    for (int k = 1; k <= 3; ++k)
+        out += QStringLiteral(" <tile id=\"%1\"><image width=\"32\" height=\"32\" source=\"thi/-%2.gif\"/></tile>\n")
+                   .arg(k - 1)
+                   .arg(k)
+                   .toUtf8();
+    out += " </tileset>\n <layer id=\"1\" name=\"background\" width=\"25\" height=\"18\"><data encoding=\"csv\">"
+         + csv(background) + "</data></layer>\n <layer id=\"2\" name=\"things\" width=\"25\" height=\"18\">"
+         + "<data encoding=\"csv\">" + csv(thing) + "</data></layer>\n" + more + "</map>\n";
+    return out;
+}
+
+TEST_F(Model, TiledMapsSaveLoadAndSaveBackInTheirOwnFormat)
+{
+    // An id whose picture is missing (background 9, thing -8) travels too.
+    tree.write(QStringLiteral("odd.txt"), "\"9\",\"-8\"\r\n" + lines("\"4\",\"-2\"\r\n", 449));
+    for (const char* name : {"map.tmx", "map.tmj", "map.json"}) {
+        SCOPED_TRACE(name);
+        const QString path = tree.path(QString::fromLatin1(name));
+        const bool xml = path.endsWith(QStringLiteral(".tmx"));
+        auto inItsFormat = [&] {
+            const QByteArray bytes = fileBytes(path);
+            return xml ? bytes.startsWith("<?xml") : bytes.startsWith("{");
+        };
+        common::MapIds saved;
+        {
+            Session s;
+            ASSERT_TRUE(s.actions().loadMapFile(tree.path(QStringLiteral("odd.txt"))));
+            s.paint(Layer::Background, 30, 3);
+            s.prompts.files = {path};
+            ASSERT_TRUE(s.actions().saveAs());
+            EXPECT_TRUE(inItsFormat());
+            EXPECT_FALSE(s.document().isModified());
+            EXPECT_EQ(s.document().fileName(), path);
+            saved = s.document().ids();
+        }
+        Session s;
+        QStringList notices;
+        QObject::connect(&s.actions(), &MapActions::notice, [&](const QString& text) { notices << text; });
+        ASSERT_TRUE(s.actions().loadMapFile(path));
+        EXPECT_EQ(s.document().ids().background, saved.background);
+        EXPECT_EQ(s.document().ids().thing, saved.thing);
+        EXPECT_EQ(s.document().cell(Layer::Background, 30).id, QStringLiteral("3"));
+        // The cell without pictures is counted; a TMX's first lines say nothing.
+        EXPECT_EQ(notices, QStringList{QStringLiteral("%1：1 个格子没有图片（画布上用红叉标出）").arg(name)});
+
+        // Ctrl+S writes it back where it came from, in its format; so does
+        // the answer "保存" to the unsaved question before the next load.
+        s.paint(Layer::Thing, 31, 1);
+        ASSERT_TRUE(s.actions().save());
+        EXPECT_TRUE(inItsFormat());
+        EXPECT_EQ(common::readMapAnyFormat(path).ids.thing[31], QStringLiteral("-1"));
+        s.paint(Layer::Thing, 32, 3);
+        s.prompts.answers = {Answer::Save};
+        s.prompts.files = {mine};
+        s.actions().load();
+        EXPECT_TRUE(inItsFormat());
+        EXPECT_EQ(common::readMapAnyFormat(path).ids.thing[32], QStringLiteral("-3"));
+        EXPECT_EQ(s.document().fileName(), mine);
+        EXPECT_TRUE(s.prompts.told.empty());
+    }
+}
+
+TEST_F(Model, ARestoredTiledMapIsSavedToItsFileInItsFormat)
+{
+    const QString tmx = tree.path(QStringLiteral("peer.tmx"));
+    tree.write(QStringLiteral("peer.tmx"), peerTmx([](int) { return 2u; }, [](int) { return 0u; }));
+    QString left;
+    {
+        Session gone(recoveryFolder());
+        ASSERT_TRUE(gone.actions().loadMapFile(tmx));
+        gone.paint(Layer::Thing, 7, 2);
+        gone.writeRecovery();
+        left = gone.model.recovery()->own().path();
+    }
+    Session s(recoveryFolder());
+    s.prompts.answers = {Answer::Yes};
+    s.actions().offerRecovery();
+    EXPECT_EQ(s.document().fileName(), tmx);
+    ASSERT_TRUE(s.actions().save());
+    const common::MapReading back = common::readMapAnyFormat(tmx);
+    ASSERT_TRUE(back.ok) << back.error.toStdString();
+    EXPECT_EQ(back.ids.thing[7], QStringLiteral("-2"));
+    EXPECT_EQ(back.ids.background[7], QStringLiteral("2"));
+    EXPECT_TRUE(fileBytes(tmx).contains("name=\"things\""));
+    EXPECT_FALSE(QFileInfo::exists(left));
+}
+
+TEST_F(Model, WhatAPeerMapHeldBeyondTheCellsIsNoticed)
+{
+    // Gid 5 flipped horizontally on cell 0, an object layer, and a third tile layer.
+    QByteArray zeros = "0";
+    for (int k = 1; k < common::MapCellCount; ++k)
+        zeros += ",0";
+    const QByteArray more = " <layer id=\"3\" name=\"extra\" width=\"25\" height=\"18\"><data encoding=\"csv\">"
+                          + zeros + "</data></layer>\n"
+                          + " <objectgroup id=\"4\" name=\"spots\"><object id=\"1\" x=\"3\" y=\"4\"/></objectgroup>\n";
+    tree.write(QStringLiteral("peer.tmx"),
+               peerTmx([](int k) { return k == 3 ? 4u : 1u; },
+                       [](int k) { return k == 0 ? 0x80000005u : k == 1 ? 7u : 0u; }, more));
+    const QString path = tree.path(QStringLiteral("peer.tmx"));
+    const common::MapReading reading = common::readMapAnyFormat(path);
+    ASSERT_TRUE(reading.ok) << reading.error.toStdString();
+    ASSERT_GE(reading.findings.size(), 2);
+
+    Session s;
+    QStringList notices;
+    QObject::connect(&s.actions(), &MapActions::notice, [&](const QString& text) { notices << text; });
+    ASSERT_TRUE(s.actions().loadMapFile(path));
+    EXPECT_EQ(s.document().cell(Layer::Thing, 0).id, QStringLiteral("-1"));
+    EXPECT_EQ(s.document().cell(Layer::Thing, 1).id, QStringLiteral("-3"));
+    EXPECT_EQ(s.document().cell(Layer::Background, 3).id, QStringLiteral("4"));
+    EXPECT_EQ(s.document().cell(Layer::Background, 4).id, QStringLiteral("1"));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("peer.tmx：%1 处没能带过来：").arg(reading.findings.size())))
+        << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].contains(reading.findings[0]));
+    EXPECT_TRUE(s.prompts.told.empty());
+
+    // Ctrl+S would drop the rest from the file: it asks first, each time
+    // until the file is rewritten.
+    const QByteArray theirs = fileBytes(path);
+    s.paint(Layer::Thing, 9, 2);
+    s.prompts.answers = {Answer::Cancel};
+    EXPECT_FALSE(s.actions().save());
+    ASSERT_EQ(s.prompts.asked.size(), 1u);
+    EXPECT_TRUE(s.prompts.asked[0].contains(QStringLiteral("没能带过来")));
+    EXPECT_EQ(fileBytes(path), theirs);
+    EXPECT_TRUE(s.document().isModified());
+    s.prompts.answers = {Answer::Ok};
+    ASSERT_TRUE(s.actions().save());
+    EXPECT_EQ(common::readMapAnyFormat(path).ids.thing[9], QStringLiteral("-2"));
+    EXPECT_TRUE(common::readMapAnyFormat(path).findings.isEmpty());
+    s.paint(Layer::Thing, 10, 2);
+    ASSERT_TRUE(s.actions().save());
+    EXPECT_EQ(s.prompts.asked.size(), 2u);
+}
+
+TEST_F(Model, APeerMapThatCannotBeReadIsToldAndChangesNothing)
+{
+    auto bigger = QByteArray(peerTmx([](int) { return 1u; }, [](int) { return 0u; }));
+    bigger.replace("width=\"25\" height=\"18\" tilewidth", "width=\"30\" height=\"15\" tilewidth");
+    tree.write(QStringLiteral("folder.tmx/keep"), "");
+    struct Case {
+        const char* name;
+        QByteArray bytes; // null: none written
+        const char* why;  // in the message
+    } cases[] = {
+        {"broken.tmx", "<map><layer>", ""},
+        {"broken.json", "{\"width\": 25,", ""},
+        {"entity.tmx", "<?xml version=\"1.0\"?><!DOCTYPE map [<!ENTITY a \"b\">]><map/>", ""},
+        {"size.tmx", bigger, "--crop"},
+        {"gone.tmj", QByteArray(), "文件不存在"},
+        {"folder.tmx", QByteArray(), ""},
+    };
+    Session s;
+    s.paint(Layer::Thing, 5, 1);
+    const common::MapIds before = s.document().ids();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = tree.path(QString::fromLatin1(c.name));
+        if (!c.bytes.isNull())
+            tree.write(QString::fromLatin1(c.name), c.bytes);
+        s.prompts.told.clear();
+        EXPECT_FALSE(s.actions().loadMapFile(path));
+        ASSERT_EQ(s.prompts.told.size(), 1u);
+        EXPECT_TRUE(s.prompts.told[0].startsWith(QStringLiteral("地图文件无法读取：%1\n原因：").arg(path)))
+            << s.prompts.told[0].toStdString();
+        EXPECT_TRUE(s.prompts.told[0].contains(QString::fromUtf8(c.why)));
+        EXPECT_EQ(s.document().ids().thing, before.thing);
+        EXPECT_TRUE(s.document().fileName().isEmpty());
+        EXPECT_TRUE(s.document().isModified());
+    }
+}
+
+TEST_F(Model, SavingIdsATiledMapCannotHoldAsksAndShowsWhatTheFileHolds)
+{
+    // Control characters cannot be written in XML: such a background goes
+    // empty (the game shows nothing, so the save asks), such a thing "0".
+    tree.write(QStringLiteral("odd.txt"), "\"a\x01\",\"-\x02\"\r\n" + lines("\"1\",\"-1\"\r\n", 449));
+    const QString tmx = tree.path(QStringLiteral("odd.tmx"));
+    Session s;
+    ASSERT_TRUE(s.actions().loadMapFile(tree.path(QStringLiteral("odd.txt"))));
+    s.prompts.answers = {Answer::Cancel};
+    EXPECT_FALSE(s.actions().saveMapTo(tmx));
+    EXPECT_FALSE(QFileInfo::exists(tmx));
+    ASSERT_EQ(s.prompts.asked.size(), 1u);
+    EXPECT_TRUE(s.prompts.asked[0].startsWith(QStringLiteral("有 1 个格子没有背景图片")));
+
+    s.prompts.answers = {Answer::Ok};
+    ASSERT_TRUE(s.actions().saveMapTo(tmx));
+    EXPECT_TRUE(s.document().cell(Layer::Background, 0).id.isEmpty());
+    EXPECT_EQ(s.document().cell(Layer::Thing, 0).id, QStringLiteral("0"));
+    EXPECT_FALSE(s.document().isModified());
+    const common::MapReading back = common::readMapAnyFormat(tmx);
+    ASSERT_TRUE(back.ok);
+    EXPECT_EQ(back.ids.background, s.document().ids().background);
+    EXPECT_EQ(back.ids.thing, s.document().ids().thing);
+    // The save is one undo step: the ids come back.
+    s.document().undoStack().undo();
+    EXPECT_EQ(s.document().cell(Layer::Thing, 0).id, QStringLiteral("-\x02"));
 }
 
 } // namespace

@@ -61,8 +61,8 @@ TOOL_SPOTS = [(81, 252, 40, 10), (193, 252, 40, 10), (320, 252, 45, 10), (522, 2
 SPOTS = {("wanderer", 800): GAME_SPOTS, ("mapsmith", "地图编辑器"): TOOL_SPOTS}
 GAME_KEYS = ["w", "a", "s", "d", "b"]
 OTHER_KEYS = ["Escape", "Return", "space", "Tab", "Up", "Down", "Left", "Right", "e", "q", "x",
-              "F1", "Delete", "BackSpace", "Home", "End"]
-CTRL_KEYS = ["ctrl+z", "ctrl+y", "ctrl+s", "ctrl+o", "ctrl+shift+z", "ctrl+n", "ctrl+q", "ctrl+w"]
+              "F1", "F5", "Delete", "BackSpace", "Home", "End"]
+CTRL_KEYS = ["ctrl+z", "ctrl+y", "ctrl+s", "ctrl+o", "ctrl+shift+z", "ctrl+n", "ctrl+q", "ctrl+w", "ctrl+l"]
 
 
 def which(program):

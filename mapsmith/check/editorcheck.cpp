@@ -1,0 +1,62 @@
+#include "check/editorcheck.h"
+
+#include "document/mapdocument.h"
+
+#include "common/mapfile.h"
+
+#include <QDir>
+
+namespace mapsmith {
+
+EditorCheck::EditorCheck(const MapDocument& document, QString editorFolder, GameFinder findGame, QObject* parent)
+    : QObject(parent)
+    , m_document(document)
+    , m_editorFolder(std::move(editorFolder))
+    , m_findGame(std::move(findGame))
+    , m_recheck(new common::Timer(
+          RecheckDelayMs, [this] { recheck_Timer(); }, this))
+{
+    connect(&m_document, &MapDocument::cellsChanged, this, [this] {
+        if (m_following)
+            m_recheck->setEnabled(true);
+    });
+}
+
+EditorCheck::~EditorCheck() = default;
+
+void EditorCheck::run()
+{
+    m_recheck->setEnabled(false);
+    if (!m_checker) {
+        const common::GameLocation game = m_findGame ? m_findGame() : common::GameLocation{};
+        m_checker = std::make_unique<common::MapChecker>(common::CheckSources{m_editorFolder, game.folder});
+        if (!m_checker->hasGame()) {
+            QStringList places;
+            for (const QString& place : game.searched)
+                places << QDir::toNativeSeparators(place);
+            m_note = places.isEmpty() ? QStringLiteral("没有找到游戏：需要游戏数据的规则没有检查")
+                                      : QStringLiteral("没有找到游戏（找过：%1）：需要游戏数据的规则没有检查")
+                                            .arg(places.join(QStringLiteral("，")));
+        }
+    }
+    // What a save writes is what the game reads.
+    m_findings = m_checker->check(common::mapFileBytes(m_document.ids()));
+    if (onChecked)
+        onChecked();
+}
+
+void EditorCheck::setFollowing(bool on)
+{
+    m_following = on;
+    if (!on)
+        m_recheck->setEnabled(false);
+}
+
+void EditorCheck::recheck_Timer()
+{
+    m_recheck->setEnabled(false);
+    if (m_following)
+        run();
+}
+
+} // namespace mapsmith
