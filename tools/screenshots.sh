@@ -35,6 +35,31 @@ sleep 1
 
 shot() { import -window root "$OUT/$1.png"; echo "wrote docs/screenshots/$1.png"; }
 click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; }
+# The centre of a canvas cell (column, row) with the canvas at (10, 10).
+cell() { echo $((10 + $1 * 32 + 16)) $((10 + $2 * 32 + 16)); }
+# A fresh screen of the given size (WIDTHxHEIGHT) for what follows.
+new_screen() {
+    kill "$xvfb"; sleep 1
+    Xvfb "$DISPLAY" -screen 0 "$1x24" -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    sleep 1
+}
+# The editor started with the given arguments and its splash clicked; the
+# canvas goes to (10, 10), the tool window to TOOLS_X, TOOLS_Y.
+start_editor() {
+    local tools_x=$1 tools_y=$2
+    shift 2
+    "$BUILD/mapsmith/mapsmith" "$@" >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 2
+    click 900 500                  # the splash: build the canvas
+    sleep 3
+    canvas=$(xdotool search --name '^Form1$' | head -1)
+    tools=$(xdotool search --name '地图编辑器' | head -1)
+    xdotool windowmove "$canvas" 10 10
+    xdotool windowmove "$tools" "$tools_x" "$tools_y"
+    sleep 0.5
+}
 
 if [ -z "$ONLY" ]; then
 # The game: start menu, story, map, bag.
@@ -68,20 +93,8 @@ pids=()
 sleep 1
 
 # The editor, on a larger screen so its two windows fit side by side.
-kill "$xvfb"; sleep 1
-Xvfb "$DISPLAY" -screen 0 1440x960x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
-"$BUILD/mapsmith/mapsmith" >/dev/null 2>&1 &
-pids+=($!)
-sleep 2
-click 900 500                      # the splash: build the canvas
-sleep 3
-canvas=$(xdotool search --name '^Form1$' | head -1)
-tools=$(xdotool search --name '地图编辑器' | head -1)
-xdotool windowmove "$canvas" 10 10
-xdotool windowmove "$tools" 830 10
-sleep 0.5
+new_screen 1440x960
+start_editor 830 10
 # Pick a thing brush and paint a few cells.
 click 910 110                      # thing palette entry 1
 for x in 200 232 264; do click "$x" 200; done
@@ -91,7 +104,6 @@ shot editor
 # Painting by dragging: the background layer, a path of dirt drawn round a
 # rectangle in one stroke, water filled into it with Shift+click, then a
 # row of trees dragged on the thing layer, undone and redone.
-cell() { echo $((10 + $1 * 32 + 16)) $((10 + $2 * 32 + 16)); }
 layer() { click 1149 262; }         # the layer switch
 layer
 click 1070 26                      # background entry 7, dirt
@@ -116,16 +128,7 @@ sleep 4
 kill -9 "${pids[@]}" 2>/dev/null || true
 pids=()
 sleep 0.5
-"$BUILD/mapsmith/mapsmith" >/dev/null 2>&1 &
-pids+=($!)
-sleep 2
-click 900 500
-sleep 3
-canvas=$(xdotool search --name '^Form1$' | head -1)
-tools=$(xdotool search --name '地图编辑器' | head -1)
-xdotool windowmove "$canvas" 10 10
-xdotool windowmove "$tools" 830 10
-sleep 0.5
+start_editor 830 10
 shot editor-recovery
 xdotool key Return                 # "恢复"
 sleep 0.5
@@ -143,21 +146,8 @@ if [ -z "$ONLY" ] || [ "$ONLY" = playtest ]; then
 # The play-test: the editor on the shipped map, the pointer on a cell, F5;
 # the game opens beside the canvas with the figure there, and cells painted
 # after that show in it. The check ran first: its window lists the finding.
-kill "$xvfb"; sleep 1
-Xvfb "$DISPLAY" -screen 0 1640x1240x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
-"$BUILD/mapsmith/mapsmith" "$ROOT/data/wanderer/data/maps/44.txt" >/dev/null 2>&1 &
-pids+=($!)
-sleep 2
-click 900 500                      # the splash: build the canvas
-sleep 3
-canvas=$(xdotool search --name '^Form1$' | head -1)
-tools=$(xdotool search --name '地图编辑器' | head -1)
-xdotool windowmove "$canvas" 10 10
-xdotool windowmove "$tools" 10 620
-sleep 0.5
-cell() { echo $((10 + $1 * 32 + 16)) $((10 + $2 * 32 + 16)); }
+new_screen 1640x1240
+start_editor 10 620 "$ROOT/data/wanderer/data/maps/44.txt"
 xdotool mousemove $(cell 5 9)      # the figure's cell, on the bridge
 sleep 0.3
 xdotool windowfocus "$canvas"; xdotool key F5
@@ -180,16 +170,7 @@ sleep 1
 # double-click on a finding shows its cell on the canvas with a red frame.
 damaged="$XDG_DATA_HOME/damaged.txt"
 sed -e '61s/.*/"99","0"\r/' -e '100s/.*/"2","5"\r/' "$ROOT/data/wanderer/data/maps/44.txt" >"$damaged"
-"$BUILD/mapsmith/mapsmith" "$damaged" >/dev/null 2>&1 &
-pids+=($!)
-sleep 2
-click 900 500
-sleep 3
-canvas=$(xdotool search --name '^Form1$' | head -1)
-tools=$(xdotool search --name '地图编辑器' | head -1)
-xdotool windowmove "$canvas" 10 10
-xdotool windowmove "$tools" 830 10
-sleep 0.5
+start_editor 830 10 "$damaged"
 xdotool windowfocus "$canvas"; xdotool key ctrl+l
 sleep 1
 check=$(xdotool search --onlyvisible --name '^检查地图$' | head -1)
@@ -207,10 +188,7 @@ fi
 if [ "$ONLY" != playtest ]; then
 # A 1600 x 1200 screen that offers no 800 x 600 mode: the game fills it at
 # twice its size, every pixel a sharp 2 x 2 square.
-kill "$xvfb"; sleep 1
-Xvfb "$DISPLAY" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
+new_screen 1600x1200
 "$BUILD/wanderer/wanderer" >/dev/null 2>&1 &
 pids+=($!)
 sleep 2
@@ -230,10 +208,7 @@ pids=()
 sleep 1
 
 # The window mode under a window manager: a movable window, twice the size.
-kill "$xvfb"; sleep 1
-Xvfb "$DISPLAY" -screen 0 1920x1440x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
+new_screen 1920x1440
 if command -v openbox >/dev/null; then
     openbox >/dev/null 2>&1 &
     pids+=($!)
