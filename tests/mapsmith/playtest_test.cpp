@@ -26,26 +26,13 @@
 using namespace mapsmith;
 using mapsmith_testing::FakeGame;
 using mapsmith_testing::processAlive;
+using mapsmith_testing::waitUntil;
 
 namespace {
 
 MapDocument freshMap()
 {
     return MapDocument(CellValue{QStringLiteral("2"), {}}, CellValue{QStringLiteral("0"), {}});
-}
-
-// Waits (events running) until the condition holds; false after 10 s.
-template <typename Condition>
-bool waitUntil(Condition condition)
-{
-    QDeadlineTimer deadline(10000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
 }
 
 QByteArray fileBytes(const QString& path)

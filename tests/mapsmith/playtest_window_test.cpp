@@ -28,19 +28,6 @@ void type(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     QTest::keyClick(window, key, modifiers);
 }
 
-template <typename Condition>
-bool waitUntil(Condition condition)
-{
-    QDeadlineTimer deadline(10000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
 void moveTo(common::Stage* stage, QPoint at)
 {
     QMouseEvent move(QEvent::MouseMove, at, stage->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
