@@ -2,8 +2,11 @@
 
 #include "canvas/form1.h"
 #include "check/checkwindow.h"
+#include "history/historywindow.h"
 #include "palettes/form2.h"
 #include "splash/form3.h"
+#include "tools/toolactions.h"
+#include "tools/toolstrip.h"
 
 #include "common/errors.h"
 #include "common/gamefolder.h"
@@ -28,6 +31,12 @@ Editor::Editor()
     , m_findGame([] { return common::findGame(common::programFolder()); })
 {
     m_model.actions().setProgramEnd([this](int code) { endProgram(code); });
+    m_toolActions = std::make_unique<ToolActions>(toolBox(), view(), document());
+    m_toolActions->onHistory = [this] { showHistory(); };
+    m_toolActions->onNotice = [this](const QString& text) {
+        if (hasTools())
+            tools().showNotice(text);
+    };
 }
 
 Editor::~Editor()
@@ -35,6 +44,7 @@ Editor::~Editor()
     // The game of a play-test ends with the editor.
     m_playTest.reset();
     // The windows show the model: they go first.
+    m_historyWindow.reset();
     m_checkWindow.reset();
     m_form2.reset();
     m_form1.reset();
@@ -69,9 +79,14 @@ Form3& Editor::splash()
 Form1& Editor::canvas()
 {
     if (!m_form1) {
-        m_form1 = std::make_unique<Form1>(document(), editing(), [this](int built) { splash().showProgress(built); });
+        m_form1 = std::make_unique<Form1>(document(), editing(), toolBox(), view(),
+                                          [this](int built) { splash().showProgress(built); });
         m_form1->onClose = [this] { return actions().closeWindow(); };
-        m_form1->onPointerCell = [this](std::optional<int> cell) { m_startCell.pointerAt(cell); };
+        m_form1->onPointerCell = [this](std::optional<int> cell) {
+            m_startCell.pointerAt(cell);
+            if (hasTools())
+                tools().showPointerCell(cell);
+        };
         m_form1->onTouched = [this](int cell) { m_startCell.touched(cell); };
     }
     return *m_form1;
@@ -83,6 +98,15 @@ Form2& Editor::tools()
         m_form2 = std::make_unique<Form2>(document(), palettes(), editing(), actions(), m_model.paletteActions());
         m_form2->onPlayTest = [this] { playTest(); };
         m_form2->onCheck = [this] { showCheck(); };
+        for (QAction* action : m_toolActions->stripActions()) {
+            if (action)
+                m_form2->Strip1->addAction(action);
+            else
+                m_form2->Strip1->addSeparator();
+        }
+        m_form2->addActions(m_toolActions->keyActions());
+        m_form2->showZoom(view().zoom());
+        QObject::connect(&view(), &ViewState::zoomChanged, m_form2.get(), [this](int zoom) { tools().showZoom(zoom); });
     }
     return *m_form2;
 }
@@ -125,6 +149,27 @@ CheckWindow& Editor::checkWindow()
             m_checkWindow->addActions(tools().shortcutActions());
     }
     return *m_checkWindow;
+}
+
+HistoryWindow& Editor::historyWindow()
+{
+    if (!m_historyWindow) {
+        m_historyWindow = std::make_unique<HistoryWindow>(document().undoStack());
+        if (hasTools())
+            m_historyWindow->addActions(tools().shortcutActions());
+    }
+    return *m_historyWindow;
+}
+
+void Editor::showHistory()
+{
+    const bool first = !hasHistoryWindow();
+    HistoryWindow& window = historyWindow();
+    if (first && hasTools())
+        placeBeside(window, tools());
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 void Editor::showCheck()
@@ -198,6 +243,7 @@ void Editor::showCanvas()
     tools().show();
     // The editing keys work whichever of the two windows is active.
     form1.addActions(tools().shortcutActions());
+    form1.addActions(m_toolActions->keyActions());
     splash().hide();
     form1.show();
     actions().offerRecovery();

@@ -25,6 +25,8 @@ class Form1;
 class Form2;
 class Form3;
 class CheckWindow;
+class HistoryWindow;
+class ToolActions;
 
 class Editor {
 public:
@@ -42,12 +44,20 @@ public:
     bool hasTools() const { return m_form2 != nullptr; }
     CheckWindow& checkWindow();
     bool hasCheckWindow() const { return m_checkWindow != nullptr; }
+    // "历史", the undo history; shown by its button on the tool strip.
+    HistoryWindow& historyWindow();
+    bool hasHistoryWindow() const { return m_historyWindow != nullptr; }
+    void showHistory();
+    // The tools' and views' actions with their keys.
+    ToolActions& toolActions() { return *m_toolActions; }
 
     EditorModel& model() { return m_model; }
     MapDocument& document() { return m_model.document(); }
     EditingState& editing() { return m_model.editing(); }
     PaletteSet& palettes() { return m_model.palettes(); }
     MapActions& actions() { return m_model.actions(); }
+    ToolBox& toolBox() { return m_model.toolBox(); }
+    ViewState& view() { return m_model.view(); }
 
     // Where the recovery files live; without a folder (tests, unless they
     // set one) none is written or offered. The program uses the user's
@@ -101,6 +111,8 @@ private:
     StartCell m_startCell;
     std::unique_ptr<EditorCheck> m_check;
     std::unique_ptr<CheckWindow> m_checkWindow;
+    std::unique_ptr<ToolActions> m_toolActions;
+    std::unique_ptr<HistoryWindow> m_historyWindow;
     std::unique_ptr<PlayTest> m_playTest;
 };
 

@@ -24,6 +24,7 @@ EditorModel::EditorModel(Prompts& prompts)
     , m_editing(m_document, m_palettes)
     , m_actions(m_document, prompts)
     , m_paletteActions(m_palettes, prompts)
+    , m_toolBox(m_document, m_editing)
 {
     m_document.setPictureLookup(
         [](Layer layer, const QString& id) { return editorPicture(layer, id).value_or(QString()); });

@@ -8,7 +8,9 @@
 #include "palettes/editingstate.h"
 #include "palettes/paletteactions.h"
 #include "palettes/paletteset.h"
+#include "canvas/viewstate.h"
 #include "recovery/recovery.h"
+#include "tools/toolbox.h"
 
 #include <memory>
 
@@ -28,6 +30,8 @@ public:
     EditingState& editing() { return m_editing; }
     MapActions& actions() { return m_actions; }
     PaletteActions& paletteActions() { return m_paletteActions; }
+    ToolBox& toolBox() { return m_toolBox; }
+    ViewState& view() { return m_view; }
 
     // Where the recovery files live; without a folder (tests, unless they
     // set one) none is written or offered.
@@ -40,6 +44,8 @@ private:
     EditingState m_editing;
     MapActions m_actions;
     PaletteActions m_paletteActions;
+    ToolBox m_toolBox;
+    ViewState m_view;
     std::unique_ptr<Recovery> m_recovery;
 };
 

@@ -35,11 +35,14 @@ QString quoted(const QString& id)
 }
 } // namespace
 
-Form1::Form1(MapDocument& document, EditingState& editing, const std::function<void(int)>& progress)
+Form1::Form1(MapDocument& document, EditingState& editing, ToolBox& toolBox, ViewState& view,
+             const std::function<void(int)>& progress)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                            | Qt::MSWindowsFixedSizeDialogHint)
     , m_document(document)
     , m_editing(editing)
+    , m_toolBox(toolBox)
+    , m_view(view)
 {
     setWindowTitle(QStringLiteral("Form1"));
     stage = new common::Stage(ClientSize, this);
@@ -59,6 +62,7 @@ Form1::Form1(MapDocument& document, EditingState& editing, const std::function<v
     connect(&m_document, &MapDocument::layerChanged, this, [this](Layer layer) { showLayer(layer); });
 
     Form_Load(progress);
+    buildToolMarks();
 }
 
 Form1::~Form1() = default;
@@ -72,8 +76,6 @@ void Form1::Form_Load(const std::function<void(int)>& progress)
     Shape1->setAcceptedMouseButtons(Qt::NoButton);
     Shape1->setVisible(false);
     stage->addOverlay(Shape1);
-    // Sized by its client area: the frame is the window system's.
-    setFixedSize(ClientSize);
 }
 
 void Form1::buildGrid(const std::function<void(int)>& progress)
@@ -148,13 +150,7 @@ std::optional<CellHit> Form1::hitAt(QPoint viewportPoint) const
 
 std::unique_ptr<Tool> Form1::toolFor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
-    if (button == Qt::RightButton)
-        return std::make_unique<PickTool>(m_document, m_editing);
-    if (button == Qt::LeftButton && (modifiers & Qt::ShiftModifier))
-        return std::make_unique<FillTool>(m_document, m_editing);
-    if (button == Qt::LeftButton)
-        return std::make_unique<StrokeTool>(m_document, m_editing);
-    return nullptr;
+    return m_toolBox.toolFor(button, modifiers);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
@@ -164,14 +160,13 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: return mousePress(static_cast<QMouseEvent*>(event));
+    case QEvent::Wheel: return wheel(static_cast<QWheelEvent*>(event));
     case QEvent::Leave:
-        if (onPointerCell)
-            onPointerCell(std::nullopt);
+        pointerAt(std::nullopt);
         return false;
     case QEvent::MouseMove: {
         auto* move = static_cast<QMouseEvent*>(event);
-        if (onPointerCell)
-            onPointerCell(cellAt(move->position().toPoint()));
+        pointerAt(cellAt(move->position().toPoint()));
         if (!m_pressed)
             return false; // hovering: the cells' tooltips
         if (m_tool && (move->buttons() & Qt::LeftButton))
@@ -186,6 +181,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
                 common::guarded([this] { m_tool->release(); });
             m_tool.reset();
             m_pressed = false;
+            showGesture();
         }
         return true;
     default: return false;
@@ -204,14 +200,19 @@ bool Form1::mousePress(QMouseEvent* event)
     m_pressed = true;
     m_lastPoint = at;
     m_tool = toolFor(event->button(), event->modifiers());
-    const auto hit = hitAt(at);
+    const auto hit = m_tool ? toolHit(*m_tool, at, true) : hitAt(at);
     if (!hit) {
-        m_tool.reset(); // a press beside every picture starts nothing
+        // A press beside every picture starts nothing; with the select tool
+        // beside the grid it selects nothing.
+        if (m_tool && m_tool->byPlace() && m_toolBox.tool() == ToolKind::Select)
+            m_toolBox.setSelection(std::nullopt);
+        m_tool.reset();
         return true;
     }
     touched(hit->cell);
     if (m_tool)
         common::guarded([&] { m_tool->press(*hit); });
+    showGesture();
     return true;
 }
 
@@ -225,7 +226,7 @@ void Form1::dragTo(QPoint viewportPoint)
     std::optional<CellHit> last;
     for (int s = 1; s <= steps && m_tool; ++s) {
         const QPointF at = from + (to - from) * (double(s) / steps);
-        const auto hit = hitAt(at.toPoint());
+        const auto hit = toolHit(*m_tool, at.toPoint(), false);
         if (!hit || hit == last)
             continue;
         last = hit;
@@ -233,6 +234,7 @@ void Form1::dragTo(QPoint viewportPoint)
         m_tool->enter(*hit);
     }
     m_lastPoint = viewportPoint;
+    showGesture();
 }
 
 void Form1::showCells(Layer layer, const QList<int>& cells)

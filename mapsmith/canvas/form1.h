@@ -3,9 +3,14 @@
 // picture in front of it, showing the editor's map document. A press starts
 // a gesture on the front-most picture under the pointer that takes input: a
 // click or drag paints (StrokeTool), Shift+click fills (FillTool), a
-// right-click picks the cell's id as the brush (PickTool).
+// right-click picks the cell's id as the brush (PickTool). The tool chosen
+// in the tool box decides what the left button does otherwise (a rectangle,
+// a selection, the stamp, the eraser, picking); the view state zooms the
+// canvas, draws the grid and dims or hides a layer.
+#include "canvas/viewstate.h"
 #include "document/mapdocument.h"
 #include "tools/tool.h"
+#include "tools/toolbox.h"
 
 #include "common/stage.h"
 
@@ -19,6 +24,8 @@
 
 class QGraphicsLineItem;
 class QGraphicsRectItem;
+class QScrollArea;
+class QWheelEvent;
 
 namespace common {
 class Timer;
@@ -26,14 +33,18 @@ class Timer;
 
 namespace mapsmith {
 
+class AreaOutline;
 class EditingState;
+class GridItem;
 class NoPictureMark;
+class StampPreview;
 
 class Form1 : public QWidget {
 public:
     // Loading the canvas builds the grid; progress is told the number of
     // cells built after each one.
-    Form1(MapDocument& document, EditingState& editing, const std::function<void(int built)>& progress);
+    Form1(MapDocument& document, EditingState& editing, ToolBox& toolBox, ViewState& view,
+          const std::function<void(int built)>& progress);
     ~Form1() override;
 
     static constexpr int CellTwips = 480;
@@ -71,6 +82,19 @@ public:
     common::Timer* Timer1 = nullptr;     // hides the frame
     void Timer1_Timer();
 
+    // The tools' and views' marks over the cells (canvas/form1tools.cpp).
+    QScrollArea* Scroll1 = nullptr;    // holds the stage; scrolls when zoomed past the screen
+    GridItem* Grid1 = nullptr;         // the cell lines (G)
+    AreaOutline* Shape2 = nullptr;     // the selection, marching
+    AreaOutline* Shape3 = nullptr;     // the rectangle being dragged
+    StampPreview* Stamp1 = nullptr;    // the stamp under the pointer
+    static constexpr int MarchMs = 120;
+    common::Timer* Timer2 = nullptr;   // moves the selection's dashes
+    void Timer2_Timer();
+    // Ctrl+wheel: a whole zoom step in (delta > 0) or out, the cell under the
+    // viewport point staying under it.
+    void zoomAt(QPoint viewportPoint, int steps);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,8 +113,25 @@ private:
     void touched(int i);
     void showLayer(Layer layer);
 
+    // canvas/form1tools.cpp
+    void buildToolMarks();
+    std::optional<CellHit> toolHit(const Tool& tool, QPoint viewportPoint, bool press) const;
+    void pointerAt(std::optional<int> cell);
+    void showTool();
+    void showSelection();
+    void showStamp();
+    void showGesture();
+    void showZoom();
+    void showLayerView(Layer layer, LayerView view);
+    void fitWindow();
+    bool wheel(QWheelEvent* event);
+
     MapDocument& m_document;
     EditingState& m_editing;
+    ToolBox& m_toolBox;
+    ViewState& m_view;
+    std::optional<int> m_pointerCell;
+    int m_wheel = 0; // wheel turn not yet a whole zoom step
     std::vector<NoPictureMark*> m_marks;
     QHash<const QGraphicsItem*, CellHit> m_cellOf;
 

@@ -21,6 +21,7 @@ QList<int> allCells()
 
 MapDocument::MapDocument(const CellValue& background, const CellValue& thing, QObject* parent)
     : QObject(parent)
+    , m_fresh{background, thing}
 {
     m_cells.background.fill(background);
     m_cells.thing.fill(thing);
@@ -87,6 +88,52 @@ int MapDocument::fill(Layer layer, int i, const CellValue& value)
     const int count = int(changes.size());
     m_undo.push(new PaintCommand(*this, layer, std::move(changes), 0, QStringLiteral("填充")));
     return count;
+}
+
+int MapDocument::edit(const QString& text, const std::vector<CellEdit>& edits, int stroke)
+{
+    std::vector<CellStep> changes[2];
+    // A cell edited twice takes the last value; its step is its first.
+    std::vector<int> stepOf[2];
+    for (const CellEdit& e : edits) {
+        if (e.cell < 0 || e.cell >= common::MapCellCount)
+            continue;
+        const int l = int(e.layer);
+        const auto& keys = e.layer == Layer::Background ? m_keys.background : m_keys.thing;
+        const CellKey after = intern(e.value);
+        if (stepOf[l].empty())
+            stepOf[l].assign(common::MapCellCount, -1);
+        int& step = stepOf[l][std::size_t(e.cell)];
+        if (step >= 0) {
+            changes[l][std::size_t(step)].after = after;
+            continue;
+        }
+        step = int(changes[l].size());
+        changes[l].push_back(CellStep{std::uint16_t(e.cell), keys[std::size_t(e.cell)], after});
+    }
+    int count = 0;
+    for (auto& layerChanges : changes) {
+        std::erase_if(layerChanges, [](const CellStep& s) { return s.before == s.after; });
+        count += int(layerChanges.size());
+    }
+    if (count == 0)
+        return 0;
+    if (changes[0].empty() || changes[1].empty()) {
+        const Layer layer = changes[0].empty() ? Layer::Thing : Layer::Background;
+        m_undo.push(new PaintCommand(*this, layer, std::move(changes[int(layer)]), stroke, text));
+        return count;
+    }
+    // Both layers: one step whose two parts go and come back together.
+    auto* step = new QUndoCommand(text);
+    for (const Layer layer : {Layer::Background, Layer::Thing})
+        new PaintCommand(*this, layer, std::move(changes[int(layer)]), 0, QString(), step);
+    m_undo.push(step);
+    return count;
+}
+
+CellValue MapDocument::valueFor(Layer layer, const QString& id) const
+{
+    return CellValue{id, m_pictureOf ? m_pictureOf(layer, id) : QString()};
 }
 
 void MapDocument::load(const MapCells& cells, const QString& fileName)

@@ -25,6 +25,13 @@ enum class Layer { Background = 0, Thing = 1 };
 
 using LayerCells = std::array<CellValue, common::MapCellCount>;
 
+// A new value for one cell of one layer.
+struct CellEdit {
+    Layer layer = Layer::Thing;
+    int cell = 0;
+    CellValue value;
+};
+
 // Both layers of every cell.
 struct MapCells {
     LayerCells background;
@@ -47,6 +54,12 @@ public:
 
     const CellValue& cell(Layer layer, int i) const { return m_cells.layer(layer)[std::size_t(i)]; }
     const MapCells& cells() const { return m_cells; }
+    // What every cell of the layer held when the map was made: what the
+    // eraser puts back.
+    const CellValue& freshValue(Layer layer) const { return m_fresh[int(layer)]; }
+    // The value a cell takes for an id: the id with the picture it names
+    // (none without a picture lookup).
+    CellValue valueFor(Layer layer, const QString& id) const;
     // The ids a save writes.
     common::MapIds ids() const;
 
@@ -70,6 +83,12 @@ public:
     // Gives the 4-connected region of cells holding the same id as cell i on
     // the layer the value; returns how many cells changed.
     int fill(Layer layer, int i, const CellValue& value);
+    // Gives cells of either layer new values, all of it one step shown in
+    // the history as text; cells outside the map and edits that change
+    // nothing are left out. Edits of one layer that carry the same stroke
+    // number (not 0), one after the other, are one step, as paints are.
+    // Returns how many cells changed.
+    int edit(const QString& text, const std::vector<CellEdit>& edits, int stroke = 0);
     // Replaces the whole map (a load): the map then belongs to fileName and
     // counts as saved there.
     void load(const MapCells& cells, const QString& fileName);
@@ -120,6 +139,7 @@ private:
     QUndoStack m_undo;
     int m_lastStroke = 0;
     PictureLookup m_pictureOf;
+    CellValue m_fresh[2];
 };
 
 // The cells of the 4-connected region around cell i whose ids equal its id,

@@ -5,6 +5,7 @@
 #include "palettes/editingstate.h"
 #include "palettes/paletteactions.h"
 #include "palettes/paletteset.h"
+#include "tools/toolstrip.h"
 
 #include "common/elide.h"
 #include "common/errors.h"
@@ -42,6 +43,9 @@ constexpr int ClientHeightTwips = 4125;
 // its end, and up to two lines of notices.
 constexpr int StatusPixels = 64;
 constexpr int StatusButtonHeight = 24;
+// Below the status lines: the tool strip, and at its end the cell under
+// the pointer.
+constexpr int CellLabelWidth = 190;
 } // namespace
 
 Form2::Form2(MapDocument& document, PaletteSet& palettes, EditingState& editing, MapActions& actions,
@@ -55,7 +59,7 @@ Form2::Form2(MapDocument& document, PaletteSet& palettes, EditingState& editing,
 {
     setWindowTitle(QStringLiteral("地图编辑器"));
     setFont(common::defaultLabelFont());
-    resize(pixels(ClientWidthTwips), pixels(ClientHeightTwips) + StatusPixels);
+    resize(pixels(ClientWidthTwips), pixels(ClientHeightTwips) + StatusPixels + ToolStrip::Height);
     buildControls();
     Form_Load();
     buildShortcuts();
@@ -125,6 +129,42 @@ void Form2::buildControls()
     NoticeLabel->setWordWrap(true);
     NoticeLabel->setTextFormat(Qt::PlainText);
     FileLabel->setTextFormat(Qt::PlainText);
+
+    const int stripTop = statusTop + StatusPixels;
+    Strip1 = new ToolStrip(this);
+    Strip1->setGeometry(2, stripTop, width() - CellLabelWidth - 8, ToolStrip::Height);
+    CellLabel = new QLabel(this);
+    CellLabel->setGeometry(width() - CellLabelWidth - 6, stripTop, CellLabelWidth, ToolStrip::Height);
+    CellLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    CellLabel->setTextFormat(Qt::PlainText);
+    showPointer();
+}
+
+void Form2::showPointerCell(std::optional<int> cell)
+{
+    m_pointerCell = cell;
+    showPointer();
+}
+
+void Form2::showZoom(int zoom)
+{
+    m_zoom = zoom;
+    showPointer();
+}
+
+void Form2::showPointer()
+{
+    const QString zoom = QStringLiteral("%1×").arg(m_zoom);
+    if (!m_pointerCell) {
+        CellLabel->setText(zoom);
+        return;
+    }
+    const int cell = *m_pointerCell;
+    CellLabel->setText(QStringLiteral("格子 %1（列 %2，行 %3）  %4")
+                           .arg(cell)
+                           .arg(cell % common::MapColumns)
+                           .arg(cell / common::MapColumns)
+                           .arg(zoom));
 }
 
 void Form2::Form_Load()

@@ -1,7 +1,8 @@
 #pragma once
 // Form2, the tool window "地图编辑器": the background and thing palettes, the
 // current brush's caption and preview, and the command buttons; below them
-// the map's file name, whether it has unsaved changes, and notices.
+// the map's file name, whether it has unsaved changes, and notices; below
+// those the tool strip with the cell under the pointer and the zoom.
 #include "document/mapdocument.h"
 #include "palettes/palette.h"
 
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -20,6 +22,7 @@ class EditingState;
 class MapActions;
 class PaletteActions;
 class PaletteSet;
+class ToolStrip;
 
 class Form2 : public QWidget {
 public:
@@ -44,6 +47,13 @@ public:
     QLabel* NoticeLabel = nullptr;   // what the last load found, recovery trouble
     QPushButton* Command5 = nullptr; // play-test (F5), with the file line
     QPushButton* Command6 = nullptr; // map check (Ctrl+L), beside it
+    ToolStrip* Strip1 = nullptr;     // the tools and views, below everything
+    QLabel* CellLabel = nullptr;     // the cell under the pointer and the zoom, beside the strip
+
+    // The cell under the canvas pointer (none: not on the canvas), and the
+    // canvas's zoom.
+    void showPointerCell(std::optional<int> cell);
+    void showZoom(int zoom);
 
     // What the play-test and the map check do is the editor's.
     std::function<void()> onPlayTest;
@@ -82,6 +92,7 @@ private:
     void showBrush();
     void showFileState();
     void showLayer(Layer layer);
+    void showPointer();
 
     MapDocument& m_document;
     PaletteSet& m_palettes;
@@ -91,6 +102,8 @@ private:
     std::unique_ptr<Palette> m_backgrounds;
     std::unique_ptr<Palette> m_things;
     QList<QAction*> m_shortcuts;
+    std::optional<int> m_pointerCell;
+    int m_zoom = 1;
 };
 
 } // namespace mapsmith

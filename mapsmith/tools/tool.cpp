@@ -45,6 +45,11 @@ void StrokeTool::paint(int cell)
     if (cell < 0 || cell >= common::MapCellCount || m_painted[std::size_t(cell)])
         return;
     m_painted[std::size_t(cell)] = true;
+    put(cell);
+}
+
+void StrokeTool::put(int cell)
+{
     if (const auto value = m_editing.brushValue(m_layer))
         m_document.paint(m_layer, cell, *value, m_stroke);
 }

@@ -7,6 +7,10 @@
 // map is the gesture's.
 #include "document/mapdocument.h"
 
+#include <QRect>
+
+#include <optional>
+
 namespace mapsmith {
 
 class EditingState;
@@ -31,6 +35,15 @@ public:
     // The button is up: the gesture is over.
     virtual void release();
 
+    // Whether the gesture works on the cells by their place in the grid, on
+    // the layer being edited (a rectangle, a selection, a stamp, the
+    // eraser), rather than on the front-most picture under the pointer
+    // (painting, filling, picking). Such a gesture follows the pointer to
+    // the grid's nearest cell when it leaves the grid.
+    virtual bool byPlace() const { return false; }
+    // The cells the gesture covers so far, for the canvas to outline.
+    virtual std::optional<QRect> area() const { return std::nullopt; }
+
 protected:
     MapDocument& m_document;
     EditingState& m_editing;
@@ -44,6 +57,12 @@ public:
     void press(const CellHit& hit) override;
     void enter(const CellHit& hit) override;
     void release() override;
+
+protected:
+    // Gives the cell its new value on the stroke's layer.
+    virtual void put(int cell);
+    int stroke() const { return m_stroke; }
+    Layer layer() const { return m_layer; }
 
 private:
     void paint(int cell);

@@ -1,0 +1,25 @@
+#pragma once
+// The rectangle: a drag spans a rectangle of cells from the pressed cell to
+// the cell under the pointer, whichever way it goes; on release all of it
+// takes the brush on the layer being edited, one step, "矩形".
+#include "tools/tool.h"
+
+namespace mapsmith {
+
+class RectangleTool : public Tool {
+public:
+    using Tool::Tool;
+    void press(const CellHit& hit) override;
+    void enter(const CellHit& hit) override;
+    void release() override;
+    bool byPlace() const override { return true; }
+    std::optional<QRect> area() const override;
+
+private:
+    bool m_pressed = false;
+    Layer m_layer = Layer::Thing;
+    int m_from = 0;
+    int m_to = 0;
+};
+
+} // namespace mapsmith
