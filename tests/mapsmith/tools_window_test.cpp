@@ -1,0 +1,366 @@
+// The tools and views through the windows, as a map maker uses them: the
+// tool strip below the classic controls, the keys, the pointer's shape, a
+// selection copied, pasted as a stamp and put down, the undo history
+// window, zoomed clicks, and views that leave the map alone.
+#include "editor_fixture.h"
+
+#include "canvas/overlays.h"
+#include "history/historywindow.h"
+#include "tools/clipboardcells.h"
+#include "tools/toolactions.h"
+#include "tools/toolicons.h"
+#include "tools/toolstrip.h"
+
+#include "common/twips.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QUndoView>
+#include <QWheelEvent>
+
+using namespace mapsmith;
+using namespace mapsmith_testing;
+
+namespace {
+
+void send(common::Stage* stage, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+          Qt::KeyboardModifiers modifiers = {})
+{
+    QWidget* viewport = stage->viewport();
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, modifiers);
+    QApplication::sendEvent(viewport, &event);
+}
+
+void type(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QApplication::setActiveWindow(window);
+    QTest::keyClick(window, key, modifiers);
+}
+
+class ToolsWindow : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        writeEditorTree(tree, 8, 5);
+        canvas = &openCanvas();
+        tools = &editor->tools();
+        document = &editor->document();
+    }
+
+    // The middle of a cell (or a point inside it) in the stage's viewport,
+    // at whatever zoom.
+    QPoint cellPoint(int i, QPointF inside = {16, 16}) const
+    {
+        return viewportPoint(canvas->stage, canvas->Image1[std::size_t(i)], inside);
+    }
+
+    void drag(std::initializer_list<QPoint> points)
+    {
+        const QPoint first = *points.begin();
+        send(canvas->stage, QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton);
+        QPoint last = first;
+        for (QPoint p : points) {
+            send(canvas->stage, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+            last = p;
+        }
+        send(canvas->stage, QEvent::MouseButtonRelease, last, Qt::LeftButton, Qt::NoButton);
+    }
+    void clickAt(QPoint at) { drag({at}); }
+
+    QStringList history() const
+    {
+        QStringList names;
+        for (int k = 0; k < document->undoStack().count(); ++k)
+            names << document->undoStack().text(k);
+        return names;
+    }
+
+    Form1* canvas = nullptr;
+    Form2* tools = nullptr;
+    MapDocument* document = nullptr;
+};
+
+TEST_F(ToolsWindow, TheToolStripLiesBelowTheClassicControlsWhichKeepTheirPlaces)
+{
+    using common::twipRect;
+    // The window's classic controls, where they always were.
+    EXPECT_EQ(tools->Label2->geometry(), twipRect(1080, 2880, 3855, 255));
+    EXPECT_EQ(tools->Label1->geometry(), twipRect(1080, 3150, 6420, 330));
+    EXPECT_EQ(tools->Image3->geometry(), twipRect(5400, 3000, 495, 495));
+    EXPECT_EQ(tools->Command1->geometry(), twipRect(420, 3570, 1590, 435));
+    EXPECT_EQ(tools->Command3->geometry(), twipRect(2100, 3570, 1590, 435));
+    EXPECT_EQ(tools->Command4->geometry(), twipRect(3885, 3570, 1830, 435));
+    EXPECT_EQ(tools->Command2->geometry(), twipRect(7140, 3570, 1380, 435));
+    // The strip and the cell line below everything else, inside the window.
+    const QRect strip = tools->Strip1->geometry();
+    for (QWidget* above :
+         std::initializer_list<QWidget*>{tools->Command1, tools->Command2, tools->Command3, tools->Command4,
+                                         tools->Command5, tools->Command6, tools->FileLabel, tools->NoticeLabel}) {
+        EXPECT_GE(strip.top(), above->geometry().bottom()) << above->metaObject()->className();
+        EXPECT_GE(tools->CellLabel->geometry().top(), above->geometry().bottom());
+    }
+    EXPECT_TRUE(tools->rect().contains(strip));
+    EXPECT_TRUE(tools->rect().contains(tools->CellLabel->geometry()));
+    EXPECT_FALSE(strip.intersects(tools->CellLabel->geometry()));
+    // One button per tool, and room for more (the strip takes any action).
+    ToolActions& actions = editor->toolActions();
+    for (QAction* tool : {actions.Brush, actions.Rectangle, actions.Select, actions.Stamp, actions.Eraser, actions.Pick,
+                          actions.Grid, actions.History})
+        EXPECT_TRUE(tools->Strip1->widgetForAction(tool)) << tool->text().toStdString();
+    auto* more = new QAction(QStringLiteral("另一个"), tools);
+    tools->Strip1->addAction(more);
+    EXPECT_TRUE(tools->Strip1->widgetForAction(more));
+}
+
+TEST_F(ToolsWindow, KeysAndButtonsChooseTheToolAndThePointerTellsIt)
+{
+    ToolBox& box = editor->toolBox();
+    struct Case {
+        Qt::Key key;
+        ToolKind tool;
+    };
+    const Case cases[] = {
+        {Qt::Key_R, ToolKind::Rectangle}, {Qt::Key_S, ToolKind::Select},     {Qt::Key_E, ToolKind::Eraser},
+        {Qt::Key_I, ToolKind::Pick},      {Qt::Key_Escape, ToolKind::Brush}, {Qt::Key_B, ToolKind::Brush},
+    };
+    QList<qint64> pointers;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.key));
+        type(canvas, Qt::Key_E); // from another tool
+        type(canvas, c.key);
+        EXPECT_EQ(box.tool(), c.tool);
+        const QCursor pointer = canvas->stage->viewport()->cursor();
+        EXPECT_EQ(pointer.pixmap().toImage(), toolCursor(c.tool).pixmap().toImage());
+        EXPECT_EQ(pointer.hotSpot(), toolCursor(c.tool).hotSpot());
+        // The strip shows it checked.
+        for (QAction* action : editor->toolActions().stripActions()) {
+            if (action && action->isCheckable() && action != editor->toolActions().Grid)
+                EXPECT_EQ(action->isChecked(), action->data().toInt() == int(c.tool)) << action->text().toStdString();
+        }
+    }
+    // Each tool has a pointer of its own.
+    std::vector<QImage> seen;
+    for (const ToolKind tool :
+         {ToolKind::Brush, ToolKind::Rectangle, ToolKind::Select, ToolKind::Stamp, ToolKind::Eraser, ToolKind::Pick}) {
+        const QImage image = toolCursor(tool).pixmap().toImage();
+        for (const QImage& other : seen)
+            EXPECT_NE(image, other);
+        seen.push_back(image);
+    }
+    // The same keys in the tool window; the strip's button too.
+    type(tools, Qt::Key_R);
+    EXPECT_EQ(box.tool(), ToolKind::Rectangle);
+    QTest::mouseClick(tools->Strip1->widgetForAction(editor->toolActions().Eraser), Qt::LeftButton);
+    EXPECT_EQ(box.tool(), ToolKind::Eraser);
+    // The stamp needs a stamp: its button is off until a paste.
+    EXPECT_FALSE(editor->toolActions().Stamp->isEnabled());
+}
+
+TEST_F(ToolsWindow, AHouseIsSelectedCopiedPastedAlongTheStreetAndOneCopyErasedAndUndone)
+{
+    // A house of 3 x 2 on both layers at columns 2..4, rows 2..3.
+    QTest::mouseClick(tools->Command4, Qt::LeftButton); // background layer
+    tools->Image1_Click(5);
+    type(canvas, Qt::Key_R);
+    drag({cellPoint(52), cellPoint(78), cellPoint(79)});
+    EXPECT_EQ(document->cell(Layer::Background, 79).id, QStringLiteral("5"));
+    QTest::mouseClick(tools->Command4, Qt::LeftButton); // thing layer
+    tools->Image2_Click(3);
+    drag({cellPoint(54), cellPoint(52)}); // the roof
+    for (const int roof : {52, 53, 54})
+        EXPECT_EQ(document->cell(Layer::Thing, roof).id, QStringLiteral("-3"));
+    EXPECT_EQ(document->cell(Layer::Thing, 77).id, QStringLiteral("0"));
+    const int steps = document->undoStack().count();
+
+    // Selected from its bottom-right corner to its top-left: a marching outline.
+    type(canvas, Qt::Key_S);
+    drag({cellPoint(79), cellPoint(60), cellPoint(52)});
+    EXPECT_EQ(editor->toolBox().selection(), QRect(2, 2, 3, 2));
+    EXPECT_TRUE(canvas->Shape2->isVisible());
+    EXPECT_EQ(canvas->Shape2->area(), QRect(2, 2, 3, 2));
+    const int phase = canvas->Shape2->phase();
+    canvas->Timer2_Timer();
+    EXPECT_NE(canvas->Shape2->phase(), phase);
+    EXPECT_TRUE(canvas->Timer2->isEnabled());
+
+    type(canvas, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->hasFormat(CellsMimeType));
+    EXPECT_TRUE(data->text().startsWith(QStringLiteral("\"5\",\"-3\"\r\n")));
+
+    // Ctrl+V: the stamp follows the pointer, translucent; three clicks along
+    // the street put down three houses.
+    type(canvas, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->toolBox().tool(), ToolKind::Stamp);
+    send(canvas->stage, QEvent::MouseMove, cellPoint(260), Qt::NoButton, Qt::NoButton);
+    EXPECT_TRUE(canvas->Stamp1->isVisible());
+    EXPECT_EQ(canvas->Stamp1->pos(), canvas->Image1[260]->pos());
+    for (const int at : {260, 265, 270})
+        clickAt(cellPoint(at));
+    for (const int at : {260, 265, 270}) {
+        SCOPED_TRACE(at);
+        for (const int offset : {0, 1, 2, 25, 26, 27}) {
+            for (const Layer layer : {Layer::Background, Layer::Thing})
+                EXPECT_EQ(document->cell(layer, at + offset), document->cell(layer, 52 + offset));
+        }
+        EXPECT_EQ(document->cell(Layer::Thing, at + 1).id, QStringLiteral("-3"));
+        EXPECT_EQ(document->cell(Layer::Background, at + 3).id, QStringLiteral("2"));
+    }
+    EXPECT_EQ(spriteImage(canvas->Image1[271]), fileImage(tree.path(QStringLiteral("pic/5.jpg"))));
+
+    // The middle copy selected and deleted, then undone.
+    type(canvas, Qt::Key_S);
+    drag({cellPoint(265), cellPoint(292)});
+    type(canvas, Qt::Key_Delete);
+    EXPECT_EQ(document->cell(Layer::Background, 266).id, QStringLiteral("2"));
+    EXPECT_EQ(document->cell(Layer::Thing, 266).id, QStringLiteral("0"));
+    EXPECT_EQ(document->cell(Layer::Thing, 270).id, QStringLiteral("-3"));
+    EXPECT_EQ(history().mid(steps), (QStringList{QStringLiteral("印章"), QStringLiteral("印章"), QStringLiteral("印章"),
+                                                 QStringLiteral("删除")}));
+    type(canvas, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(document->cell(Layer::Thing, 266).id, QStringLiteral("-3"));
+    EXPECT_EQ(document->cell(Layer::Background, 291).id, QStringLiteral("5"));
+
+    // The history window lists every step by name; a click on a line goes
+    // back to the map after that step.
+    QTest::mouseClick(tools->Strip1->widgetForAction(editor->toolActions().History), Qt::LeftButton);
+    ASSERT_TRUE(editor->hasHistoryWindow());
+    QUndoView* list = editor->historyWindow().List1;
+    EXPECT_EQ(editor->historyWindow().windowTitle(), QStringLiteral("历史"));
+    ASSERT_EQ(list->model()->rowCount(), document->undoStack().count() + 1);
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("（开始）"));
+    EXPECT_EQ(list->model()->index(steps + 1, 0).data().toString(), QStringLiteral("印章"));
+    const QRect row = list->visualRect(list->model()->index(steps, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(document->undoStack().index(), steps);
+    EXPECT_EQ(document->cell(Layer::Thing, 261).id, QStringLiteral("0"));
+    EXPECT_EQ(document->cell(Layer::Thing, 53).id, QStringLiteral("-3"));
+}
+
+TEST_F(ToolsWindow, CutAndSelectAllWorkFromTheKeysAndAPasteOfPlainTextIsAStamp)
+{
+    tools->Image2_Click(2);
+    canvas->Image2_Click(0);
+    type(canvas, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(editor->toolBox().selection(), QRect(0, 0, 25, 18));
+    type(canvas, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(document->cell(Layer::Thing, 0).id, QStringLiteral("0"));
+    EXPECT_EQ(history().last(), QStringLiteral("剪切"));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->text().count(QLatin1Char('\n')), 450);
+
+    // A text editor's lines: two cells in a row.
+    QGuiApplication::clipboard()->setText(QStringLiteral("\"4\",\"-1\"\r\n\"6\",\"0\"\r\n"));
+    type(canvas, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(editor->toolBox().stamp());
+    EXPECT_EQ(editor->toolBox().stamp()->width, 2);
+    clickAt(cellPoint(449 - 25)); // the right edge: the second cell is beyond it
+    EXPECT_EQ(document->cell(Layer::Background, 424).id, QStringLiteral("4"));
+    EXPECT_EQ(document->cell(Layer::Thing, 424).id, QStringLiteral("-1"));
+    EXPECT_EQ(document->cell(Layer::Background, 425).id, QStringLiteral("2"));
+
+    // Nothing to paste: a line says so, the stamp stays.
+    QGuiApplication::clipboard()->clear();
+    type(canvas, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(tools->NoticeLabel->text().contains(QStringLiteral("剪贴板")));
+    EXPECT_EQ(editor->toolBox().stamp()->width, 2);
+}
+
+TEST_F(ToolsWindow, AtThreeTimesAClickLandsOnTheCellUnderIt)
+{
+    type(canvas, Qt::Key_Equal, Qt::ControlModifier);
+    type(canvas, Qt::Key_Equal, Qt::ControlModifier);
+    ASSERT_EQ(editor->view().zoom(), 3);
+    EXPECT_EQ(canvas->stage->size(), QSize(2400, 1731));
+    EXPECT_EQ(tools->CellLabel->text(), QStringLiteral("3×"));
+    tools->Image2_Click(4);
+    struct Case {
+        int cell;
+        QPoint inside; // stage pixels at 3x from the cell's corner
+    };
+    const Case cases[] = {{137, {48, 48}}, {0, {1, 1}}, {26, {95, 0}}, {449, {95, 95}}, {212, {3, 93}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const QPoint at(3 * 32 * (c.cell % 25) + c.inside.x(), 3 * 32 * (c.cell / 25) + c.inside.y());
+        send(canvas->stage, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        EXPECT_TRUE(tools->CellLabel->text().startsWith(
+            QStringLiteral("格子 %1（列 %2，行 %3）").arg(c.cell).arg(c.cell % 25).arg(c.cell / 25)));
+        QTest::mouseClick(canvas->stage->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(document->cell(Layer::Thing, c.cell).id, QStringLiteral("-4"));
+    }
+    EXPECT_EQ(std::count_if(document->cells().thing.begin(), document->cells().thing.end(),
+                            [](const CellValue& v) { return v.id == QStringLiteral("-4"); }),
+              5);
+    // Ctrl+wheel steps back out, the cell under the pointer staying there;
+    // Ctrl+0 is the classic size again.
+    const QPoint at137(3 * 32 * 12 + 48, 3 * 32 * 5 + 48);
+    QWheelEvent wheel(at137, canvas->stage->viewport()->mapToGlobal(at137), {}, {0, -120}, Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas->stage->viewport(), &wheel);
+    EXPECT_EQ(editor->view().zoom(), 2);
+    type(canvas, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(editor->view().zoom(), 1);
+    EXPECT_EQ(canvas->size(), QSize(800, 577));
+    EXPECT_EQ(canvas->stage->geometry(), QRect(0, 0, 800, 577));
+}
+
+TEST_F(ToolsWindow, ViewsLeaveTheMapItsSavedStateAndTheHistoryAlone)
+{
+    tools->Image2_Click(2);
+    canvas->Image2_Click(30);
+    document->undoStack().setClean();
+    const common::MapIds before = document->ids();
+    const int steps = document->undoStack().count();
+    const QImage shown = canvas->stage->grab().toImage();
+
+    // The grid: lines between the cells.
+    type(canvas, Qt::Key_G);
+    EXPECT_TRUE(canvas->Grid1->isVisible());
+    EXPECT_TRUE(editor->toolActions().Grid->isChecked());
+    const QImage grid = canvas->stage->grab().toImage();
+    EXPECT_NE(grid.pixel(32, 10), shown.pixel(32, 10));
+    EXPECT_EQ(grid.pixel(40, 10), shown.pixel(40, 10));
+    type(canvas, Qt::Key_G);
+    EXPECT_FALSE(canvas->Grid1->isVisible());
+
+    // H: the things dimmed, hidden, shown; a hidden thing shows the ground,
+    // and a click still paints the thing layer being edited.
+    type(canvas, Qt::Key_H);
+    EXPECT_EQ(editor->view().layerView(Layer::Thing), LayerView::Dimmed);
+    type(canvas, Qt::Key_H);
+    EXPECT_EQ(editor->view().layerView(Layer::Thing), LayerView::Hidden);
+    const QImage hidden = canvas->stage->grab().toImage();
+    const QImage ground = fileImage(tree.path(QStringLiteral("pic/2.jpg")));
+    EXPECT_EQ(hidden.pixel(30 * 32 % 800 + 16, 32 + 16), ground.pixel(16, 16));
+    tools->Image2_Click(1);
+    click(canvas->stage, canvas->Image2[31]);
+    EXPECT_EQ(document->cell(Layer::Thing, 31).id, QStringLiteral("-1"));
+    EXPECT_EQ(document->cell(Layer::Background, 31).id, QStringLiteral("2"));
+    type(canvas, Qt::Key_Z, Qt::ControlModifier);
+    type(canvas, Qt::Key_H);
+    EXPECT_EQ(editor->view().layerView(Layer::Thing), LayerView::Shown);
+    type(canvas, Qt::Key_H, Qt::ShiftModifier);
+    EXPECT_EQ(editor->view().layerView(Layer::Background), LayerView::Dimmed);
+    EXPECT_EQ(editor->view().layerView(Layer::Thing), LayerView::Shown);
+    EXPECT_DOUBLE_EQ(canvas->Image1[0]->opacity(), ViewState::DimmedOpacity);
+    type(canvas, Qt::Key_H, Qt::ShiftModifier);
+    type(canvas, Qt::Key_H, Qt::ShiftModifier);
+    EXPECT_EQ(editor->view().layerView(Layer::Background), LayerView::Shown);
+    type(canvas, Qt::Key_Equal, Qt::ControlModifier);
+    type(canvas, Qt::Key_Minus, Qt::ControlModifier);
+    type(canvas, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(editor->view().zoom(), 1);
+
+    EXPECT_EQ(document->ids().background, before.background);
+    EXPECT_EQ(document->ids().thing, before.thing);
+    EXPECT_EQ(document->undoStack().index(), steps);
+    EXPECT_FALSE(document->isModified());
+    EXPECT_EQ(canvas->stage->grab().toImage(), shown);
+}
+
+} // namespace
