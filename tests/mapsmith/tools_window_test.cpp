@@ -139,8 +139,9 @@ TEST_F(ToolsWindow, KeysAndButtonsChooseTheToolAndThePointerTellsIt)
         EXPECT_EQ(pointer.hotSpot(), toolCursor(c.tool).hotSpot());
         // The strip shows it checked.
         for (QAction* action : editor->toolActions().stripActions()) {
-            if (action && action->isCheckable() && action != editor->toolActions().Grid)
+            if (action && action->isCheckable() && action != editor->toolActions().Grid) {
                 EXPECT_EQ(action->isChecked(), action->data().toInt() == int(c.tool)) << action->text().toStdString();
+            }
         }
     }
     // Each tool has a pointer of its own.
