@@ -43,9 +43,9 @@ constexpr int ClientHeightTwips = 4125;
 // its end, and up to two lines of notices.
 constexpr int StatusPixels = 64;
 constexpr int StatusButtonHeight = 24;
-// Below the status lines: the tool strip, and at its end the cell under
-// the pointer.
-constexpr int CellLabelWidth = 190;
+// Below the status lines: the tool strip, and below it the line with the
+// cell under the pointer.
+constexpr int CellLabelHeight = 20;
 } // namespace
 
 Form2::Form2(MapDocument& document, PaletteSet& palettes, EditingState& editing, MapActions& actions,
@@ -59,7 +59,7 @@ Form2::Form2(MapDocument& document, PaletteSet& palettes, EditingState& editing,
 {
     setWindowTitle(QStringLiteral("地图编辑器"));
     setFont(common::defaultLabelFont());
-    resize(pixels(ClientWidthTwips), pixels(ClientHeightTwips) + StatusPixels + ToolStrip::Height);
+    resize(pixels(ClientWidthTwips), pixels(ClientHeightTwips) + StatusPixels + ToolStrip::Height + CellLabelHeight);
     buildControls();
     Form_Load();
     buildShortcuts();
@@ -132,10 +132,10 @@ void Form2::buildControls()
 
     const int stripTop = statusTop + StatusPixels;
     Strip1 = new ToolStrip(this);
-    Strip1->setGeometry(2, stripTop, width() - CellLabelWidth - 8, ToolStrip::Height);
+    Strip1->setGeometry(2, stripTop, width() - 4, ToolStrip::Height);
     CellLabel = new QLabel(this);
-    CellLabel->setGeometry(width() - CellLabelWidth - 6, stripTop, CellLabelWidth, ToolStrip::Height);
-    CellLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    CellLabel->setGeometry(6, stripTop + ToolStrip::Height, width() - 12, CellLabelHeight);
+    CellLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     CellLabel->setTextFormat(Qt::PlainText);
     showPointer();
 }
@@ -154,7 +154,7 @@ void Form2::showZoom(int zoom)
 
 void Form2::showPointer()
 {
-    const QString zoom = QStringLiteral("%1×").arg(m_zoom);
+    const QString zoom = QStringLiteral("缩放 %1×").arg(m_zoom);
     if (!m_pointerCell) {
         CellLabel->setText(zoom);
         return;

@@ -48,7 +48,7 @@ public:
     QPushButton* Command5 = nullptr; // play-test (F5), with the file line
     QPushButton* Command6 = nullptr; // map check (Ctrl+L), beside it
     ToolStrip* Strip1 = nullptr;     // the tools and views, below everything
-    QLabel* CellLabel = nullptr;     // the cell under the pointer and the zoom, beside the strip
+    QLabel* CellLabel = nullptr;     // the cell under the pointer and the zoom, below the strip
 
     // The cell under the canvas pointer (none: not on the canvas), and the
     // canvas's zoom.

@@ -107,6 +107,12 @@ TEST_F(ToolsWindow, TheToolStripLiesBelowTheClassicControlsWhichKeepTheirPlaces)
     EXPECT_TRUE(tools->rect().contains(strip));
     EXPECT_TRUE(tools->rect().contains(tools->CellLabel->geometry()));
     EXPECT_FALSE(strip.intersects(tools->CellLabel->geometry()));
+    // Every button of the strip shows; none is folded away.
+    for (QAction* action : tools->Strip1->actions()) {
+        if (QWidget* button = tools->Strip1->widgetForAction(action)) {
+            EXPECT_TRUE(button->isVisible()) << action->text().toStdString();
+        }
+    }
     // One button per tool, and room for more (the strip takes any action).
     ToolActions& actions = editor->toolActions();
     for (QAction* tool : {actions.Brush, actions.Rectangle, actions.Select, actions.Stamp, actions.Eraser, actions.Pick,
@@ -278,7 +284,7 @@ TEST_F(ToolsWindow, AtThreeTimesAClickLandsOnTheCellUnderIt)
     type(canvas, Qt::Key_Equal, Qt::ControlModifier);
     ASSERT_EQ(editor->view().zoom(), 3);
     EXPECT_EQ(canvas->stage->size(), QSize(2400, 1731));
-    EXPECT_EQ(tools->CellLabel->text(), QStringLiteral("3×"));
+    EXPECT_EQ(tools->CellLabel->text(), QStringLiteral("缩放 3×"));
     tools->Image2_Click(4);
     struct Case {
         int cell;
