@@ -4,6 +4,8 @@
 // gesture does:
 //   - a stroke over 25 cells (one row of a drag),
 //   - a fill of all 450 cells, and undoing and redoing it,
+//   - a 25 x 18 stamp put down (both layers of every cell) and its undo,
+//   - a rectangle over the whole map and its undo,
 //   - the recovery writer's part on the user-interface thread (taking the
 //     map and handing it to its thread), and the whole write on that thread.
 // Budget: under one 60 Hz frame (16 ms) each; the recovery writer's part on
@@ -16,6 +18,8 @@
 #include "palettes/form2.h"
 #include "recovery/recoveryfile.h"
 #include "recovery/recoverywriter.h"
+#include "tools/rectangletool.h"
+#include "tools/stamptool.h"
 
 #include "common/paths.h"
 
@@ -100,6 +104,81 @@ void BM_RedoFill450Cells(benchmark::State& state)
     }
 }
 
+// A 25 x 18 block of one background and one thing in every cell.
+CellBlock wholeMapBlock(ShippedEditor& shipped, int background, int thing)
+{
+    CellBlock block;
+    block.width = common::MapColumns;
+    block.height = common::MapRows;
+    block.background.assign(
+        common::MapCellCount,
+        CellValue{QString::number(background), shipped.editor->tools().backgroundPalette().entry(background)->Tag});
+    block.thing.assign(common::MapCellCount,
+                       CellValue{QString::number(-thing), shipped.editor->tools().thingPalette().entry(thing)->Tag});
+    return block;
+}
+
+// The stamp put down on the whole map: 900 cells change, one step. Two
+// blocks in turn, so that every cell changes each time.
+void BM_Stamp25x18(benchmark::State& state)
+{
+    ShippedEditor shipped;
+    const CellBlock blocks[] = {wholeMapBlock(shipped, 3, 1), wholeMapBlock(shipped, 4, 2)};
+    int n = 0;
+    for (auto _ : state) {
+        StampTool stamp(shipped.document(), shipped.editor->editing(), blocks[n % 2]);
+        stamp.press(CellHit{0, Layer::Thing});
+        stamp.release();
+        ++n;
+    }
+}
+
+void BM_UndoStamp25x18(benchmark::State& state)
+{
+    ShippedEditor shipped;
+    StampTool stamp(shipped.document(), shipped.editor->editing(), wholeMapBlock(shipped, 3, 1));
+    stamp.press(CellHit{0, Layer::Thing});
+    for (auto _ : state) {
+        shipped.document().undoStack().undo();
+        state.PauseTiming();
+        shipped.document().undoStack().redo();
+        state.ResumeTiming();
+    }
+}
+
+// A rectangle dragged from the first cell to the last and released.
+void dragWholeMapRectangle(ShippedEditor& shipped)
+{
+    RectangleTool rectangle(shipped.document(), shipped.editor->editing());
+    rectangle.press(CellHit{0, Layer::Background});
+    rectangle.enter(CellHit{common::MapCellCount - 1, Layer::Background});
+    rectangle.release();
+}
+
+void BM_RectangleWholeMap(benchmark::State& state)
+{
+    ShippedEditor shipped;
+    int n = 0;
+    for (auto _ : state) {
+        shipped.editor->tools().Image1_Click(3 + n % 2);
+        dragWholeMapRectangle(shipped);
+        ++n;
+    }
+}
+
+void BM_UndoRectangleWholeMap(benchmark::State& state)
+{
+    ShippedEditor shipped;
+    shipped.editor->tools().Image1_Click(5);
+    dragWholeMapRectangle(shipped);
+    for (auto _ : state) {
+        shipped.document().undoStack().undo();
+        state.PauseTiming();
+        shipped.document().undoStack().redo();
+        state.ResumeTiming();
+    }
+}
+
 // The user-interface thread's part of one recovery write: the ids taken and
 // the write started. The write itself (the previous round's) is waited for
 // outside the timing.
@@ -137,6 +216,10 @@ BENCHMARK(BM_Stroke25Cells)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill450Cells)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoFill450Cells)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedoFill450Cells)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stamp25x18)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoStamp25x18)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RectangleWholeMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRectangleWholeMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecoveryWriteStarted)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecoveryWriteWhole)->Unit(benchmark::kMillisecond);
 

@@ -154,6 +154,10 @@ def main():
     bench_row("Fill of all 450 cells", e, "BM_Fill450Cells", None, "≤ 16 ms")
     bench_row("Undo of that fill", e, "BM_UndoFill450Cells", None, "≤ 16 ms")
     bench_row("Redo of that fill", e, "BM_RedoFill450Cells", None, "≤ 16 ms")
+    bench_row("25 × 18 stamp put down (both layers, one step)", e, "BM_Stamp25x18", None, "≤ 16 ms")
+    bench_row("Undo of that stamp", e, "BM_UndoStamp25x18", None, "≤ 16 ms")
+    bench_row("Rectangle over the whole map", e, "BM_RectangleWholeMap", None, "≤ 16 ms")
+    bench_row("Undo of that rectangle", e, "BM_UndoRectangleWholeMap", None, "≤ 16 ms")
     bench_row("Recovery write, interface thread's part", e, "BM_RecoveryWriteStarted", None, "≤ 2 ms")
     bench_row("Recovery write, whole (on its own thread)", e, "BM_RecoveryWriteWhole", None, "")
 
