@@ -7,8 +7,9 @@
 # Then the game where the display cannot be switched: filling a 1600 x 1200
 # screen at twice its size, and in a window (--window) under a window
 # manager. With "scaled" as the second argument only those are taken, with
-# "playtest" only the editor's play-test and check window.
-# Usage: tools/screenshots.sh [build folder] [scaled|playtest]   (SCREENSHOT_DISPLAY=:NN to pick the display)
+# "playtest" only the editor's play-test and check window, with "tools" only
+# the editor's tools (a house copied along a street, zoomed, the grid on).
+# Usage: tools/screenshots.sh [build folder] [scaled|playtest|tools]   (SCREENSHOT_DISPLAY=:NN to pick the display)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-$ROOT/build}
@@ -185,7 +186,51 @@ pids=()
 sleep 1
 fi
 
-if [ "$ONLY" != playtest ]; then
+# The editor's tools as a map maker uses them on the shipped map: the house
+# (both layers) selected and copied, pasted three times along the paved
+# square, one copy deleted and the delete undone, then Ctrl+wheel to 3x over
+# the square and the grid on; the tool window and the history over the
+# canvas's corner.
+editor_tools() {
+    new_screen 1920x1200
+    start_editor 1300 700 "$ROOT/data/wanderer/data/maps/44.txt"
+    xdotool windowfocus --sync "$canvas"
+    xdotool key s
+    xdotool mousemove $(cell 4 4) mousedown 1
+    xdotool mousemove $(cell 3 3); sleep 0.1
+    xdotool mousemove $(cell 2 2); sleep 0.1; xdotool mouseup 1
+    xdotool key ctrl+c ctrl+v
+    for column in 6 10 14; do click $(cell "$column" 13); done
+    xdotool key s
+    xdotool mousemove $(cell 10 13) mousedown 1
+    xdotool mousemove $(cell 12 15); sleep 0.1; xdotool mouseup 1
+    xdotool key Delete ctrl+z
+    # Ctrl+wheel over the square: at 2x the window grows round the whole
+    # canvas, at 3x it scrolls, the cell under the pointer staying there.
+    xdotool mousemove $(cell 11 14) keydown ctrl click 4 keyup ctrl
+    sleep 0.5
+    xdotool mousemove $((10 + 11 * 64 + 32)) $((10 + 14 * 64 + 32)) keydown ctrl click 4 keyup ctrl
+    xdotool key g
+    sleep 0.5
+    # The canvas now fills the screen: the tool window over its corner.
+    xdotool windowmove "$tools" 1300 760 windowraise "$tools"
+    sleep 0.3
+    click 1756 1114                   # "历史" at the end of the tool strip
+    sleep 1
+    history=$(xdotool search --onlyvisible --name '^历史$' | head -1)
+    [ -n "$history" ] && xdotool windowmove "$history" 1640 420 windowsize "$history" 260 330 windowraise "$history"
+    xdotool mousemove $((10 + 11 * 64 + 32)) $((10 + 14 * 64 + 32))   # the pointer's cell in the tool window
+    sleep 0.7
+    shot editor-tools
+    kill "${pids[@]}" 2>/dev/null || true
+    pids=()
+    sleep 1
+}
+if [ -z "$ONLY" ] || [ "$ONLY" = tools ]; then
+    editor_tools
+fi
+
+if [ "$ONLY" != playtest ] && [ "$ONLY" != tools ]; then
 # A 1600 x 1200 screen that offers no 800 x 600 mode: the game fills it at
 # twice its size, every pixel a sharp 2 x 2 square.
 new_screen 1600x1200

@@ -97,6 +97,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -132,6 +133,14 @@ private:
     ViewState& m_view;
     std::optional<int> m_pointerCell;
     int m_wheel = 0; // wheel turn not yet a whole zoom step
+    // A zoom by the wheel keeps this point of the map (stage pixels) at this
+    // point of the window until the window has its new size.
+    struct ZoomAnchor {
+        QPointF scene;
+        QPoint window;
+    };
+    std::optional<ZoomAnchor> m_anchor;
+    void keepAnchor();
     std::vector<NoPictureMark*> m_marks;
     QHash<const QGraphicsItem*, CellHit> m_cellOf;
 

@@ -10,6 +10,7 @@
 #include "common/timer.h"
 
 #include <QScreen>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -142,6 +143,8 @@ void Form1::showLayerView(Layer layer, LayerView view)
 
 void Form1::showZoom()
 {
+    // A zoom by the keys keeps the scroll bars where they are.
+    m_anchor.reset();
     stage->setScale(m_view.zoom());
     fitWindow();
 }
@@ -181,13 +184,30 @@ bool Form1::wheel(QWheelEvent* event)
 
 void Form1::zoomAt(QPoint viewportPoint, int steps)
 {
-    const QPointF scenePoint = stage->mapToScene(viewportPoint);
-    const QPoint inWindow = stage->viewport()->mapTo(Scroll1->viewport(), viewportPoint);
+    const ZoomAnchor anchor{stage->mapToScene(viewportPoint),
+                            stage->viewport()->mapTo(Scroll1->viewport(), viewportPoint)};
     m_view.setZoom(m_view.zoom() + steps);
-    // The cell that was under the pointer stays there.
-    const QPoint now = stage->mapFromScene(scenePoint);
-    Scroll1->horizontalScrollBar()->setValue(now.x() - inWindow.x());
-    Scroll1->verticalScrollBar()->setValue(now.y() - inWindow.y());
+    // The cell that was under the pointer stays there: now, and once the
+    // window system has given the window its new size (the scroll bars'
+    // ranges follow it).
+    m_anchor = anchor;
+    keepAnchor();
+}
+
+void Form1::keepAnchor()
+{
+    if (!m_anchor)
+        return;
+    const QPoint now = stage->mapFromScene(m_anchor->scene);
+    Scroll1->horizontalScrollBar()->setValue(now.x() - m_anchor->window.x());
+    Scroll1->verticalScrollBar()->setValue(now.y() - m_anchor->window.y());
+}
+
+void Form1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    keepAnchor();
+    m_anchor.reset();
 }
 
 } // namespace mapsmith

@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QUndoView>
 #include <QWheelEvent>
 
@@ -303,12 +304,33 @@ TEST_F(ToolsWindow, AtThreeTimesAClickLandsOnTheCellUnderIt)
     EXPECT_EQ(std::count_if(document->cells().thing.begin(), document->cells().thing.end(),
                             [](const CellValue& v) { return v.id == QStringLiteral("-4"); }),
               5);
-    // Ctrl+wheel steps back out, the cell under the pointer staying there;
-    // Ctrl+0 is the classic size again.
-    const QPoint at137(3 * 32 * 12 + 48, 3 * 32 * 5 + 48);
-    QWheelEvent wheel(at137, canvas->stage->viewport()->mapToGlobal(at137), {}, {0, -120}, Qt::NoButton,
-                      Qt::ControlModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(canvas->stage->viewport(), &wheel);
+    // Ctrl+wheel zooms by whole steps, the cell under the pointer staying
+    // under it; Ctrl+0 is the classic size again.
+    type(canvas, Qt::Key_0, Qt::ControlModifier);
+    QWidget* window = canvas->Scroll1->viewport();
+    const QPoint inWindow = canvas->stage->viewport()->mapTo(window, QPoint(12 * 32 + 16, 5 * 32 + 16));
+    auto turn = [&](int delta) {
+        const QPoint at = canvas->stage->viewport()->mapFrom(window, inWindow);
+        QWheelEvent wheel(at, canvas->stage->viewport()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas->stage->viewport(), &wheel);
+        testing_support::processEvents();
+        return canvas->cellAt(canvas->stage->viewport()->mapFrom(window, inWindow));
+    };
+    EXPECT_EQ(turn(120), 137);
+    EXPECT_EQ(editor->view().zoom(), 2);
+    // Half a notch (a touchpad) is no step yet; the other half is.
+    EXPECT_EQ(turn(60), 137);
+    EXPECT_EQ(editor->view().zoom(), 2);
+    EXPECT_EQ(turn(60), 137);
+    EXPECT_EQ(editor->view().zoom(), 3);
+    EXPECT_GT(canvas->Scroll1->horizontalScrollBar()->value(), 0) << "the window scrolled to keep the cell";
+    turn(-120);
+    EXPECT_EQ(editor->view().zoom(), 2);
+    // Without Ctrl the wheel does not zoom.
+    QWheelEvent plain(QPoint(10, 10), canvas->stage->viewport()->mapToGlobal(QPoint(10, 10)), {}, {0, 120},
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas->stage->viewport(), &plain);
     EXPECT_EQ(editor->view().zoom(), 2);
     type(canvas, Qt::Key_0, Qt::ControlModifier);
     EXPECT_EQ(editor->view().zoom(), 1);
