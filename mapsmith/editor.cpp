@@ -283,6 +283,7 @@ void Editor::showCanvas()
     m_places.restore(form1, CanvasPlace);
     tools().addViewToggles({m_blocking->action(), m_gameOverlay->action()});
     tools().show();
+    form1.showPointer(); // the palettes are read now
     // The editing keys work whichever of the two windows is active.
     form1.addActions(tools().shortcutActions());
     form1.addAction(m_blocking->action());

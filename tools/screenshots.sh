@@ -65,8 +65,12 @@ start_editor() {
     sleep 0.5
 }
 
-# Client-area geometry of a window: sets X, Y, WIDTH, HEIGHT.
-window_geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+# Where a window's client area lies on the screen: sets X and Y (xwininfo,
+# since under a window manager xdotool counts the frame's offset twice).
+window_geometry() {
+    X=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
+    Y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
+}
 
 first_hour() {
     local copy

@@ -64,7 +64,6 @@ Form1::Form1(MapDocument& document, EditingState& editing, const std::function<v
     connect(&m_editing, &EditingState::brushChanged, this, [this] { showPointer(); });
 
     Form_Load(progress);
-    showPointer();
 }
 
 Form1::~Form1() = default;

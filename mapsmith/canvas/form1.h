@@ -64,6 +64,11 @@ public:
     // count) or why it did nothing (a brush of the other layer).
     std::function<void(const QString& text)> onNotice;
 
+    // The pointer over the cells: "not allowed" while the brush cannot paint
+    // the edited layer. Follows the brush and the layer; once more when the
+    // palettes are there.
+    void showPointer();
+
     // The cell under a viewport point, by place alone (none beside the grid).
     std::optional<int> cellAt(QPoint viewportPoint) const;
 
@@ -93,9 +98,6 @@ private:
     void showCells(Layer layer, const QList<int>& cells);
     void touched(int i);
     void showLayer(Layer layer);
-    // The pointer over the cells: "not allowed" while the brush cannot paint
-    // the edited layer.
-    void showPointer();
 
     MapDocument& m_document;
     EditingState& m_editing;

@@ -8,6 +8,7 @@
 #include "canvas/blockingview.h"
 #include "canvas/gameoverlay.h"
 #include "canvas/outlineitem.h"
+#include "check/checkwindow.h"
 #include "game/setgamemap.h"
 #include "places/windowplaces.h"
 
@@ -260,8 +261,9 @@ TEST_F(FirstHour, PaletteLabelsAndNewButtonsLeaveTheDesignControlsInPlace)
     ASSERT_EQ(tools->viewToggleButtons().size(), 2);
     for (const auto& [control, place] : design) {
         // Label2's top follows the palettes' three rows, as before.
-        if (control != tools->Label2)
+        if (control != tools->Label2) {
             EXPECT_EQ(control->geometry(), place) << control->metaObject()->className();
+        }
         for (QWidget* extra : added)
             EXPECT_FALSE(extra->geometry().intersects(control->geometry())) << extra->metaObject()->className();
     }
@@ -486,9 +488,9 @@ TEST_F(FirstHour, WindowsOpenWhereTheMapMakerLeftThem)
     open();
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
     // First run: the tool window centred, as designed.
-    EXPECT_EQ(tools->geometry().center(), room.center()) << "tools at " << tools->x() << "," << tools->y();
+    EXPECT_EQ(tools->pos(), QGuiApplication::primaryScreen()->availableGeometry().center() - tools->rect().center());
     tools->move(room.left() + 20, room.top() + 30);
-    canvas->move(room.left() + 5, room.top() + 6);
+    canvas->move(room.left(), room.top() + 6); // the canvas is as wide as this screen
     const QPoint toolsAt = tools->pos();
     const QPoint canvasAt = canvas->pos();
     editor->endProgram(0); // the places are written as the program ends
