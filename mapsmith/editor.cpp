@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QSettings>
@@ -64,8 +65,12 @@ void Editor::setRecoveryFolder(const QString& folder)
             if (!hasTools())
                 return;
             // Never a box in the middle of painting: one line below the commands.
-            tools().showNotice(failure ? QStringLiteral("自动恢复文件未能写入：%1").arg(failure->description())
-                                       : QString());
+            // A good write takes back only its own trouble, no other notice.
+            const QString trouble = QStringLiteral("自动恢复文件未能写入：");
+            if (failure)
+                tools().showNotice(trouble + failure->description());
+            else if (tools().NoticeLabel->text().startsWith(trouble))
+                tools().showNotice(QString());
         };
         recovery->onSetAside = [this](const QString& notice) {
             if (hasTools())

@@ -406,6 +406,23 @@ TEST_F(FirstHour, SetAsGameMapKeepsEachPreviousMapAsANumberedBackup)
     EXPECT_TRUE(editor->document().fileName().isEmpty());
 }
 
+// The notice stays until something else is told: the recovery file's next
+// good write does not take it away.
+TEST_F(FirstHour, TheNoticeOfSettingTheGameMapOutlivesTheNextRecoveryWrite)
+{
+    QTemporaryDir recoveryDir;
+    editor->setRecoveryFolder(recoveryDir.path());
+    open();
+    tools->Image2_Click(3);
+    canvas->Image2_Click(7);
+    QTest::mouseClick(tools->Command7, Qt::LeftButton);
+    const QString told = tools->NoticeLabel->text();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("已设为游戏地图："))) << told.toStdString();
+    editor->recovery()->writeNow();
+    editor->recovery()->finishWrite();
+    EXPECT_EQ(tools->NoticeLabel->text(), told);
+}
+
 TEST(GameMapBackups, TheNextNumberIsAboveTheHighestThere)
 {
     QTemporaryDir dir;
