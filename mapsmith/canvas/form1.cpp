@@ -4,6 +4,8 @@
 #include "commands/layers.h"
 #include "commands/mapio.h"
 #include "palettes/editingstate.h"
+#include "tools/brushfit.h"
+#include "tools/toolicons.h"
 
 #include "common/elide.h"
 #include "common/errors.h"
@@ -59,7 +61,11 @@ Form1::Form1(MapDocument& document, EditingState& editing, ToolBox& toolBox, Vie
 
     connect(&m_document, &MapDocument::cellsChanged, this,
             [this](Layer layer, const QList<int>& cells) { showCells(layer, cells); });
-    connect(&m_document, &MapDocument::layerChanged, this, [this](Layer layer) { showLayer(layer); });
+    connect(&m_document, &MapDocument::layerChanged, this, [this](Layer layer) {
+        showLayer(layer);
+        showPointer();
+    });
+    connect(&m_editing, &EditingState::brushChanged, this, [this] { showPointer(); });
 
     Form_Load(progress);
     buildToolMarks();
@@ -118,6 +124,7 @@ void Form1::clickCell(Layer layer, int i)
     touched(i);
     // A click is a stroke of one cell.
     StrokeTool stroke(m_document, m_editing);
+    stroke.onNotice = onNotice;
     stroke.press(CellHit{i, layer});
     stroke.release();
 }
@@ -150,7 +157,10 @@ std::optional<CellHit> Form1::hitAt(QPoint viewportPoint) const
 
 std::unique_ptr<Tool> Form1::toolFor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
-    return m_toolBox.toolFor(button, modifiers);
+    std::unique_ptr<Tool> tool = m_toolBox.toolFor(button, modifiers);
+    if (tool)
+        tool->onNotice = onNotice;
+    return tool;
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
@@ -311,6 +321,18 @@ void Form1::Timer1_Timer()
 {
     Timer1->setEnabled(false);
     Shape1->setVisible(false);
+}
+
+void Form1::showPointer()
+{
+    // The tool's own pointer; the tools that paint with the brush show "not
+    // allowed" while the brush belongs to the other layer.
+    const ToolKind tool = m_toolBox.tool();
+    const bool paints = tool == ToolKind::Brush || tool == ToolKind::Rectangle;
+    if (paints && layerCursor(m_editing) == Qt::ForbiddenCursor)
+        stage->viewport()->setCursor(Qt::ForbiddenCursor);
+    else
+        stage->viewport()->setCursor(toolCursor(tool));
 }
 
 void Form1::showLayer(Layer layer)

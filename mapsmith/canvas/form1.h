@@ -71,6 +71,15 @@ public:
     // when it leaves; told each cell a gesture presses or enters.
     std::function<void(std::optional<int> cell)> onPointerCell;
     std::function<void(int cell)> onTouched;
+    // Told a line for the map maker about what a gesture did (a fill's
+    // count) or why it did nothing (a brush of the other layer).
+    std::function<void(const QString& text)> onNotice;
+
+    // The pointer over the cells: "not allowed" while the brush cannot paint
+    // the edited layer. Follows the brush and the layer; once more when the
+    // palettes are there.
+    void showPointer();
+
     // The cell under a viewport point, by place alone (none beside the grid).
     std::optional<int> cellAt(QPoint viewportPoint) const;
 

@@ -5,7 +5,6 @@
 #include "canvas/form1.h"
 
 #include "canvas/overlays.h"
-#include "tools/toolicons.h"
 
 #include "common/timer.h"
 
@@ -106,7 +105,7 @@ void Form1::pointerAt(std::optional<int> cell)
 
 void Form1::showTool()
 {
-    stage->viewport()->setCursor(toolCursor(m_toolBox.tool()));
+    showPointer();
     showStamp();
 }
 

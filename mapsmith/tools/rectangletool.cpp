@@ -1,6 +1,7 @@
 #include "tools/rectangletool.h"
 
 #include "palettes/editingstate.h"
+#include "tools/brushfit.h"
 #include "tools/cellblock.h"
 #include "tools/undonames.h"
 
@@ -34,8 +35,10 @@ void RectangleTool::release()
         return;
     m_pressed = false;
     const auto value = m_editing.brushValue(m_layer);
-    if (!value)
+    if (!value) {
+        notice(wrongLayerNotice(m_layer));
         return;
+    }
     const QRect area = areaBetween(m_from, m_to);
     std::vector<CellEdit> edits;
     edits.reserve(std::size_t(area.width() * area.height()));
