@@ -244,6 +244,15 @@ void Sprite::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     }
 }
 
+bool Sprite::paintAt(QPainter* painter, QPointF at)
+{
+    if (m_stretch || m_border)
+        return false;
+    if (!m_picture.isNull())
+        painter->drawPixmap(at, m_picture);
+    return true;
+}
+
 TextItem::TextItem(QGraphicsItem* parent)
     : StageItem(parent)
 {

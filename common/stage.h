@@ -55,6 +55,10 @@ public:
 
     QRectF boundingRect() const override;
 
+    // Draws the item at `at` in the painter's present coordinates, where it
+    // can without a transform of its own; false when it cannot.
+    virtual bool paintAt(QPainter*, QPointF) { return false; }
+
 protected:
     // Asks for the item to be drawn again, on the scene or in its flat layer.
     void refresh();
@@ -111,6 +115,7 @@ public:
     bool border() const { return m_border; }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    bool paintAt(QPainter* painter, QPointF at) override;
 
 private:
     QPixmap m_picture;
