@@ -132,6 +132,13 @@ std::vector<qsizetype> lineStarts(const QByteArray& bytes)
 
 } // namespace
 
+bool isUnreadable(const CheckFinding& finding)
+{
+    if (finding.severity != CheckSeverity::Error)
+        return false;
+    return finding.rule.startsWith(u"shape.") || finding.rule == u"ids.background" || finding.rule == u"ids.thing";
+}
+
 QString describeCell(int cell)
 {
     return QStringLiteral("cell %1 (column %2, row %3)").arg(cell).arg(cell % MapColumns).arg(cell / MapColumns);
@@ -167,6 +174,7 @@ MapChecker::MapChecker(const CheckSources& sources)
         m_gameBackgrounds = pictureIds(sources.gameFolder + QStringLiteral("/bases/pic"), u".jpg");
         m_gameThings = pictureIds(sources.gameFolder + QStringLiteral("/bases/thi"), u".gif");
         readThingTable(sources.gameFolder + QStringLiteral("/bases/thi/TID.txt"), m_things, lcMapCheck);
+        readBackgroundTable(sources.gameFolder + QStringLiteral("/bases/pic/PID.txt"), m_backgrounds, lcMapCheck);
     }
 }
 
@@ -387,6 +395,47 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
                     = 2 * first + 1 < fieldCount ? fieldLine[std::size_t(2 * first + 1)] : std::max(lineCount, 1);
                 add(CheckSeverity::Warning, "play.unreachable", line, first, text);
             }
+        }
+    }
+
+    // Water the figure walks on: one finding per 4-connected area of water
+    // backgrounds whose thing lets the figure in.
+    if (m_hasGame) {
+        const auto thingOf = [&](int k) { return 2 * k + 1 < fieldCount ? fields[std::size_t(2 * k + 1)] : QString(); };
+        std::array<bool, MapCellCount> openWater{};
+        for (int k = 0; k < MapCellCount && 2 * k < fieldCount; ++k) {
+            const BackgroundInfo* record = backgroundRecordForId(m_backgrounds, fields[std::size_t(2 * k)]);
+            openWater[std::size_t(k)] = record && record->Flag && canEnterThing(m_things, thingOf(k));
+        }
+        const auto water = waterBlockerRecord(m_things);
+        const QString blocker = water ? QStringLiteral("a blocking thing such as \"水面\" (thing -%1)").arg(*water)
+                                      : QStringLiteral("a blocking thing");
+        std::array<bool, MapCellCount> seen{};
+        for (int first = 0; first < MapCellCount; ++first) {
+            if (!openWater[std::size_t(first)] || seen[std::size_t(first)])
+                continue;
+            int size = 0;
+            std::deque<int> queue{first};
+            seen[std::size_t(first)] = true;
+            while (!queue.empty()) {
+                const int k = queue.front();
+                queue.pop_front();
+                ++size;
+                const int column = k % MapColumns;
+                for (const int n :
+                     {column > 0 ? k - 1 : -1, column < MapColumns - 1 ? k + 1 : -1, k - MapColumns, k + MapColumns}) {
+                    if (n >= 0 && n < MapCellCount && openWater[std::size_t(n)] && !seen[std::size_t(n)]) {
+                        seen[std::size_t(n)] = true;
+                        queue.push_back(n);
+                    }
+                }
+            }
+            add(CheckSeverity::Warning, "play.open-water", fieldLine[std::size_t(2 * first)], first,
+                QStringLiteral("%1: %2 water %3 the figure walks on (backgrounds never block): put %4 on %5")
+                    .arg(describeCell(first))
+                    .arg(size)
+                    .arg(size == 1 ? QStringLiteral("cell") : QStringLiteral("cells"), blocker,
+                         size == 1 ? QStringLiteral("it") : QStringLiteral("them")));
         }
     }
 

@@ -19,8 +19,12 @@
 //   ids.thing-record     a thing with no record in the game's thing table
 //   play.start-blocked   the start cell is walled in on every side
 //   play.unreachable     cells the figure can never reach from the start cell
+//   play.open-water      water the figure walks on: backgrounds the background
+//                        table marks as water with no blocking thing on them,
+//                        one finding per connected area
 // The rules that need the game's data tree (ids.game-picture,
 // ids.thing-record, play.*) run only when a game folder is given.
+#include "common/backgroundtable.h"
 #include "common/thingtable.h"
 
 #include <QByteArray>
@@ -43,6 +47,11 @@ struct CheckFinding {
 
 // "cell K (column C, row R)", column and row counted from 0 as in the cell index.
 QString describeCell(int cell);
+
+// Whether a finding means the game cannot read the map as it was drawn: a
+// file whose shape is broken, or ids that are no ids (the game shows
+// nothing it can name there). The other findings leave a map that plays.
+bool isUnreadable(const CheckFinding& finding);
 
 // Where the pictures and the thing table come from. An empty folder leaves
 // out the rules that need it.
@@ -71,6 +80,7 @@ private:
     QSet<QString> m_gameBackgrounds; // ids with a picture in the game's tree
     QSet<QString> m_gameThings;
     ThingTable m_things;
+    BackgroundTable m_backgrounds;
 };
 
 } // namespace common

@@ -35,4 +35,13 @@ const ThingInfo* thingRecordForTag(const ThingTable& table, QStringView tag)
     return &table[std::size_t(k)];
 }
 
+std::optional<int> waterBlockerRecord(const ThingTable& table)
+{
+    for (std::size_t n = 1; n < table.size(); ++n) {
+        if (!table[n].Passable && table[n].Text == u"水面")
+            return int(n);
+    }
+    return std::nullopt;
+}
+
 } // namespace common

@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace common {
@@ -38,5 +39,9 @@ inline bool canEnterThing(const ThingTable& table, QStringView tag)
     const ThingInfo* record = thingRecordForTag(table, tag);
     return record && record->Passable;
 }
+
+// The record of the shipped blocking water thing ("水面"), to name it to a
+// map maker who drew water; none when the table has no such blocking thing.
+std::optional<int> waterBlockerRecord(const ThingTable& table);
 
 } // namespace common

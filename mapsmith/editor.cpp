@@ -1,7 +1,11 @@
 #include "editor.h"
 
+#include "canvas/blockingview.h"
 #include "canvas/form1.h"
+#include "canvas/gameoverlay.h"
 #include "check/checkwindow.h"
+#include "game/gametables.h"
+#include "game/setgamemap.h"
 #include "palettes/form2.h"
 #include "splash/form3.h"
 
@@ -10,8 +14,12 @@
 #include "common/mapfile.h"
 #include "common/paths.h"
 
+#include <QAction>
+#include <QDir>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QScreen>
+#include <QSettings>
 #include <QWidget>
 
 #include <algorithm>
@@ -20,6 +28,12 @@
 namespace mapsmith {
 
 Q_LOGGING_CATEGORY(lcStart, "mapsmith.start")
+
+namespace {
+const QString CanvasPlace = QStringLiteral("canvas");
+const QString ToolsPlace = QStringLiteral("tools");
+const QString CheckPlace = QStringLiteral("check");
+} // namespace
 
 Editor::Editor()
     : m_prompts([this]() -> QWidget* { return m_form2.get(); })
@@ -34,8 +48,10 @@ Editor::~Editor()
 {
     // The game of a play-test ends with the editor.
     m_playTest.reset();
-    // The windows show the model: they go first.
+    // The windows show the model: they go first, the canvas's views before it.
     m_checkWindow.reset();
+    m_blocking.reset();
+    m_gameOverlay.reset();
     m_form2.reset();
     m_form1.reset();
     m_form3.reset();
@@ -49,8 +65,12 @@ void Editor::setRecoveryFolder(const QString& folder)
             if (!hasTools())
                 return;
             // Never a box in the middle of painting: one line below the commands.
-            tools().showNotice(failure ? QStringLiteral("自动恢复文件未能写入：%1").arg(failure->description())
-                                       : QString());
+            // A good write takes back only its own trouble, no other notice.
+            const QString trouble = QStringLiteral("自动恢复文件未能写入：");
+            if (failure)
+                tools().showNotice(trouble + failure->description());
+            else if (tools().NoticeLabel->text().startsWith(trouble))
+                tools().showNotice(QString());
         };
         recovery->onSetAside = [this](const QString& notice) {
             if (hasTools())
@@ -73,6 +93,18 @@ Form1& Editor::canvas()
         m_form1->onClose = [this] { return actions().closeWindow(); };
         m_form1->onPointerCell = [this](std::optional<int> cell) { m_startCell.pointerAt(cell); };
         m_form1->onTouched = [this](int cell) { m_startCell.touched(cell); };
+        m_form1->onNotice = [this](const QString& text) {
+            if (hasTools())
+                tools().showGestureNotice(text);
+        };
+        // The outlines' and the hatch's tooltips show while the tool window is active.
+        m_form1->setAttribute(Qt::WA_AlwaysShowToolTips);
+        m_blocking = std::make_unique<BlockingView>(*m_form1->stage, document(), gameTables());
+        m_blocking->onNotice = [this](const QString& text) {
+            if (hasTools())
+                tools().showNotice(text);
+        };
+        m_gameOverlay = std::make_unique<GameOverlay>(*m_form1->stage);
     }
     return *m_form1;
 }
@@ -83,8 +115,20 @@ Form2& Editor::tools()
         m_form2 = std::make_unique<Form2>(document(), palettes(), editing(), actions(), m_model.paletteActions());
         m_form2->onPlayTest = [this] { playTest(); };
         m_form2->onCheck = [this] { showCheck(); };
+        m_form2->onSetGameMap = [this] { setAsGameMap(); };
+        m_form2->setEntryNotes([this](Layer palette, int k) {
+            return palette == Layer::Thing ? gameTables().thingLines(k) : gameTables().backgroundLines(k);
+        });
     }
     return *m_form2;
+}
+
+GameTables& Editor::gameTables()
+{
+    // The game is looked for when first asked, by the finder in place then.
+    if (!m_gameTables)
+        m_gameTables = std::make_unique<GameTables>([this] { return m_findGame(); });
+    return *m_gameTables;
 }
 
 EditorCheck& Editor::check()
@@ -133,7 +177,9 @@ void Editor::showCheck()
     CheckWindow& window = checkWindow();
     if (window.isVisible())
         check().run();
-    if (first && hasTools())
+    if (first && m_places.remembered(CheckPlace))
+        m_places.restore(window, CheckPlace);
+    else if (first && hasTools())
         placeBeside(window, tools());
     window.show();
     window.raise();
@@ -178,8 +224,50 @@ void Editor::playTest()
                       .arg(findings.size()));
 }
 
+void Editor::setAsGameMap()
+{
+    // The check first: what it finds is shown; only a map the game could not
+    // read as drawn is refused.
+    check().run();
+    const auto& findings = check().findings();
+    if (!findings.empty())
+        showCheck();
+    const common::GameLocation game = m_findGame();
+    QString text;
+    if (game.folder.isEmpty()) {
+        QStringList places;
+        for (const QString& place : game.searched)
+            places << QDir::toNativeSeparators(place);
+        text = QStringLiteral("没有找到游戏（找过：%1）：地图没有写入。").arg(places.join(QStringLiteral("，")));
+    } else {
+        const GameMapWrite written = setGameMap(document().ids(), game.folder, findings);
+        text = written.message;
+        if (written.written && !findings.empty())
+            text += QStringLiteral(" 地图检查有 %1 条发现，见“检查地图”窗口。").arg(findings.size());
+    }
+    if (hasTools())
+        tools().showNotice(text);
+}
+
+void Editor::setSettings(std::unique_ptr<QSettings> settings)
+{
+    m_places.setSettings(std::move(settings));
+}
+
+void Editor::rememberWindowPlaces()
+{
+    if (hasCanvas() && m_form1->isVisible())
+        m_places.remember(*m_form1, CanvasPlace);
+    if (hasTools() && m_form2->isVisible())
+        m_places.remember(*m_form2, ToolsPlace);
+    if (hasCheckWindow() && m_checkWindow->isVisible())
+        m_places.remember(*m_checkWindow, CheckPlace);
+}
+
 void Editor::endProgram(int code)
 {
+    // The program ends at once: the windows' places are written first.
+    rememberWindowPlaces();
     if (m_end)
         m_end(code);
 }
@@ -195,9 +283,15 @@ void Editor::showCanvas()
     // bar following it. Then the tool window comes up, the splash goes and
     // the canvas is shown, in that order.
     Form1& form1 = canvas();
+    // Where the map maker left them, or where they always opened.
+    m_places.restore(tools(), ToolsPlace);
+    m_places.restore(form1, CanvasPlace);
+    tools().addViewToggles({m_blocking->action(), m_gameOverlay->action()});
     tools().show();
+    form1.showPointer(); // the palettes are read now
     // The editing keys work whichever of the two windows is active.
     form1.addActions(tools().shortcutActions());
+    form1.addAction(m_blocking->action());
     splash().hide();
     form1.show();
     actions().offerRecovery();

@@ -11,6 +11,7 @@
 #include "check/editorcheck.h"
 #include "commands/dialogprompts.h"
 #include "model.h"
+#include "places/windowplaces.h"
 #include "playtest/playtest.h"
 #include "playtest/startcell.h"
 
@@ -25,6 +26,9 @@ class Form1;
 class Form2;
 class Form3;
 class CheckWindow;
+class BlockingView;
+class GameOverlay;
+class GameTables;
 
 class Editor {
 public:
@@ -89,6 +93,27 @@ public:
     void showCheck();
     EditorCheck& check();
 
+    // "设为游戏地图": the map is checked (its findings are shown) and, unless
+    // the game could not read it, written as the game's map "44" into the
+    // game's folder, the old one kept as a numbered copy. The notice line
+    // says where it went, or why not.
+    void setAsGameMap();
+
+    // What the game's own tables say about the pictures (read from the game
+    // found, at the first question).
+    GameTables& gameTables();
+    // The canvas's views: the hatch over blocked cells (Ctrl+B) and the
+    // outlines of the game's own things; both exist with the canvas.
+    BlockingView* blockingView() { return m_blocking.get(); }
+    GameOverlay* gameOverlay() { return m_gameOverlay.get(); }
+
+    // Where the windows are remembered between runs (none: the windows open
+    // where they always did, and nothing is written).
+    void setSettings(std::unique_ptr<QSettings> settings);
+    WindowPlaces& windowPlaces() { return m_places; }
+    // Remembers where the windows are now (done when the program ends).
+    void rememberWindowPlaces();
+
 private:
     DialogPrompts m_prompts;
     EditorModel m_model;
@@ -102,6 +127,10 @@ private:
     std::unique_ptr<EditorCheck> m_check;
     std::unique_ptr<CheckWindow> m_checkWindow;
     std::unique_ptr<PlayTest> m_playTest;
+    std::unique_ptr<GameTables> m_gameTables;
+    std::unique_ptr<BlockingView> m_blocking;
+    std::unique_ptr<GameOverlay> m_gameOverlay;
+    WindowPlaces m_places;
 };
 
 } // namespace mapsmith

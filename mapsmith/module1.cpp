@@ -2,6 +2,7 @@
 
 #include "editor.h"
 
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <memory>
@@ -27,6 +28,8 @@ void Main()
 {
     // Unsaved work is kept in the user's application data folder.
     editor().setRecoveryFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // Where the map maker left the windows, in the user's own settings.
+    editor().setSettings(std::make_unique<QSettings>(QStringLiteral("mapsmith"), QStringLiteral("mapsmith")));
     editor().start();
 }
 

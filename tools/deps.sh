@@ -7,7 +7,7 @@ RUN_PACKAGES=(g++ cmake make pkg-config qt6-base-dev libgl-dev libgif-dev libjpe
               libx11-dev libxrandr-dev fonts-wqy-zenhei qt6-translations-l10n zlib1g-dev)
 # tiled: the peer map editor, run as a black box by the map-format tests
 # (tests/mapsmith/convert_test.cpp), which skip themselves without it.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xserver-utils xdotool
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xserver-utils x11-utils xdotool
                desktop-file-utils appstream imagemagick openbox python3 tiled)
 # Making and checking the Debian package (tools/check-deb.sh): CPack finds the
 # programs with file and their libraries with dpkg-shlibdeps.

@@ -7,8 +7,10 @@
 # Then the game where the display cannot be switched: filling a 1600 x 1200
 # screen at twice its size, and in a window (--window) under a window
 # manager. With "scaled" as the second argument only those are taken, with
-# "playtest" only the editor's play-test and check window.
-# Usage: tools/screenshots.sh [build folder] [scaled|playtest]   (SCREENSHOT_DISPLAY=:NN to pick the display)
+# "playtest" only the editor's play-test and check window, with "firsthour"
+# only a map maker's first hour (a brush of the other layer, the blocking
+# view, "设为游戏地图" and the game playing that map).
+# Usage: tools/screenshots.sh [build folder] [scaled|playtest|firsthour]   (SCREENSHOT_DISPLAY=:NN to pick the display)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-$ROOT/build}
@@ -18,17 +20,19 @@ mkdir -p "$OUT"
 ONLY=${2:-}
 
 export DISPLAY=${SCREENSHOT_DISPLAY:-:93}
-# The editor keeps its recovery file in the user's data folder: a folder of
-# this run's own, so nothing of the user's is offered or touched.
+# The editor keeps its recovery file in the user's data folder and its window
+# places in the user's settings: folders of this run's own, so nothing of the
+# user's is offered or touched.
 XDG_DATA_HOME=$(mktemp -d)
-export XDG_DATA_HOME
+XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_DATA_HOME XDG_CONFIG_HOME
 Xvfb "$DISPLAY" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     kill "$xvfb" 2>/dev/null || true
-    rm -rf "$XDG_DATA_HOME"
+    rm -rf "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 }
 trap cleanup EXIT
 sleep 1
@@ -49,7 +53,7 @@ new_screen() {
 start_editor() {
     local tools_x=$1 tools_y=$2
     shift 2
-    "$BUILD/mapsmith/mapsmith" "$@" >/dev/null 2>&1 &
+    "${EDITOR_PROGRAM:-$BUILD/mapsmith/mapsmith}" "$@" >/dev/null 2>&1 &
     pids+=($!)
     sleep 2
     click 900 500                  # the splash: build the canvas
@@ -59,6 +63,72 @@ start_editor() {
     xdotool windowmove "$canvas" 10 10
     xdotool windowmove "$tools" "$tools_x" "$tools_y"
     sleep 0.5
+}
+
+# Where a window's client area lies on the screen: sets X and Y (xwininfo,
+# since under a window manager xdotool counts the frame's offset twice).
+window_geometry() {
+    X=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
+    Y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
+}
+
+first_hour() {
+    local copy
+    copy=$(mktemp -d)
+    mkdir -p "$copy/mapsmith" "$copy/wanderer"
+    cp -r "$BUILD/mapsmith/mapsmith" "$BUILD/mapsmith/pic" "$BUILD/mapsmith/thi" "$copy/mapsmith/"
+    cp -r "$BUILD/wanderer/wanderer" "$BUILD/wanderer/bases" "$BUILD/wanderer/data" "$BUILD/wanderer/story.txt" \
+        "$copy/wanderer/"
+    [ -x "$BUILD/wanderer/wanderer-guardian" ] && cp "$BUILD/wanderer/wanderer-guardian" "$copy/wanderer/"
+    new_screen 1440x960
+    if command -v openbox >/dev/null; then
+        openbox >/dev/null 2>&1 &
+        pids+=($!)
+        sleep 1
+    fi
+    EDITOR_PROGRAM="$copy/mapsmith/mapsmith" start_editor 830 10 "$ROOT/data/wanderer/data/maps/44.txt"
+    window_geometry "$tools"; local tx=$X ty=$Y
+    window_geometry "$canvas"; local cx=$X cy=$Y
+    # The thing layer is edited at start; background 8, the river, is chosen
+    # and a cell clicked: nothing is painted, and the line says why.
+    click $((tx + 8 * 32 + 16)) $((ty + 16))
+    click $((cx + 12 * 32 + 16)) $((cy + 4 * 32 + 16))
+    xdotool windowfocus "$canvas"; xdotool key ctrl+b
+    sleep 0.5
+    # The pointer on the thing palette's "水面" (entry 29): its tooltip.
+    xdotool mousemove $((tx + 11 * 32 + 16)) $((ty + 96 + 32 + 16))
+    sleep 2
+    shot editor-first-hour
+    # Fir trees (thing 2) along the top row, then "设为游戏地图".
+    click $((tx + 2 * 32 + 16)) $((ty + 96 + 16))
+    for c in 2 3 4 5 6 7; do click $((cx + c * 32 + 16)) $((cy + 16)); done
+    click $((tx + 599 - 6 - 50)) $((ty + 275 + 14))
+    sleep 1
+    check=$(xdotool search --onlyvisible --name '^检查地图$' | head -1)
+    [ -n "$check" ] && xdotool windowmove "$check" 830 520
+    sleep 0.5
+    shot editor-game-map
+    kill "${pids[@]}" 2>/dev/null || true
+    pids=()
+    sleep 1
+    # The game the map went into, as a player starts it.
+    new_screen 800x600
+    "$copy/wanderer/wanderer" >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 2
+    click 600 170                      # START
+    sleep 1
+    click 752 40                       # SKIP
+    sleep 3
+    click 350 337                      # the prompt
+    sleep 2
+    xdotool keydown s; sleep 0.8; xdotool keyup s
+    sleep 0.5
+    shot game-new-map
+    kill "${pids[@]}" 2>/dev/null || true
+    pids=()
+    sleep 1
+    rm -rf "$copy"
 }
 
 if [ -z "$ONLY" ]; then
@@ -185,7 +255,16 @@ pids=()
 sleep 1
 fi
 
-if [ "$ONLY" != playtest ]; then
+if [ -z "$ONLY" ] || [ "$ONLY" = firsthour ]; then
+# A map maker's first hour, under a window manager: a background brush on
+# the thing layer explains itself, Ctrl+B hatches what blocks the figure, the
+# game's own things are outlined, and "设为游戏地图" puts the map into the
+# game, which then plays it. The programs run from a copy of the build, so
+# the build's own game keeps its map.
+first_hour
+fi
+
+if [ "$ONLY" != playtest ] && [ "$ONLY" != firsthour ]; then
 # A 1600 x 1200 screen that offers no 800 x 600 mode: the game fills it at
 # twice its size, every pixel a sharp 2 x 2 square.
 new_screen 1600x1200

@@ -4,6 +4,7 @@
 #include "commands/layers.h"
 #include "commands/mapio.h"
 #include "palettes/editingstate.h"
+#include "tools/brushfit.h"
 
 #include "common/elide.h"
 #include "common/errors.h"
@@ -57,7 +58,11 @@ Form1::Form1(MapDocument& document, EditingState& editing, const std::function<v
 
     connect(&m_document, &MapDocument::cellsChanged, this,
             [this](Layer layer, const QList<int>& cells) { showCells(layer, cells); });
-    connect(&m_document, &MapDocument::layerChanged, this, [this](Layer layer) { showLayer(layer); });
+    connect(&m_document, &MapDocument::layerChanged, this, [this](Layer layer) {
+        showLayer(layer);
+        showPointer();
+    });
+    connect(&m_editing, &EditingState::brushChanged, this, [this] { showPointer(); });
 
     Form_Load(progress);
 }
@@ -125,6 +130,7 @@ void Form1::clickCell(Layer layer, int i)
     touched(i);
     // A click is a stroke of one cell.
     StrokeTool stroke(m_document, m_editing);
+    stroke.onNotice = onNotice;
     stroke.press(CellHit{i, layer});
     stroke.release();
 }
@@ -156,6 +162,14 @@ std::optional<CellHit> Form1::hitAt(QPoint viewportPoint) const
 }
 
 std::unique_ptr<Tool> Form1::toolFor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    std::unique_ptr<Tool> tool = chooseTool(button, modifiers);
+    if (tool)
+        tool->onNotice = onNotice;
+    return tool;
+}
+
+std::unique_ptr<Tool> Form1::chooseTool(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     if (button == Qt::RightButton)
         return std::make_unique<PickTool>(m_document, m_editing);
@@ -318,6 +332,11 @@ void Form1::Timer1_Timer()
 {
     Timer1->setEnabled(false);
     Shape1->setVisible(false);
+}
+
+void Form1::showPointer()
+{
+    stage->viewport()->setCursor(layerCursor(m_editing));
 }
 
 void Form1::showLayer(Layer layer)

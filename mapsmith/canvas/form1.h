@@ -60,6 +60,15 @@ public:
     // when it leaves; told each cell a gesture presses or enters.
     std::function<void(std::optional<int> cell)> onPointerCell;
     std::function<void(int cell)> onTouched;
+    // Told a line for the map maker about what a gesture did (a fill's
+    // count) or why it did nothing (a brush of the other layer).
+    std::function<void(const QString& text)> onNotice;
+
+    // The pointer over the cells: "not allowed" while the brush cannot paint
+    // the edited layer. Follows the brush and the layer; once more when the
+    // palettes are there.
+    void showPointer();
+
     // The cell under a viewport point, by place alone (none beside the grid).
     std::optional<int> cellAt(QPoint viewportPoint) const;
 
@@ -81,6 +90,7 @@ private:
     // The front-most cell picture under a viewport point that takes input.
     std::optional<CellHit> hitAt(QPoint viewportPoint) const;
     std::unique_ptr<Tool> toolFor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    std::unique_ptr<Tool> chooseTool(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     bool mousePress(QMouseEvent* event);
     void dragTo(QPoint viewportPoint);
     void clickCell(Layer layer, int i);

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QToolButton>
 
 #include <cmath>
 #include <utility>
@@ -38,10 +40,13 @@ constexpr int ThingPaletteTop = PaletteTwips;
 constexpr int CaptionTop = 2 * PaletteTwips;
 constexpr int ClientWidthTwips = 8985;
 constexpr int ClientHeightTwips = 4125;
-// Below the commands: the file line with the play-test and check buttons at
-// its end, and up to two lines of notices.
-constexpr int StatusPixels = 64;
+// Below the commands: the file line with the play-test, check and game-map
+// buttons at its end, a row of view toggles, and up to two lines of notices.
 constexpr int StatusButtonHeight = 24;
+constexpr int ToggleRowTop = 2 + StatusButtonHeight + 2;
+constexpr int NoticeTop = ToggleRowTop + StatusButtonHeight + 2;
+constexpr int NoticeHeight = 34;
+constexpr int StatusPixels = NoticeTop + NoticeHeight + 2;
 } // namespace
 
 Form2::Form2(MapDocument& document, PaletteSet& palettes, EditingState& editing, MapActions& actions,
@@ -54,6 +59,9 @@ Form2::Form2(MapDocument& document, PaletteSet& palettes, EditingState& editing,
     , m_paletteActions(paletteActions)
 {
     setWindowTitle(QStringLiteral("地图编辑器"));
+    // The palettes' tooltips tell what the game makes of each picture: they
+    // show while the canvas is the active window too.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setFont(common::defaultLabelFont());
     resize(pixels(ClientWidthTwips), pixels(ClientHeightTwips) + StatusPixels);
     buildControls();
@@ -64,7 +72,11 @@ Form2::Form2(MapDocument& document, PaletteSet& palettes, EditingState& editing,
     connect(&m_document, &MapDocument::modifiedChanged, this, [this] { showFileState(); });
     connect(&m_palettes, &PaletteSet::entryChanged, this,
             [this](Layer palette, int k) { showEntry(palette, k, true); });
-    connect(&m_editing, &EditingState::brushChanged, this, [this] { showBrush(); });
+    connect(&m_editing, &EditingState::brushChanged, this, [this] {
+        showBrush();
+        showGestureNotice(QString());
+    });
+    connect(&m_document, &MapDocument::layerChanged, this, [this] { showGestureNotice(QString()); });
     connect(&m_editing, &EditingState::pickMissed, this, [this](const QString& id) {
         // The brush stays what it was.
         Label2->setText(QStringLiteral("ID “%1” 没有对应的图片，画笔不变").arg(id));
@@ -107,20 +119,25 @@ void Form2::buildControls()
     setTabOrder(Command3, Command4);
 
     const int statusTop = pixels(ClientHeightTwips);
+    Command7 = new QPushButton(QStringLiteral("设为游戏地图"), this);
+    Command7->setGeometry(width() - 6 - 100, statusTop + 2, 100, StatusButtonHeight);
+    Command7->setToolTip(QStringLiteral("检查地图，然后把它写成游戏的地图 44（旧地图留一份编号备份）"));
     Command6 = new QPushButton(QStringLiteral("检查地图"), this);
-    Command6->setGeometry(width() - 6 - 84, statusTop + 2, 84, StatusButtonHeight);
+    Command6->setGeometry(Command7->x() - 4 - 84, statusTop + 2, 84, StatusButtonHeight);
     Command6->setToolTip(QStringLiteral("检查地图 (Ctrl+L)"));
     Command5 = new QPushButton(QStringLiteral("试玩"), this);
     Command5->setGeometry(Command6->x() - 4 - 64, statusTop + 2, 64, StatusButtonHeight);
     Command5->setToolTip(QStringLiteral("在游戏里试玩这张地图，人物站在指针下的格子 (F5)"));
-    for (auto [command, handler] : {std::pair{Command5, &Form2::Command5_Click}, {Command6, &Form2::Command6_Click}})
+    for (auto [command, handler] : {std::pair{Command5, &Form2::Command5_Click},
+                                    {Command6, &Form2::Command6_Click},
+                                    {Command7, &Form2::Command7_Click}})
         connect(command, &QPushButton::clicked, this,
                 [this, handler] { common::guarded([&] { (this->*handler)(); }); });
     FileLabel = new QLabel(this);
     FileLabel->setGeometry(6, statusTop + 2, Command5->x() - 12, StatusButtonHeight);
     FileLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     NoticeLabel = new QLabel(this);
-    NoticeLabel->setGeometry(6, statusTop + 2 + StatusButtonHeight + 2, width() - 12, 34);
+    NoticeLabel->setGeometry(6, statusTop + NoticeTop, width() - 12, NoticeHeight);
     NoticeLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     NoticeLabel->setWordWrap(true);
     NoticeLabel->setTextFormat(Qt::PlainText);
@@ -139,6 +156,7 @@ void Form2::Form_Load()
     m_backgrounds->onDoubleClick = [this](int k) { Image1_DblClick(k); };
     m_things->onClick = [this](int k) { Image2_Click(k); };
     m_things->onDoubleClick = [this](int k) { Image2_DblClick(k); };
+    showPaletteLabels();
 
     // Each entry shows the picture of its file (background entry 0 has none);
     // a picture that cannot be read fails the build.
@@ -167,7 +185,56 @@ void Form2::showEntry(Layer palette, int k, bool readPicture)
     entry->Tag = *file;
     const QString name = file->isEmpty() ? QStringLiteral("（无图片）") : QFileInfo(*file).fileName();
     const int id = palette == Layer::Background ? k : -k;
-    entry->setToolTip(QStringLiteral("ID：%1\n文件：%2").arg(id).arg(common::elidedText(name)));
+    QStringList lines{QStringLiteral("ID：%1").arg(id), QStringLiteral("文件：%1").arg(common::elidedText(name))};
+    if (m_entryNotes)
+        lines += m_entryNotes(palette, k);
+    entry->setToolTip(lines.join(QLatin1Char('\n')));
+}
+
+void Form2::setEntryNotes(std::function<QStringList(Layer palette, int k)> notes)
+{
+    m_entryNotes = std::move(notes);
+    for (const Layer palette : {Layer::Background, Layer::Thing}) {
+        for (int k = 0; k < m_palettes.size(palette); ++k)
+            showEntry(palette, k, false);
+    }
+}
+
+void Form2::showPaletteLabels()
+{
+    // In the margin right of each palette's 18 columns, where no control
+    // lies; a palette that scrolls has its scroll bar there instead.
+    auto label = [this](const QString& text, const Palette& palette) {
+        auto* made = new QLabel(text, this);
+        const QRect area = palette.area()->geometry();
+        const int left = pixels(Palette::Columns * Palette::EntryTwips);
+        made->setGeometry(left, area.top(), std::max(0, area.right() + 1 - left), pixels(3 * Palette::EntryTwips));
+        made->setAlignment(Qt::AlignCenter);
+        made->setEnabled(false); // drawn grey: a caption, not a control
+        made->setVisible(palette.area()->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOn);
+        return made;
+    };
+    BackgroundLabel = label(QStringLiteral("背\n景"), *m_backgrounds);
+    ThingLabel = label(QStringLiteral("物\n体"), *m_things);
+}
+
+void Form2::addViewToggles(const QList<QAction*>& toggles)
+{
+    int left = 6;
+    const int top = pixels(ClientHeightTwips) + ToggleRowTop;
+    for (QAction* toggle : toggles) {
+        auto* button = new QToolButton(this);
+        button->setDefaultAction(toggle);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->adjustSize();
+        button->setGeometry(left, top, std::max(button->width(), 84), StatusButtonHeight);
+        button->show();
+        left = button->geometry().right() + 1 + 4;
+        m_toggleButtons << button;
+        // Their keys work whichever window is active.
+        if (!toggle->shortcut().isEmpty())
+            addAction(toggle);
+    }
 }
 
 void Form2::showFileState()
@@ -180,8 +247,17 @@ void Form2::showFileState()
     FileLabel->setToolTip(common::elidedText(m_document.fileName(), common::ShownTextChars));
 }
 
+void Form2::showGestureNotice(const QString& text)
+{
+    if (text.isEmpty() && !m_gestureNoticeShown)
+        return;
+    showNotice(text);
+    m_gestureNoticeShown = !text.isEmpty();
+}
+
 void Form2::showNotice(const QString& text)
 {
+    m_gestureNoticeShown = false;
     // Notices quote files (their names, their first lines): a long one is cut.
     const QString shown = common::elidedText(text, common::ShownTextChars);
     NoticeLabel->setText(shown);
@@ -235,9 +311,13 @@ void Form2::showBrush()
     if (m_editing.brushPalette() == Layer::Background) {
         Label2->setText(QStringLiteral("当前选择背景图片ID:") + QString::number(brush));
         showPreview(m_backgrounds->entry(brush));
+        m_backgrounds->setSelected(brush);
+        m_things->setSelected(-1);
     } else {
         Label2->setText(QStringLiteral("当前选择物体图片ID:-") + QString::number(-brush));
         showPreview(m_things->entry(-brush));
+        m_things->setSelected(-brush);
+        m_backgrounds->setSelected(-1);
     }
 }
 

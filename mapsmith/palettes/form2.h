@@ -5,6 +5,7 @@
 #include "document/mapdocument.h"
 #include "palettes/palette.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -33,21 +34,33 @@ public:
     Palette& backgroundPalette() { return *m_backgrounds; }
     Palette& thingPalette() { return *m_things; }
 
-    QLabel* Label1 = nullptr;        // help text
-    QLabel* Label2 = nullptr;        // current brush caption
-    QLabel* Image3 = nullptr;        // current brush preview
-    QPushButton* Command1 = nullptr; // save
-    QPushButton* Command2 = nullptr; // exit
-    QPushButton* Command3 = nullptr; // load
-    QPushButton* Command4 = nullptr; // edited layer
-    QLabel* FileLabel = nullptr;     // the map's file and whether it is modified
-    QLabel* NoticeLabel = nullptr;   // what the last load found, recovery trouble
-    QPushButton* Command5 = nullptr; // play-test (F5), with the file line
-    QPushButton* Command6 = nullptr; // map check (Ctrl+L), beside it
+    QLabel* Label1 = nullptr;          // help text
+    QLabel* Label2 = nullptr;          // current brush caption
+    QLabel* Image3 = nullptr;          // current brush preview
+    QPushButton* Command1 = nullptr;   // save
+    QPushButton* Command2 = nullptr;   // exit
+    QPushButton* Command3 = nullptr;   // load
+    QPushButton* Command4 = nullptr;   // edited layer
+    QLabel* FileLabel = nullptr;       // the map's file and whether it is modified
+    QLabel* NoticeLabel = nullptr;     // what the last load found, recovery trouble
+    QPushButton* Command5 = nullptr;   // play-test (F5), with the file line
+    QPushButton* Command6 = nullptr;   // map check (Ctrl+L), beside it
+    QPushButton* Command7 = nullptr;   // set as the game's map, at the line's end
+    QLabel* BackgroundLabel = nullptr; // "背景" beside the background palette
+    QLabel* ThingLabel = nullptr;      // "物体" beside the thing palette
 
-    // What the play-test and the map check do is the editor's.
+    // What the play-test, the map check and setting the game's map do is the editor's.
     std::function<void()> onPlayTest;
     std::function<void()> onCheck;
+    std::function<void()> onSetGameMap;
+
+    // Further tooltip lines for palette entry k (what the game makes of the
+    // picture); the entries' tooltips are made again with them.
+    void setEntryNotes(std::function<QStringList(Layer palette, int k)> notes);
+
+    // Toggles of views, as buttons on the row below the file line.
+    void addViewToggles(const QList<QAction*>& toggles);
+    QList<QWidget*> viewToggleButtons() const { return m_toggleButtons; }
 
     // Palette entries: click selects the brush, double-click replaces the picture.
     void Image1_Click(int k);
@@ -62,9 +75,14 @@ public:
     void Command4_Click();
     void Command5_Click();
     void Command6_Click();
+    void Command7_Click();
 
     // Shows a one-line notice below the commands (empty: none).
     void showNotice(const QString& text);
+    // A notice about the last gesture on the canvas (a fill's count, a click
+    // that painted nothing with a brush of the other layer); it goes when
+    // the brush or the layer changes.
+    void showGestureNotice(const QString& text);
 
     // Ctrl+Z, Ctrl+Y / Ctrl+Shift+Z, Ctrl+S, Ctrl+O, F5, Ctrl+L: the canvas takes them too.
     QList<QAction*> shortcutActions() const;
@@ -82,6 +100,7 @@ private:
     void showBrush();
     void showFileState();
     void showLayer(Layer layer);
+    void showPaletteLabels();
 
     MapDocument& m_document;
     PaletteSet& m_palettes;
@@ -91,6 +110,11 @@ private:
     std::unique_ptr<Palette> m_backgrounds;
     std::unique_ptr<Palette> m_things;
     QList<QAction*> m_shortcuts;
+    std::function<QStringList(Layer, int)> m_entryNotes;
+    QList<QWidget*> m_toggleButtons;
+    // The notice shown is one about a gesture: it goes once the brush or the
+    // layer changes.
+    bool m_gestureNoticeShown = false;
 };
 
 } // namespace mapsmith

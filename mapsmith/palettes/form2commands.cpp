@@ -1,5 +1,6 @@
 // The tool window's command buttons: save, load, edited layer, exit. What
-// they do is the map actions'; the play-test and the check are the editor's.
+// they do is the map actions'; the play-test, the check and setting the
+// game's map are the editor's.
 #include "commands/mapactions.h"
 #include "palettes/form2.h"
 
@@ -35,6 +36,12 @@ void Form2::Command6_Click()
 {
     if (onCheck)
         onCheck();
+}
+
+void Form2::Command7_Click()
+{
+    if (onSetGameMap)
+        onSetGameMap();
 }
 
 } // namespace mapsmith

@@ -1,12 +1,52 @@
 #include "palettes/palette.h"
 
+#include <QEvent>
+#include <QGraphicsRectItem>
+#include <QMouseEvent>
+#include <QPen>
 #include <QScrollArea>
 
 #include <algorithm>
+#include <cmath>
 
 using common::px;
 
 namespace mapsmith {
+
+namespace {
+// Hands the pointer's moves over the palette, and its leaving, to a function.
+class PointerWatch : public QObject {
+public:
+    explicit PointerWatch(std::function<void(std::optional<QPoint>)> moved)
+        : m_moved(std::move(moved))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            m_moved(static_cast<QMouseEvent*>(event)->position().toPoint());
+        else if (event->type() == QEvent::Leave)
+            m_moved(std::nullopt);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(std::optional<QPoint>)> m_moved;
+};
+
+QGraphicsRectItem* frame(const QPen& pen)
+{
+    const double size = px(Palette::EntryTwips);
+    const double inset = pen.widthF() / 2;
+    auto* item = new QGraphicsRectItem(inset, inset, size - 2 * inset, size - 2 * inset);
+    item->setPen(pen);
+    item->setAcceptedMouseButtons(Qt::NoButton);
+    item->setVisible(false);
+    return item;
+}
+} // namespace
 
 Palette::Palette(QWidget* window, QRect area, int count)
     : m_area(new QScrollArea(window))
@@ -43,6 +83,50 @@ Palette::Palette(QWidget* window, QRect area, int count)
         m_stage->add(sprite);
         m_entries.push_back(sprite);
     }
+
+    // The hover frame under the selection frame: the selected entry stays clearly marked.
+    m_hoverFrame = m_stage->addOverlay(frame(QPen(QColor(120, 160, 230), 1)));
+    m_selectionFrame = m_stage->addOverlay(frame(QPen(QColor(220, 30, 30), 3)));
+    m_pointerWatch
+        = std::make_unique<PointerWatch>([this](std::optional<QPoint> at) { hover(at ? entryAt(*at) : std::nullopt); });
+    m_stage->viewport()->installEventFilter(m_pointerWatch.get());
+}
+
+Palette::~Palette()
+{
+    if (m_stage)
+        m_stage->viewport()->removeEventFilter(m_pointerWatch.get());
+}
+
+void Palette::setSelected(int k)
+{
+    common::Sprite* chosen = entry(k);
+    m_selected = chosen ? k : -1;
+    m_selectionFrame->setVisible(chosen != nullptr);
+    if (chosen)
+        m_selectionFrame->setPos(chosen->pos());
+}
+
+void Palette::hover(std::optional<int> k)
+{
+    common::Sprite* under = k ? entry(*k) : nullptr;
+    m_hoverFrame->setVisible(under != nullptr);
+    if (under)
+        m_hoverFrame->setPos(under->pos());
+}
+
+std::optional<int> Palette::entryAt(QPoint viewportPoint) const
+{
+    const QPointF at = m_stage->mapToScene(viewportPoint);
+    const double size = px(EntryTwips);
+    const int column = int(std::floor(at.x() / size));
+    const int row = int(std::floor(at.y() / size));
+    if (column < 0 || column >= Columns || row < 0)
+        return std::nullopt;
+    const int k = row * Columns + column;
+    if (k >= int(m_entries.size()))
+        return std::nullopt;
+    return k;
 }
 
 QPoint Palette::placeTwips(int k)

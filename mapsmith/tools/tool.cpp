@@ -1,6 +1,7 @@
 #include "tools/tool.h"
 
 #include "palettes/editingstate.h"
+#include "tools/brushfit.h"
 
 namespace mapsmith {
 
@@ -20,11 +21,21 @@ void Tool::release()
 {
 }
 
+void Tool::notice(const QString& text) const
+{
+    if (onNotice)
+        onNotice(text);
+}
+
 void StrokeTool::press(const CellHit& hit)
 {
     m_stroke = m_document.newStroke();
     m_layer = hit.layer;
     m_painted.assign(common::MapCellCount, false);
+    // The stroke stays on this layer: with a brush of the other one it
+    // changes nothing anywhere.
+    if (!brushFitsLayer(m_editing, m_layer))
+        notice(wrongLayerNotice(m_layer));
     paint(hit.cell);
 }
 
@@ -51,8 +62,13 @@ void StrokeTool::paint(int cell)
 
 void FillTool::press(const CellHit& hit)
 {
-    if (const auto value = m_editing.brushValue(hit.layer))
-        m_document.fill(hit.layer, hit.cell, *value);
+    const auto value = m_editing.brushValue(hit.layer);
+    if (!value) {
+        notice(wrongLayerNotice(hit.layer));
+        return;
+    }
+    const int changed = m_document.fill(hit.layer, hit.cell, *value);
+    notice(QStringLiteral("填充改变了 %1 个格子").arg(changed));
 }
 
 void PickTool::press(const CellHit& hit)

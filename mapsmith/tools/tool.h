@@ -7,6 +7,10 @@
 // map is the gesture's.
 #include "document/mapdocument.h"
 
+#include <QString>
+
+#include <functional>
+
 namespace mapsmith {
 
 class EditingState;
@@ -31,13 +35,19 @@ public:
     // The button is up: the gesture is over.
     virtual void release();
 
+    // Told a line for the map maker about what the gesture did (or why it
+    // did nothing).
+    std::function<void(const QString& text)> onNotice;
+
 protected:
+    void notice(const QString& text) const;
+
     MapDocument& m_document;
     EditingState& m_editing;
 };
 
 // Paints each cell the pointer enters, once, on the layer of the press; all
-// of it one undo step.
+// of it one undo step. A brush of the other layer paints nothing, and says so.
 class StrokeTool : public Tool {
 public:
     using Tool::Tool;
@@ -53,7 +63,8 @@ private:
     std::vector<bool> m_painted;
 };
 
-// Gives the region of cells holding the pressed cell's id the brush's value.
+// Gives the region of cells holding the pressed cell's id the brush's value,
+// and tells how many cells changed.
 class FillTool : public Tool {
 public:
     using Tool::Tool;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -249,6 +250,81 @@ TEST_F(MapCheck, AnEmptyFileAndGarbage)
 
 // Without a game the rules that need its tree are left out; without an
 // editor tree, the palettes' rule.
+// Backgrounds the background table marks as water are walked on unless a
+// blocking thing lies on them: one finding per connected area of such
+// cells, with its size. Cells 24 and 25 touch only across the row's end.
+TEST_F(MapCheck, OpenWaterIsOneFindingPerConnectedAreaWithItsSize)
+{
+    game.write("bases/pic/PID.txt", "2\r\n0,\"\",0\r\n1,\"grass\",0\r\n2,\"water\",1\r\n");
+    // Record 3, "水面" (GBK), blocks.
+    game.write("bases/thi/TID.txt",
+               "3\r\n0,\"\",1,1\r\n1,\"wall\",0,0\r\n2,\"tree\",1,0\r\n3,\"\xcb\xae\xc3\xe6\",0,1\r\n");
+    checker = std::make_unique<common::MapChecker>(common::CheckSources{editor.root(), game.root()});
+    const QByteArray bytes = mapWith([](int k) -> std::optional<QByteArray> {
+        switch (k) {
+        case 30:
+        case 31:
+        case 55: return QByteArray("\"2\",\"0\""); // one area of three
+        case 24:
+        case 25: return QByteArray("\"2\",\"0\"");   // two areas of one
+        case 200: return QByteArray("\"2\",\"-3\""); // covered by the blocking water
+        case 201: return QByteArray("\"2\",\"-2\""); // a passable thing blocks nothing
+        default: return std::nullopt;
+        }
+    });
+    QStringList water;
+    for (const CheckFinding& finding : checker->check(bytes)) {
+        if (finding.rule == u"play.open-water")
+            water << format(finding);
+    }
+    const QString blocker = QStringLiteral("put a blocking thing such as \"水面\" (thing -3) on ");
+    EXPECT_EQ(water, (QStringList{
+                         QStringLiteral("25: warning: play.open-water: cell 24 (column 24, row 0): 1 water cell the "
+                                        "figure walks on (backgrounds never block): ")
+                             + blocker + QStringLiteral("it"),
+                         QStringLiteral("26: warning: play.open-water: cell 25 (column 0, row 1): 1 water cell the "
+                                        "figure walks on (backgrounds never block): ")
+                             + blocker + QStringLiteral("it"),
+                         QStringLiteral("31: warning: play.open-water: cell 30 (column 5, row 1): 3 water cells the "
+                                        "figure walks on (backgrounds never block): ")
+                             + blocker + QStringLiteral("them"),
+                         QStringLiteral("202: warning: play.open-water: cell 201 (column 1, row 8): 1 water cell the "
+                                        "figure walks on (backgrounds never block): ")
+                             + blocker + QStringLiteral("it"),
+                     }));
+    // Without the blocking water thing the finding says what kind of thing.
+    game.write("bases/thi/TID.txt", "1\r\n0,\"\",1,1\r\n1,\"wall\",0,0\r\n");
+    checker = std::make_unique<common::MapChecker>(common::CheckSources{editor.root(), game.root()});
+    const auto findings = checker->check(mapWithLine(60, "\"2\",\"0\""));
+    const auto found = std::find_if(findings.begin(), findings.end(),
+                                    [](const CheckFinding& f) { return f.rule == u"play.open-water"; });
+    ASSERT_NE(found, findings.end());
+    EXPECT_TRUE(found->text.endsWith(QStringLiteral("put a blocking thing on it"))) << found->text.toStdString();
+    EXPECT_EQ(found->cell, 60);
+}
+
+// Which findings mean the game cannot read the map as drawn.
+TEST(MapCheckFindings, OnlyBrokenShapesAndNonIdsAreUnreadable)
+{
+    struct Row {
+        common::CheckSeverity severity;
+        const char* rule;
+        bool unreadable;
+    };
+    using common::CheckSeverity;
+    const Row rows[]
+        = {{CheckSeverity::Error, "shape.fields", true},        {CheckSeverity::Error, "shape.cell-count", true},
+           {CheckSeverity::Error, "ids.background", true},      {CheckSeverity::Error, "ids.thing", true},
+           {CheckSeverity::Warning, "shape.empty-line", false}, {CheckSeverity::Error, "ids.game-picture", false},
+           {CheckSeverity::Error, "play.start-blocked", false}, {CheckSeverity::Warning, "play.open-water", false}};
+    for (const Row& row : rows) {
+        CheckFinding finding;
+        finding.severity = row.severity;
+        finding.rule = QString::fromLatin1(row.rule);
+        EXPECT_EQ(common::isUnreadable(finding), row.unreadable) << row.rule;
+    }
+}
+
 TEST(MapCheckSources, RulesWithoutTheirTreeAreLeftOut)
 {
     const QByteArray bytes = mapWith([](int k) -> std::optional<QByteArray> {

@@ -85,13 +85,13 @@ answer_box() {
     return 0
 }
 
-# Each program keeps its own files (the editor's recovery file) in the test's
-# folder: nothing of the user's is read, and nothing left by a program that a
-# test killed comes up in the next one.
+# Each program keeps its own files (the editor's recovery file, its window
+# places) in the test's folder: nothing of the user's is read, and nothing
+# left by a program that a test killed comes up in the next one.
 start_program() { # program log [arguments...]
     local program=$1 log=$2
     shift 2
-    XDG_DATA_HOME="$work/data-home" "$program" "$@" >"$work/$log.out" 2>"$work/$log.log" &
+    XDG_DATA_HOME="$work/data-home" XDG_CONFIG_HOME="$work/config-home" "$program" "$@" >"$work/$log.out" 2>"$work/$log.log" &
     program_pid=$!
 }
 

@@ -252,8 +252,9 @@ class Monkey:
         self.stats["program starts"] += 1
         self.log_path = os.path.join(self.work, "run-%d.log" % self.stats["program starts"])
         self.log = open(self.log_path, "w")
-        # The editor's recovery file stays in the run's own folder.
-        environment = dict(os.environ, XDG_DATA_HOME=os.path.join(self.work, "data-home"))
+        # The editor's recovery file and its window places stay in the run's own folder.
+        environment = dict(os.environ, XDG_DATA_HOME=os.path.join(self.work, "data-home"),
+                           XDG_CONFIG_HOME=os.path.join(self.work, "config-home"))
         self.process = subprocess.Popen([self.exe], cwd=self.home, stdout=self.log, stderr=self.log,
                                         env=environment, start_new_session=True)
         self.started_at = time.monotonic()

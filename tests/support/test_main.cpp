@@ -17,6 +17,9 @@ using TestApplication = QGuiApplication;
 using TestApplication = QCoreApplication;
 #endif
 
+#include <QSettings>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -25,6 +28,11 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication app(argc, argv);
     TestApplication::setApplicationName(QStringLiteral("tests"));
+    // Settings made without a file of their own go to a folder of this run,
+    // never the user's.
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     common::setFatalHandler(
         [](const common::GameError& error) { ADD_FAILURE() << "unexpected unhandled failure: " << error.what(); });
     ::testing::InitGoogleTest(&argc, argv);

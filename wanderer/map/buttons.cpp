@@ -8,6 +8,7 @@
 
 #include "app/flow.h"
 
+#include "common/gamelayout.h"
 #include "common/paths.h"
 
 namespace {
@@ -16,10 +17,6 @@ QString buttonFace(const char16_t* name)
 {
     return common::dataPath(QStringLiteral("\\bases\\Runtime\\Button\\") + QString::fromUtf16(name));
 }
-
-// The sword token's fixed place: column 7, row 12.
-constexpr int SwordLeftTwips = 2880;
-constexpr int SwordTopTwips = 5280;
 
 } // namespace
 
@@ -93,7 +90,8 @@ void map1::Label1_MouseMove()
 
 void map1::Image2_Click()
 {
-    Image2->setPos(common::px(SwordLeftTwips), common::px(SwordTopTwips));
+    Image2->setPos(common::px(common::gamelayout::SwordJumpLeftTwips),
+                   common::px(common::gamelayout::SwordJumpTopTwips));
 }
 
 // B: the animation stops, so no new step starts; a step under way finishes

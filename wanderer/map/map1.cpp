@@ -8,6 +8,7 @@
 
 #include "common/elide.h"
 #include "common/errors.h"
+#include "common/gamelayout.h"
 #include "common/mapcells.h"
 #include "common/mapfile.h"
 #include "common/paths.h"
@@ -57,7 +58,8 @@ map1::map1()
     buildCells();
 
     // 4, 5. Map units are derived from the figure's twips; it starts on (1, 1).
-    placeFigure(0, 0);
+    placeFigure(common::gamelayout::StartCell % common::MapColumns * CellTwips,
+                common::gamelayout::StartCell / common::MapColumns * CellTwips);
 
     // 6, 7. The map (map 44, or the map file the game was started on),
     // shown on the cells, and the tile tables.
@@ -176,15 +178,16 @@ void map1::buildFixedWidgets()
     // of everything the grid raises while the figure walks, so they stay
     // visible and clickable over the top row. From back to front: the zone,
     // the face, the coordinate line, the caption.
+    using namespace common::gamelayout;
     Label1 = new common::TextItem;
-    placeTwips(Label1, 9600, 120);
-    Label1->setBox({px(1995), px(795)});
+    placeTwips(Label1, ReturnZone.left, ReturnZone.top);
+    Label1->setBox({px(ReturnZone.width), px(ReturnZone.height)});
     stage->addOverlay(Label1);
 
     Image3 = new common::Sprite;
     Image3->setStretch(true);
-    Image3->setBox({px(1680), px(510)});
-    placeTwips(Image3, 9720, 240);
+    Image3->setBox({px(ReturnFace.width), px(ReturnFace.height)});
+    placeTwips(Image3, ReturnFace.left, ReturnFace.top);
     Image3->setPicture(QPixmap(QStringLiteral(":/builtin/greybar.png")));
     stage->addOverlay(Image3);
 
@@ -197,15 +200,15 @@ void map1::buildFixedWidgets()
     stage->addOverlay(Label2);
 
     Label3 = new common::TextItem;
-    placeTwips(Label3, 10080, 360);
-    Label3->setBox({px(975), px(255)});
+    placeTwips(Label3, ReturnCaption.left, ReturnCaption.top);
+    Label3->setBox({px(ReturnCaption.width), px(ReturnCaption.height)});
     Label3->setText(QStringLiteral("返回主菜单"));
     stage->addOverlay(Label3);
 
     // The sword lies on the grid: the figure walks over it.
     Image2 = new common::Sprite;
-    placeTwips(Image2, 3255, 3255);
-    Image2->setBox({px(480), px(480)});
+    placeTwips(Image2, SwordLeftTwips, SwordTopTwips);
+    Image2->setBox({px(SwordSizeTwips), px(SwordSizeTwips)});
     Image2->setPicture(QPixmap(QStringLiteral(":/builtin/sword.gif")));
     stage->add(Image2);
 

@@ -14,6 +14,7 @@
 #include "world/bagcontents.h"
 #include "world/gamemap.h"
 
+#include "common/backgroundtable.h"
 #include "common/thingtable.h"
 
 #include <QString>
@@ -32,10 +33,8 @@ struct ItemInfo {
 // passability by the same rule as the walking figure.
 using ThingInfo = common::ThingInfo;
 
-struct BackgroundInfo {
-    QString Text;
-    bool Flag = false;
-};
+// The background table's records: the editor reads them too.
+using BackgroundInfo = common::BackgroundInfo;
 
 class GameSession {
 public:

@@ -1,9 +1,8 @@
 #include "world/gsub.h"
 #include "world/session.h"
 
-#include "common/numbers.h"
+#include "common/backgroundtable.h"
 #include "common/paths.h"
-#include "common/tablefile.h"
 #include "common/thingtable.h"
 
 #include <QLoggingCategory>
@@ -14,22 +13,13 @@ Q_LOGGING_CATEGORY(lcTileTables, "wanderer.tiletables", QtWarningMsg)
 
 namespace GSub {
 
-// The thing table's reading and the rule of what it lets the figure enter are
-// shared with the map check (common/thingtable.h).
+// The tables' reading, and the thing table's rule of what it lets the figure
+// enter, are shared with the editor and the map check (common/thingtable.h,
+// common/backgroundtable.h).
 void LoadTileTables()
 {
     world::GameSession& game = world::session();
-    common::tablefile::readTable(common::dataPath(u"\\bases\\pic\\PID.txt"), game.BackgroundTable, 2, lcTileTables,
-                                 [](world::BackgroundInfo& record, int field, const QString& text) {
-                                     if (field == 0) {
-                                         record.Text = text;
-                                         return true;
-                                     }
-                                     const auto flag = common::booleanField(text);
-                                     if (flag)
-                                         record.Flag = *flag;
-                                     return flag.has_value();
-                                 });
+    common::readBackgroundTable(common::dataPath(u"\\bases\\pic\\PID.txt"), game.BackgroundTable, lcTileTables);
     common::readThingTable(common::dataPath(u"\\bases\\thi\\TID.txt"), game.ThingTable, lcTileTables);
 }
 
