@@ -56,7 +56,8 @@ void BM_CanvasLoad(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_FloorCanvas)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CanvasLoad)->Unit(benchmark::kMillisecond);
+// The pictures are read on every core: CPU time is the whole process's.
+BENCHMARK(BM_CanvasLoad)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 int main(int argc, char** argv)
 {

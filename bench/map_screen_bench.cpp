@@ -109,11 +109,12 @@ void BM_LoadMapDistinct(benchmark::State& state)
 
 BENCHMARK(BM_FloorShippedMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorDistinctMap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConstructShippedMap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConstructDistinctMap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConstructAndPaintShippedMap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadMapShipped)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadMapDistinct)->Unit(benchmark::kMillisecond);
+// The pictures are decoded on every core: CPU time is the whole process's.
+BENCHMARK(BM_ConstructShippedMap)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ConstructDistinctMap)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ConstructAndPaintShippedMap)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LoadMapShipped)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LoadMapDistinct)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -131,7 +131,7 @@ def main():
     bench_row("LoadMap, 900 distinct ids", m, "BM_LoadMapDistinct", "BM_FloorDistinctMap")
     bench_row("Map screen construction, shipped map", m, "BM_ConstructShippedMap", "BM_FloorShippedMap", "≤ 1.5")
     bench_row("Map screen construction, 900 distinct ids", m, "BM_ConstructDistinctMap", "BM_FloorDistinctMap",
-              "≤ 1.5")
+              "≤ 0.8 (wall, 2 cores)")
     bench_row("Construction + first frame painted, shipped map", m, "BM_ConstructAndPaintShippedMap",
               "BM_FloorShippedMap")
     rows.append(("**Converting one map (read the file, write the other atomically), one program: map_convert_bench**",
@@ -144,8 +144,8 @@ def main():
     rows.append(("**Editor, one program: canvas_build_bench**", "", "", "", "", ""))
     c = "canvas_build_bench"
     bench_row("Floor: the canvas's 900 files", c, "BM_FloorCanvas", "BM_FloorCanvas")
-    bench_row("Canvas load: 450 cells, 450 progress repaints, tool window", c, "BM_CanvasLoad", "BM_FloorCanvas",
-              "≤ 1.5")
+    bench_row("Canvas load: 450 cells, progress drawn once a frame, tool window", c, "BM_CanvasLoad",
+              "BM_FloorCanvas", "≤ 0.8 (wall, 2 cores)")
 
     rows.append(("**Editing in the editor, one program: editor_edit_bench** (budget: one 16 ms frame per gesture,"
                  " 2 ms of the interface thread per recovery write)", "", "", "", "", ""))
@@ -259,6 +259,9 @@ def main():
     if tw is not None:
         rows.append(("… the reference that also shows two lines of Chinese, same frames", f"{tw:.2f} %",
                      spread("minimal-text", "walk-cpu-percent"), "", "", ""))
+    if gw is not None and tw is not None:
+        rows.append(("Walking, the game against that text reference (medians above)", f"{gw:.2f} %", "",
+                     f"minimal --walk-frames --text {tw:.2f} %", ratio(gw, tw), "≤ 1.0"))
     gx = session_median("game", "xvfb-walk-cpu-percent")
     if gx is not None:
         rows.append(("… the X server's CPU meanwhile", f"{gx:.2f} %", "", "", "", ""))
@@ -296,7 +299,7 @@ def main():
         m_kib = statistics.median(x[1] for x in m_peer)
         t_kib = statistics.median(x[1] for x in t_peer)
         rows.append(("mapsmith: exec → splash drawn, plus click → canvas and tool window drawn", ms(m_ms), "",
-                     f"tiled, exec → map and tile sets drawn: {ms(t_ms)}", ratio(m_ms, t_ms), "≤ 0.4"))
+                     f"tiled, exec → map and tile sets drawn: {ms(t_ms)}", ratio(m_ms, t_ms), "≤ 0.35"))
         rows.append(("Peak RSS, mapsmith (shipped palettes)", f"{m_kib / 1024:.1f} MiB", "",
                      f"tiled {t_kib / 1024:.1f} MiB", ratio(m_kib, t_kib), "≤ 0.3"))
         if ts:

@@ -220,6 +220,11 @@ void BM_ReferenceTextTicks(benchmark::State& state)
 BENCHMARK(BM_WalkTicks)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_ReferenceTicks)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_ReferenceTextTicks)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+// The same with a fixed count of iterations (each key twice), for callgrind:
+// the time-bound ones run as many iterations as fit, and the keys' mix (a
+// refused step costs less than a step) then differs from one run to another.
+BENCHMARK(BM_WalkTicks)->Name("BM_WalkTicksCounted")->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_ReferenceTextTicks)->Name("BM_ReferenceTextTicksCounted")->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_Walk)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 BENCHMARK(BM_WalkWithFewerCells)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 BENCHMARK(BM_Idle)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

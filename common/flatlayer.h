@@ -82,11 +82,22 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
     {
         const QTransform base = painter->worldTransform();
+        bool moved = false;
         for (StageItem* item : itemsIn(option->exposedRect)) {
+            // A plain picture is drawn at its place as it is: changing the
+            // painter's transform for each of them cost more than drawing it.
+            if (moved) {
+                painter->setWorldTransform(base);
+                moved = false;
+            }
+            if (item->paintAt(painter, item->pos()))
+                continue;
             painter->setWorldTransform(QTransform::fromTranslate(item->x(), item->y()) * base);
+            moved = true;
             item->paint(painter, option, widget);
         }
-        painter->setWorldTransform(base);
+        if (moved)
+            painter->setWorldTransform(base);
     }
 
 protected:

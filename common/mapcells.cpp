@@ -1,7 +1,7 @@
 #include "common/mapcells.h"
 
 #include "common/paths.h"
-#include "common/pictures.h"
+#include "common/readahead.h"
 #include "common/stage.h"
 
 #include <QLoggingCategory>
@@ -13,18 +13,28 @@ Q_LOGGING_CATEGORY(lcMapCells, "common.mapcells", QtWarningMsg)
 namespace common {
 
 namespace {
-void loadCellPicture(Sprite* cell, int k, QStringView folder, QStringView extension, PictureReads& reads)
+// The file a cell's id names, or an empty path (nothing to read) when there
+// is no cell or the id names no file.
+QString cellPicturePath(const Sprite* cell, const QString& id, QStringView folder, QStringView extension)
+{
+    if (!cell)
+        return {};
+    return picturePath(folder, id, extension).value_or(QString());
+}
+
+void showCellPicture(Sprite* cell, int k, const QString& path, std::optional<QPixmap> picture)
 {
     if (!cell)
         return;
-    const auto path = picturePath(folder, cell->Tag, extension);
-    if (!path) {
+    if (path.isEmpty()) {
         qCDebug(lcMapCells, "cell %d: id \"%s\" names no picture, the old one stays", k,
                 qUtf8Printable(cell->Tag.left(40)));
         return;
     }
-    if (!cell->loadPicture(*path, reads))
-        qCDebug(lcMapCells, "cell %d: %s cannot be read, the old picture stays", k, qUtf8Printable(*path));
+    if (picture)
+        cell->setPicture(*picture);
+    else
+        qCDebug(lcMapCells, "cell %d: %s cannot be read, the old picture stays", k, qUtf8Printable(path));
 }
 } // namespace
 
@@ -65,16 +75,25 @@ CellGrid buildCellGrid(Stage& stage, const CellSetup& eachCell)
 void applyMapToCells(const MapIds& ids, const std::vector<Sprite*>& backgrounds, const std::vector<Sprite*>& things,
                      const CellFolders& folders)
 {
-    PictureReads reads;
+    auto cellAt = [](const std::vector<Sprite*>& cells, int k) { return k < int(cells.size()) ? cells[k] : nullptr; };
+    // Cell k's background picture is read k * 2, its thing picture k * 2 + 1;
+    // all of them ahead, while the cells take theirs in order.
+    std::vector<QString> paths;
+    paths.reserve(2 * MapCellCount);
     for (int k = 0; k < MapCellCount; ++k) {
-        Sprite* background = k < int(backgrounds.size()) ? backgrounds[k] : nullptr;
-        Sprite* thing = k < int(things.size()) ? things[k] : nullptr;
+        paths.push_back(cellPicturePath(cellAt(backgrounds, k), ids.background[k], folders.background, u".jpg"));
+        paths.push_back(cellPicturePath(cellAt(things, k), ids.thing[k], folders.thing, u".gif"));
+    }
+    PictureReadAhead reads(std::move(paths));
+    for (int k = 0; k < MapCellCount; ++k) {
+        Sprite* background = cellAt(backgrounds, k);
+        Sprite* thing = cellAt(things, k);
         if (background)
             background->Tag = ids.background[k];
         if (thing)
             thing->Tag = ids.thing[k];
-        loadCellPicture(background, k, folders.background, u".jpg", reads);
-        loadCellPicture(thing, k, folders.thing, u".gif", reads);
+        showCellPicture(background, k, reads.path(2 * k), reads.take(2 * k));
+        showCellPicture(thing, k, reads.path(2 * k + 1), reads.take(2 * k + 1));
     }
 }
 

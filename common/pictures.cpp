@@ -110,15 +110,6 @@ std::optional<QImage> readOneImage(const QString& path, bool* exists)
     return decodeBytes(path, bytes);
 }
 
-// A picture that could not be read, as the failure: "not found" when no
-// regular file is there, "invalid picture" otherwise.
-[[noreturn]] void failRead(const QString& path, bool exists)
-{
-    if (!exists || !QFileInfo(path).isFile())
-        throw GameError::fileNotFound(path);
-    throw GameError::invalidPicture(path);
-}
-
 // Reads and decodes one file; with reads, bytes already decoded in that run
 // give the picture decoded then.
 std::optional<QPixmap> readOne(const QString& path, bool* exists, QHash<QByteArray, QPixmap>* decoded)
@@ -130,7 +121,7 @@ std::optional<QPixmap> readOne(const QString& path, bool* exists, QHash<QByteArr
         return std::nullopt;
     QByteArray key;
     if (decoded) {
-        key = suffixOf(path) + '\0' + bytes;
+        key = pictureContentKey(path, bytes);
         if (auto found = decoded->constFind(key); found != decoded->constEnd())
             return *found;
     }
@@ -148,10 +139,38 @@ QPixmap readOneOrFail(const QString& path, QHash<QByteArray, QPixmap>* decoded)
     bool exists = false;
     auto picture = readOne(path, &exists, decoded);
     if (!picture)
-        failRead(path, exists);
+        failPictureRead(path, exists);
     return *picture;
 }
 } // namespace
+
+PictureFileBytes readPictureFileBytes(const QString& path)
+{
+    PictureFileBytes file;
+    const FileRead read = readWholeFile(path, &file.bytes);
+    file.exists = read != FileRead::NotFound;
+    file.read = read == FileRead::Read;
+    return file;
+}
+
+std::optional<QImage> decodePictureBytes(const QString& path, QByteArray& bytes)
+{
+    return decodeBytes(path, bytes);
+}
+
+QByteArray pictureContentKey(const QString& path, const QByteArray& bytes)
+{
+    return suffixOf(path) + '\0' + bytes;
+}
+
+// A picture that could not be read, as the failure: "not found" when no
+// regular file is there, "invalid picture" otherwise.
+void failPictureRead(const QString& path, bool exists)
+{
+    if (!exists || !QFileInfo(path).isFile())
+        throw GameError::fileNotFound(path);
+    throw GameError::invalidPicture(path);
+}
 
 std::optional<QImage> readImage(const QString& path)
 {
@@ -164,7 +183,7 @@ QImage readImageOrFail(const QString& path)
     bool exists = false;
     auto image = readOneImage(path, &exists);
     if (!image)
-        failRead(path, exists);
+        failPictureRead(path, exists);
     return std::move(*image);
 }
 

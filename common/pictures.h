@@ -27,6 +27,24 @@ std::optional<QPixmap> readPicture(const QString& path);
 // (file not found, or invalid picture).
 QPixmap readPictureOrFail(const QString& path);
 
+// The two halves of a read, for reading on other threads than the one that
+// shows the pictures (common/readahead.h). Neither touches anything a display
+// needs, and both are safe on any thread.
+struct PictureFileBytes {
+    bool exists = false; // a regular file was there
+    bool read = false;   // and its bytes were read (false: too large for a picture)
+    QByteArray bytes;
+};
+PictureFileBytes readPictureFileBytes(const QString& path);
+// The bytes of the file `path` decoded, or nothing when they are no picture.
+std::optional<QImage> decodePictureBytes(const QString& path, QByteArray& bytes);
+// What tells the decoded contents of one file from another's: its suffix
+// (which picks the decoder) and its bytes.
+QByteArray pictureContentKey(const QString& path, const QByteArray& bytes);
+// The failure of a read that gave no picture, as readPictureOrFail() throws
+// it (GameError: file not found, or invalid picture).
+[[noreturn]] void failPictureRead(const QString& path, bool exists);
+
 // Picture reads that belong together: the cells of one map load or of one
 // canvas build. Every file is still opened and read each time; when its bytes
 // equal those of a file already decoded in the same run, the run hands out

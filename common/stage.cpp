@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <QStyleOptionGraphicsItem>
 
@@ -243,6 +244,15 @@ void Sprite::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     }
 }
 
+bool Sprite::paintAt(QPainter* painter, QPointF at)
+{
+    if (m_stretch || m_border)
+        return false;
+    if (!m_picture.isNull())
+        painter->drawPixmap(at, m_picture);
+    return true;
+}
+
 TextItem::TextItem(QGraphicsItem* parent)
     : StageItem(parent)
 {
@@ -260,12 +270,14 @@ void TextItem::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
+    m_layout.reset();
     refresh();
 }
 
 void TextItem::setFont(const QFont& font)
 {
     m_font = font;
+    m_layout.reset();
     refresh();
 }
 
@@ -286,6 +298,7 @@ void TextItem::setBackground(std::optional<QColor> colour)
 void TextItem::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
+    m_layout.reset();
     refresh();
 }
 
@@ -296,9 +309,82 @@ void TextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
         painter->fillRect(rect, *m_background);
     if (m_text.isEmpty())
         return;
-    painter->setFont(font());
+    const Layout& laid = layout(painter->device());
     painter->setPen(m_color);
-    painter->drawText(rect, int(m_alignment) | Qt::TextWordWrap, m_text);
+    if (laid.clip) {
+        painter->save();
+        painter->setClipRect(rect, Qt::IntersectClip);
+    }
+    for (const QGlyphRun& run : laid.runs)
+        painter->drawGlyphRun(rect.topLeft(), run);
+    if (laid.clip)
+        painter->restore();
+}
+
+const TextItem::Layout& TextItem::layout(const QPaintDevice* device) const
+{
+    const QSizeF size = boundingRect().size();
+    const int dpi = device ? device->logicalDpiY() : 0;
+    if (m_layout && m_layout->box == size && m_layout->dpi == dpi)
+        return *m_layout;
+
+    // Line breaks are line separators to the layout, as to drawText().
+    QString text = m_text;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout lines(text, font(), const_cast<QPaintDevice*>(device));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    lines.setTextOption(option);
+    lines.setCacheEnabled(true);
+    const qreal leading = QFontMetricsF(font(), const_cast<QPaintDevice*>(device)).leading();
+    qreal height = -leading;
+    qreal width = 0;
+    lines.beginLayout();
+    for (QTextLine line = lines.createLine(); line.isValid(); line = lines.createLine()) {
+        line.setLineWidth(std::max<qreal>(0, size.width()));
+        height += leading;
+        height = std::ceil(height); // each line on a whole pixel
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent(); // not rounded, as drawText() adds them
+        width = std::max(width, line.naturalTextWidth());
+        if (height >= size.height())
+            break; // the lines below would lie outside the box
+    }
+    lines.endLayout();
+
+    qreal top = 0;
+    if (m_alignment & Qt::AlignBottom)
+        top = size.height() - height;
+    else if (m_alignment & Qt::AlignVCenter)
+        top = (size.height() - height) / 2;
+    qreal left = 0;
+    if (m_alignment & Qt::AlignRight)
+        left = size.width() - width;
+    else if (m_alignment & Qt::AlignHCenter)
+        left = (size.width() - width) / 2;
+
+    Layout laid;
+    laid.box = size;
+    laid.dpi = dpi;
+    laid.clip = !QRectF(QPointF(), size).contains(QRectF(left, top, width, height));
+    for (int i = 0; i < lines.lineCount(); ++i) {
+        QTextLine line = lines.lineAt(i);
+        // Each line is aligned on its own advance.
+        qreal x = 0;
+        if (m_alignment & Qt::AlignRight)
+            x = size.width() - line.horizontalAdvance();
+        else if (m_alignment & Qt::AlignHCenter)
+            x = (size.width() - line.horizontalAdvance()) / 2;
+        for (QGlyphRun run : line.glyphRuns()) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& at : positions)
+                at += QPointF(x, top);
+            run.setPositions(positions);
+            laid.runs.push_back(std::move(run));
+        }
+    }
+    m_layout = std::move(laid);
+    return *m_layout;
 }
 
 Stage::Stage(QSize sizePx, QWidget* parent)

@@ -12,6 +12,7 @@
 #include "common/twips.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QImage>
@@ -53,6 +54,10 @@ public:
     std::function<void()> onMouseMove;
 
     QRectF boundingRect() const override;
+
+    // Draws the item at `at` in the painter's present coordinates, where it
+    // can without a transform of its own; false when it cannot.
+    virtual bool paintAt(QPainter*, QPointF) { return false; }
 
 protected:
     // Asks for the item to be drawn again, on the scene or in its flat layer.
@@ -110,6 +115,7 @@ public:
     bool border() const { return m_border; }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    bool paintAt(QPainter* painter, QPointF at) override;
 
 private:
     QPixmap m_picture;
@@ -134,11 +140,26 @@ public:
     void setBackground(std::optional<QColor> colour);
     std::optional<QColor> background() const { return m_background; }
     void setAlignment(Qt::Alignment alignment);
+    Qt::Alignment alignment() const { return m_alignment; }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    // The text laid out as drawText() lays it out in the box (wrapped at the
+    // box's width, lines on whole pixels, aligned, clipped to the box when it
+    // reaches out), kept until the text, font, alignment or box change: a
+    // label drawn again and again (the coordinate line, at every walking
+    // tick) is shaped and broken into lines once per change.
+    struct Layout {
+        QSizeF box;
+        int dpi = 0;
+        std::vector<QGlyphRun> runs; // placed relative to the box
+        bool clip = false;
+    };
+    const Layout& layout(const QPaintDevice* device) const;
+
     QString m_text;
+    mutable std::optional<Layout> m_layout;
     // Made on first use: the default font needs the font database, which a
     // screen whose labels show no text (the start menu) need not wait for.
     mutable std::optional<QFont> m_font;

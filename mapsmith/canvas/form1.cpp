@@ -13,6 +13,7 @@
 #include "common/mapfile.h"
 #include "common/paths.h"
 #include "common/pictures.h"
+#include "common/readahead.h"
 #include "common/timer.h"
 
 #include <QCloseEvent>
@@ -88,18 +89,26 @@ void Form1::buildGrid(const std::function<void(int)>& progress)
 {
     const QString backgroundPath = common::dataPath(u"\\pic\\2.jpg");
     const QString thingPath = common::dataPath(u"\\thi\\0.gif");
-    common::PictureReads reads;
+    // Cell i's pictures are read 2 i and 2 i + 1, all of them ahead while the
+    // cells are made in order; a cell whose picture fails still fails there.
+    std::vector<QString> paths;
+    paths.reserve(2 * common::MapCellCount);
+    for (int i = 0; i < common::MapCellCount; ++i) {
+        paths.push_back(backgroundPath);
+        paths.push_back(thingPath);
+    }
+    common::PictureReadAhead reads(std::move(paths));
     m_marks.reserve(common::MapCellCount);
     common::CellGrid grid
         = common::buildCellGrid(*stage, [&](int i, common::Sprite& background, common::Sprite& thing) {
               const QString index = QString::number(i);
-              background.loadPictureOrFail(backgroundPath, reads);
+              background.setPicture(reads.takeOrFail(2 * i));
               background.Tag = QStringLiteral("2");
               background.setToolTip(index);
               background.onClick = [this, i] { Image1_Click(i); };
 
               thing.Tag = QStringLiteral("0");
-              thing.loadPictureOrFail(thingPath, reads);
+              thing.setPicture(reads.takeOrFail(2 * i + 1));
               thing.setToolTip(index);
               thing.onClick = [this, i] { Image2_Click(i); };
 

@@ -3,13 +3,16 @@
 #include "splash/progress.h"
 
 #include "common/errors.h"
+#include "common/mapfile.h"
 #include "common/stage.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRegion>
+#include <QScreen>
 
+#include <chrono>
 #include <cmath>
 
 using common::px;
@@ -23,6 +26,12 @@ void setBackground(QLabel* label, const QColor& colour)
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, colour);
     label->setPalette(palette);
+}
+
+qint64 steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 } // namespace
 
@@ -63,19 +72,36 @@ void Form3::Form_Click()
         common::guarded([this] { m_onClick(); });
 }
 
+double Form3::frameMs() const
+{
+    const QScreen* shownOn = screen();
+    const double rate = shownOn ? shownOn->refreshRate() : 0;
+    return rate > 0 ? 1000.0 / rate : 1000.0 / 60;
+}
+
 void Form3::showProgress(int n)
 {
     const ProgressLook look = progressLook(n);
-    const QRect barBefore = Label1->geometry();
+    if (!m_lastFrameMs)
+        m_barShown = Label1->geometry();
     Label1->resize(common::pixels(look.barWidthTwips), Label1->height());
     Label2->setText(look.caption);
     if (look.barColour)
         setBackground(Label1, *look.barColour);
-    // Only the bar (as wide as it was or is now) and the caption change;
-    // the rest of the frame, its border included, is on the screen already.
-    // One rectangle around both: under X each rectangle of a repaint is a
-    // request of its own to the server.
-    Frame1->repaint(barBefore.united(Label1->geometry()).united(Label2->geometry()));
+
+    // Drawn at once, each step was a round trip to the X server before the
+    // next cell; nobody sees more than one state per display frame.
+    const qint64 now = m_frameClock ? m_frameClock() : steadyMs();
+    const bool last = n >= common::MapCellCount;
+    if (!last && m_lastFrameMs && now - *m_lastFrameMs < frameMs())
+        return;
+    m_lastFrameMs = now;
+    // Only the bar (as wide as it was when last drawn, or is now) and the
+    // caption change; the rest of the frame, its border included, is on the
+    // screen already. One rectangle around both: under X each rectangle of a
+    // repaint is a request of its own to the server.
+    Frame1->repaint(m_barShown.united(Label1->geometry()).united(Label2->geometry()));
+    m_barShown = Label1->geometry();
 }
 
 void Form3::mousePressEvent(QMouseEvent* event)

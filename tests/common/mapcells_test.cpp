@@ -75,3 +75,66 @@ TEST(MapCells, UnsafeIdsInAMapFileReachNoPicture)
         EXPECT_EQ(grid.ImageII[k]->picture().height(), heightFor(probes[k].thing, true));
     }
 }
+
+// The pictures are read ahead on other threads while the cells take them in
+// order: a picture that fails in the middle of the map leaves only its own
+// cell with the picture it had, every cell after it gets its own, and the
+// skips are told in the cells' order. The first picture is a large one, slow
+// to decode next to the small ones, so later pictures are likely ready first.
+TEST(MapCells, AFailingPictureInTheMiddleLeavesOnlyItsOwnCell)
+{
+    testing_support::DataTree tree;
+    for (int id = 1; id <= 30; ++id)
+        tree.writePicture(QStringLiteral("bases/pic/%1.jpg").arg(id), 32, 10 + id);
+    tree.writePicture("bases/pic/99.jpg", 1600, 1600);
+    for (int id = 0; id <= 30; ++id)
+        tree.writePicture(QStringLiteral("bases/thi/-%1.gif").arg(id), 32, 10 + id);
+    tree.writePicture("bases/thi/0.gif", 32, 9);
+    tree.write("bases/pic/13.jpg", "damaged");
+    tree.write("bases/thi/-17.gif", "GIF89a");
+
+    // Cell k: background 1 + k % 30, thing -(k % 31); cell 0's background is
+    // the large picture; cells 12, 42, ... name the damaged background,
+    // 200 a missing one; things -17 are damaged.
+    std::vector<std::pair<QString, QString>> cells;
+    for (int k = 0; k < common::MapCellCount; ++k)
+        cells.push_back({QString::number(1 + k % 30), k % 31 ? QStringLiteral("-%1").arg(k % 31) : QStringLiteral("0")});
+    cells[0].first = QStringLiteral("99");
+    cells[200].first = QStringLiteral("31");
+    tree.write("map.txt", testing_support::quotedMap(cells));
+
+    testing_support::LogCapture log(QStringLiteral("common.mapcells.debug=true"));
+    testing_support::MarkedCells grid;
+    common::loadMapIntoCells(tree.path("map.txt"), grid.ImageI, grid.ImageII, {u"\\bases\\pic\\", u"\\bases\\thi\\"});
+
+    QStringList skipped;
+    for (int k = 0; k < common::MapCellCount; ++k) {
+        SCOPED_TRACE(k);
+        const int background = cells[std::size_t(k)].first.toInt();
+        const int thing = -cells[std::size_t(k)].second.toInt();
+        EXPECT_EQ(grid.ImageI[std::size_t(k)]->Tag, cells[std::size_t(k)].first);
+        EXPECT_EQ(grid.ImageII[std::size_t(k)]->Tag, cells[std::size_t(k)].second);
+        const bool backgroundFails = background == 13 || background == 31;
+        const int backgroundHeight = background == 99 ? 1600 : 10 + background;
+        EXPECT_EQ(grid.ImageI[std::size_t(k)]->picture().height(),
+                  backgroundFails ? testing_support::MarkedCells::MarkerHeight : backgroundHeight);
+        EXPECT_EQ(grid.ImageII[std::size_t(k)]->picture().height(),
+                  thing == 17 ? testing_support::MarkedCells::MarkerHeight : thing == 0 ? 9 : 10 + thing);
+        if (backgroundFails)
+            skipped << QStringLiteral("cell %1: ").arg(k) + (background == 13 ? "13.jpg" : "31.jpg");
+        if (thing == 17)
+            skipped << QStringLiteral("cell %1: ").arg(k) + "-17.gif";
+    }
+    // Told in the cells' order, each naming its file.
+    QStringList told;
+    for (const QString& message : log.messages())
+        if (message.startsWith(QStringLiteral("common.mapcells: cell ")))
+            told << message;
+    ASSERT_EQ(told.size(), skipped.size());
+    for (int i = 0; i < told.size(); ++i) {
+        const QString expected = skipped[i];
+        EXPECT_TRUE(told[i].startsWith(QStringLiteral("common.mapcells: ") + expected.section(QLatin1Char(':'), 0, 0) + ":"))
+            << told[i].toStdString();
+        EXPECT_TRUE(told[i].contains(expected.section(QStringLiteral(": "), 1))) << told[i].toStdString();
+    }
+}

@@ -4,11 +4,16 @@
 #include "module1.h"
 #include "splash/progress.h"
 
+#include "common/twips.h"
+
 #include <QBackingStore>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+
+#include <cmath>
+#include <functional>
 
 using namespace mapsmith;
 using namespace mapsmith_testing;
@@ -97,27 +102,106 @@ TEST(Splash, BarWidthCaptionAndColourFollowTheCount)
     EXPECT_EQ(splash.Frame1->childAt(splash.Label2->geometry().center()), splash.Label2);
 }
 
-// What each progress step puts on the screen at once (the window's backing
-// store, without waiting for the event loop) is what a fresh paint of the
-// whole splash shows: the step repaints only the bar and the caption, so a
-// part it left out would show the step before. Steps back as well as forward.
+// The splash's frame as it is on the screen now (the window's backing store,
+// without waiting for the event loop).
+QImage frameOnScreen(Form3& splash)
+{
+    auto* shown = dynamic_cast<QImage*>(splash.backingStore()->paintDevice());
+    if (!shown)
+        return {};
+    return shown->copy(splash.Frame1->geometry()).convertToFormat(QImage::Format_RGB32);
+}
+
+// The same frame painted afresh from the splash's present values.
+QImage frameFresh(Form3& splash)
+{
+    return splash.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(splash.Frame1->geometry());
+}
+
+struct FakeFrameClock {
+    qint64 ms = 1000;
+    std::function<qint64()> clock()
+    {
+        return [this] { return ms; };
+    }
+};
+
+// What a progress step that is drawn puts on the screen at once is what a
+// fresh paint of the whole splash shows: the step repaints only the bar and
+// the caption, so a part it left out would show an earlier step. Each step
+// here comes a display frame after the one before, so each is drawn. Steps
+// back as well as forward.
 TEST(Splash, EveryProgressStepReachesTheScreenWhole)
 {
     testing_support::DataTree tree;
     Editor editor;
     Form3& splash = editor.splash();
+    FakeFrameClock time;
+    splash.setFrameClock(time.clock());
     splash.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
     testing_support::processEvents();
     for (const int n : {1, 2, 3, 100, 101, 447, 448, 450, 449, 7, 1}) {
         SCOPED_TRACE(n);
+        time.ms += qint64(std::ceil(splash.frameMs()));
         splash.showProgress(n);
-        auto* shown = dynamic_cast<QImage*>(splash.backingStore()->paintDevice());
-        ASSERT_NE(shown, nullptr);
-        const QRect frame = splash.Frame1->geometry();
-        const QImage fresh = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(shown->copy(frame).convertToFormat(QImage::Format_RGB32), fresh.copy(frame));
+        const QImage shown = frameOnScreen(splash);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown, frameFresh(splash));
     }
+}
+
+// Steps that come within one display frame of the last one drawn set their
+// values all the same, but leave the screen as it was; the first step a
+// frame later draws the state it sets (whatever came between); the last step
+// of the build is drawn even within the frame.
+TEST(Splash, ProgressReachesTheScreenAtMostOncePerFrameAndAlwaysAtTheEnd)
+{
+    testing_support::DataTree tree;
+    Editor editor;
+    Form3& splash = editor.splash();
+    FakeFrameClock time;
+    splash.setFrameClock(time.clock());
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    testing_support::processEvents();
+    const qint64 frame = qint64(std::ceil(splash.frameMs()));
+    ASSERT_GT(frame, 1);
+
+    splash.showProgress(1); // the first step is drawn
+    const QImage first = frameOnScreen(splash);
+    EXPECT_EQ(first, frameFresh(splash));
+
+    // Within the same frame: values set, nothing drawn.
+    for (int n = 2; n <= 40; ++n) {
+        SCOPED_TRACE(n);
+        if (n == 2)
+            time.ms += frame - 1;
+        splash.showProgress(n);
+        const ProgressLook look = progressLook(n);
+        EXPECT_EQ(splash.Label2->text(), look.caption);
+        EXPECT_EQ(splash.Label1->width(), common::pixels(look.barWidthTwips));
+        EXPECT_EQ(barColour(splash), *look.barColour);
+        EXPECT_EQ(frameOnScreen(splash), first);
+    }
+    EXPECT_NE(frameFresh(splash), first); // the values did change
+
+    // A frame after the last drawing: the step draws what is set now.
+    time.ms += 1;
+    splash.showProgress(300);
+    const QImage later = frameOnScreen(splash);
+    EXPECT_EQ(later, frameFresh(splash));
+    EXPECT_NE(later, first);
+
+    // Within that frame again, and a step back: still the frame of 300;
+    // then the last step, at once.
+    splash.showProgress(299);
+    splash.showProgress(449);
+    EXPECT_EQ(frameOnScreen(splash), later);
+    splash.showProgress(450);
+    EXPECT_EQ(splash.Label2->text(), QStringLiteral("450/449"));
+    EXPECT_EQ(frameOnScreen(splash), frameFresh(splash));
+    EXPECT_NE(frameOnScreen(splash), later);
 }
 
 class SplashClick : public EditorTest { };

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 namespace testing_support {
 
 QString sourceDataDir()
@@ -115,6 +117,8 @@ FatalRecorder::~FatalRecorder()
 
 namespace {
 LogCapture* s_capture = nullptr;
+// Picture decoders may warn from the threads that read pictures ahead.
+std::mutex s_captureMutex;
 }
 
 LogCapture::LogCapture(const QString& rule)
@@ -133,6 +137,7 @@ LogCapture::~LogCapture()
 
 bool LogCapture::has(std::initializer_list<QString> texts) const
 {
+    std::lock_guard lock(s_captureMutex);
     for (const QString& message : m_messages) {
         bool all = true;
         for (const QString& text : texts)
@@ -145,6 +150,7 @@ bool LogCapture::has(std::initializer_list<QString> texts) const
 
 void LogCapture::handler(QtMsgType, const QMessageLogContext& context, const QString& message)
 {
+    std::lock_guard lock(s_captureMutex);
     if (s_capture)
         s_capture->m_messages.append(QString::fromLatin1(context.category ? context.category : "")
                                      + QStringLiteral(": ") + message);

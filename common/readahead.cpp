@@ -1,0 +1,180 @@
+#include "common/readahead.h"
+
+#include "common/pictures.h"
+
+#include <QHash>
+#include <QImage>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace common {
+
+struct PictureReadAhead::Shared {
+    struct Result {
+        bool done = false;
+        bool exists = false;
+        // The item whose decoding this one's contents share (its own index
+        // when it decoded them itself); -1 when nothing was read.
+        int decodedBy = -1;
+        std::optional<QImage> image;
+    };
+
+    explicit Shared(std::vector<QString> list)
+        : paths(std::move(list))
+        , results(paths.size())
+    {
+    }
+
+    // Reads and decodes the next item no one has started; false when none is left.
+    bool runNext();
+    void run(int i);
+    // The worker's loop on a pool thread.
+    void work();
+    // Until item i is done; meanwhile this thread reads and decodes what no
+    // worker has started, rather than sleep while a worker may be waiting
+    // for a core.
+    void waitFor(int i);
+
+    const std::vector<QString> paths;
+    std::vector<Result> results; // an item's result is only written before it is done
+
+    std::atomic<int> next{0};
+    std::atomic<bool> cancelled{false};
+    // Standard rather than Qt's: thread checkers see through these.
+    std::mutex mutex;
+    std::condition_variable changed;
+    QHash<QByteArray, int> firstWith; // contents -> the item that decodes them
+    int working = 0;                  // workers inside their loop
+};
+
+bool PictureReadAhead::Shared::runNext()
+{
+    const int i = next.fetch_add(1);
+    if (i >= int(paths.size()))
+        return false;
+    run(i);
+    return true;
+}
+
+void PictureReadAhead::Shared::run(int i)
+{
+    Result result;
+    const QString& path = paths[std::size_t(i)];
+    if (!path.isEmpty()) {
+        PictureFileBytes file = readPictureFileBytes(path);
+        result.exists = file.exists;
+        if (file.read) {
+            const QByteArray key = pictureContentKey(path, file.bytes);
+            {
+                std::lock_guard lock(mutex);
+                result.decodedBy = firstWith.value(key, i);
+                if (result.decodedBy == i)
+                    firstWith.insert(key, i);
+            }
+            if (result.decodedBy == i) {
+                result.image = decodePictureBytes(path, file.bytes);
+                // The form a shown picture with transparency takes; converted
+                // here, the showing thread only wraps it.
+                if (result.image && result.image->hasAlphaChannel())
+                    result.image->convertTo(QImage::Format_ARGB32_Premultiplied);
+            }
+        }
+    }
+    std::lock_guard lock(mutex);
+    Result& slot = results[std::size_t(i)];
+    slot = std::move(result);
+    slot.done = true;
+    changed.notify_all();
+}
+
+void PictureReadAhead::Shared::work()
+{
+    {
+        std::lock_guard lock(mutex);
+        if (cancelled)
+            return;
+        ++working;
+    }
+    while (!cancelled && runNext()) {
+    }
+    std::lock_guard lock(mutex);
+    --working;
+    changed.notify_all();
+}
+
+void PictureReadAhead::Shared::waitFor(int i)
+{
+    std::unique_lock lock(mutex);
+    while (!results[std::size_t(i)].done) {
+        if (next.load() < int(paths.size())) {
+            lock.unlock();
+            runNext();
+            lock.lock();
+        } else {
+            changed.wait(lock);
+        }
+    }
+}
+
+PictureReadAhead::PictureReadAhead(std::vector<QString> paths)
+    : m_shared(std::make_shared<Shared>(std::move(paths)))
+    , m_pixmaps(m_shared->paths.size())
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int workers = std::min(pool->maxThreadCount(), size());
+    for (int w = 0; w < workers; ++w)
+        pool->start([shared = m_shared] { shared->work(); });
+}
+
+PictureReadAhead::~PictureReadAhead()
+{
+    // Workers that have not started find the flag and leave at once; those
+    // under way finish the file in hand.
+    m_shared->cancelled = true;
+    std::unique_lock lock(m_shared->mutex);
+    m_shared->changed.wait(lock, [this] { return m_shared->working == 0; });
+}
+
+int PictureReadAhead::size() const
+{
+    return int(m_shared->paths.size());
+}
+
+const QString& PictureReadAhead::path(int i) const
+{
+    return m_shared->paths[std::size_t(i)];
+}
+
+std::optional<QPixmap> PictureReadAhead::take(int i)
+{
+    Shared& shared = *m_shared;
+    shared.waitFor(i);
+    const int by = shared.results[std::size_t(i)].decodedBy;
+    if (by < 0)
+        return std::nullopt;
+    std::optional<QPixmap>& picture = m_pixmaps[std::size_t(by)];
+    if (!picture) {
+        shared.waitFor(by);
+        // Done, so no worker touches it any more.
+        std::optional<QImage>& image = shared.results[std::size_t(by)].image;
+        if (!image)
+            return std::nullopt;
+        picture = QPixmap::fromImage(std::move(*image));
+        image = QImage(); // the picture holds the pixels now
+    }
+    return picture;
+}
+
+QPixmap PictureReadAhead::takeOrFail(int i)
+{
+    auto picture = take(i);
+    if (!picture)
+        failPictureRead(m_shared->paths[std::size_t(i)], m_shared->results[std::size_t(i)].exists);
+    return *picture;
+}
+
+} // namespace common
