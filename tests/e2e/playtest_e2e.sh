@@ -13,8 +13,9 @@ set -u
 editor=$1
 tool=$2
 shipped_map=$3
-# Wide enough for the canvas and the game side by side.
-readonly START_SIZE=2400x1300
+# Wide enough for the canvas and the game side by side; tall enough for
+# the canvas, the tool window below it and the check window below that.
+readonly START_SIZE=2400x1400
 source "$(dirname "$0")/x11_session.sh"
 require_x_tools
 
