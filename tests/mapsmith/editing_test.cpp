@@ -19,16 +19,6 @@ using namespace mapsmith_testing;
 
 namespace {
 
-// A mouse event on the stage's viewport, sent the way the window system
-// delivers it (position, the button that changed, the buttons held).
-void send(common::Stage* stage, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
-          Qt::KeyboardModifiers modifiers = {})
-{
-    QWidget* viewport = stage->viewport();
-    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, modifiers);
-    QApplication::sendEvent(viewport, &event);
-}
-
 QPoint cellPoint(const Form1& canvas, int i, QPoint inside = {16, 16})
 {
     return viewportPoint(canvas.stage, canvas.Image2[std::size_t(i)], inside);

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -41,6 +42,16 @@ inline unsigned backgroundColour(int k)
 inline unsigned thingColour(int k)
 {
     return 0x800020u + unsigned(k) * 0x050301u;
+}
+
+// A mouse event on the stage's viewport, sent the way the window system
+// delivers it (position, the button that changed, the buttons held).
+inline void send(common::Stage* stage, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+                 Qt::KeyboardModifiers modifiers = {})
+{
+    QWidget* viewport = stage->viewport();
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, modifiers);
+    QApplication::sendEvent(viewport, &event);
 }
 
 // An editor data tree: pic/1..backgrounds.jpg, thi/0.gif, thi/-1..-things.gif

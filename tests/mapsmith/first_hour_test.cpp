@@ -35,14 +35,6 @@ using namespace mapsmith_testing;
 
 namespace {
 
-void send(common::Stage* stage, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
-          Qt::KeyboardModifiers modifiers = {})
-{
-    QWidget* viewport = stage->viewport();
-    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, modifiers);
-    QApplication::sendEvent(viewport, &event);
-}
-
 void shiftClick(common::Stage* stage, QPoint at)
 {
     send(stage, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);

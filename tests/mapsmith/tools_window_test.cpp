@@ -29,14 +29,6 @@ using namespace mapsmith_testing;
 
 namespace {
 
-void send(common::Stage* stage, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
-          Qt::KeyboardModifiers modifiers = {})
-{
-    QWidget* viewport = stage->viewport();
-    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, modifiers);
-    QApplication::sendEvent(viewport, &event);
-}
-
 void type(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 {
     QApplication::setActiveWindow(window);
