@@ -24,14 +24,6 @@ QPoint cellPoint(const Form1& canvas, int i, QPoint inside = {16, 16})
     return viewportPoint(canvas.stage, canvas.Image2[std::size_t(i)], inside);
 }
 
-// A key as the user types it into the window: the window is the active one,
-// so its shortcuts are live.
-void type(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    QApplication::setActiveWindow(window);
-    QTest::keyClick(window, key, modifiers);
-}
-
 class Editing : public EditorTest {
 protected:
     void SetUp() override

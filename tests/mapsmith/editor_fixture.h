@@ -44,6 +44,14 @@ inline unsigned thingColour(int k)
     return 0x800020u + unsigned(k) * 0x050301u;
 }
 
+// A key as the user types it into the window: the window is the active one,
+// so its shortcuts are live.
+inline void type(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QApplication::setActiveWindow(window);
+    QTest::keyClick(window, key, modifiers);
+}
+
 // A mouse event on the stage's viewport, sent the way the window system
 // delivers it (position, the button that changed, the buttons held).
 inline void send(common::Stage* stage, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,

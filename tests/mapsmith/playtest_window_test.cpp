@@ -22,12 +22,6 @@ using namespace mapsmith_testing;
 
 namespace {
 
-void type(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-{
-    QApplication::setActiveWindow(window);
-    QTest::keyClick(window, key, modifiers);
-}
-
 void moveTo(common::Stage* stage, QPoint at)
 {
     QMouseEvent move(QEvent::MouseMove, at, stage->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});

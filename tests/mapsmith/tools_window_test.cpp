@@ -29,12 +29,6 @@ using namespace mapsmith_testing;
 
 namespace {
 
-void type(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-{
-    QApplication::setActiveWindow(window);
-    QTest::keyClick(window, key, modifiers);
-}
-
 class ToolsWindow : public EditorTest {
 protected:
     void SetUp() override
