@@ -23,8 +23,9 @@ struct PictureReadAhead::Shared {
         std::optional<QImage> image;
     };
 
-    explicit Shared(std::vector<QString> list)
+    Shared(std::vector<QString> list, bool share)
         : paths(std::move(list))
+        , shareEqualContents(share)
         , results(paths.size())
     {
     }
@@ -40,9 +41,15 @@ struct PictureReadAhead::Shared {
     void waitFor(int i);
 
     const std::vector<QString> paths;
+    const bool shareEqualContents;
     std::vector<Result> results; // an item's result is only written before it is done
 
+    // Workers stay at most this many pictures ahead of the taker, so that a
+    // long list (a palette of thousands) never holds all its pictures at once.
+    static constexpr int Ahead = 256;
+
     std::atomic<int> next{0};
+    std::atomic<int> taken{0}; // pictures before this one have been taken
     std::atomic<bool> cancelled{false};
     // Standard rather than Qt's: thread checkers see through these.
     std::mutex mutex;
@@ -68,8 +75,9 @@ void PictureReadAhead::Shared::run(int i)
         PictureFileBytes file = readPictureFileBytes(path);
         result.exists = file.exists;
         if (file.read) {
-            const QByteArray key = pictureContentKey(path, file.bytes);
-            {
+            result.decodedBy = i;
+            if (shareEqualContents) {
+                const QByteArray key = pictureContentKey(path, file.bytes);
                 std::lock_guard lock(mutex);
                 result.decodedBy = firstWith.value(key, i);
                 if (result.decodedBy == i)
@@ -99,7 +107,13 @@ void PictureReadAhead::Shared::work()
             return;
         ++working;
     }
-    while (!cancelled && runNext()) {
+    for (;;) {
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [this] { return cancelled || next.load() < taken.load() + Ahead; });
+        }
+        if (cancelled || !runNext())
+            break;
     }
     std::lock_guard lock(mutex);
     --working;
@@ -120,8 +134,8 @@ void PictureReadAhead::Shared::waitFor(int i)
     }
 }
 
-PictureReadAhead::PictureReadAhead(std::vector<QString> paths)
-    : m_shared(std::make_shared<Shared>(std::move(paths)))
+PictureReadAhead::PictureReadAhead(std::vector<QString> paths, Sharing sharing)
+    : m_shared(std::make_shared<Shared>(std::move(paths), sharing == Sharing::EqualContents))
     , m_pixmaps(m_shared->paths.size())
 {
     QThreadPool* pool = QThreadPool::globalInstance();
@@ -134,8 +148,9 @@ PictureReadAhead::~PictureReadAhead()
 {
     // Workers that have not started find the flag and leave at once; those
     // under way finish the file in hand.
-    m_shared->cancelled = true;
     std::unique_lock lock(m_shared->mutex);
+    m_shared->cancelled = true;
+    m_shared->changed.notify_all(); // workers held back by the distance
     m_shared->changed.wait(lock, [this] { return m_shared->working == 0; });
 }
 
@@ -153,6 +168,16 @@ std::optional<QPixmap> PictureReadAhead::take(int i)
 {
     Shared& shared = *m_shared;
     shared.waitFor(i);
+    const int before = shared.taken.load();
+    if (i + 1 > before) {
+        shared.taken = i + 1;
+        // A worker may be held back by the distance only when the reads had
+        // gone that far ahead; next never goes back, so no wake-up is missed.
+        if (shared.next.load() >= before + Shared::Ahead) {
+            std::lock_guard lock(shared.mutex);
+            shared.changed.notify_all();
+        }
+    }
     const int by = shared.results[std::size_t(i)].decodedBy;
     if (by < 0)
         return std::nullopt;

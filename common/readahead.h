@@ -12,7 +12,7 @@
 // has started, so a busy pool never holds the build up.
 //
 // As with PictureReads, every file is read, and files of equal contents are
-// decoded once and share one picture. Failures come out where they belong:
+// decoded once and share one picture (unless told not to compare them). Failures come out where they belong:
 // taking picture i gives its outcome, picture or failure, whatever the
 // pictures after it. Nothing outlives the object; destroying it (a build
 // abandoned at a failing cell) stops the reads not yet started and waits for
@@ -28,8 +28,14 @@ namespace common {
 
 class PictureReadAhead {
 public:
+    // Whether files of equal contents share one decoding. Sharing keeps each
+    // decoded file's bytes until the object goes, to compare: right for the
+    // cells of a map (900 files, a few dozen contents), not for a palette of
+    // thousands of different pictures.
+    enum class Sharing { EqualContents, None };
+
     // An empty path reads nothing (its take gives nothing). Reading starts at once.
-    explicit PictureReadAhead(std::vector<QString> paths);
+    explicit PictureReadAhead(std::vector<QString> paths, Sharing sharing = Sharing::EqualContents);
     ~PictureReadAhead();
     PictureReadAhead(const PictureReadAhead&) = delete;
     PictureReadAhead& operator=(const PictureReadAhead&) = delete;

@@ -11,6 +11,7 @@
 #include "common/errors.h"
 #include "common/paths.h"
 #include "common/pictures.h"
+#include "common/readahead.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -199,12 +200,23 @@ void Form2::Form_Load()
     showPaletteLabels();
 
     // Each entry shows the picture of its file (background entry 0 has none);
-    // a picture that cannot be read fails the build.
-    for (const Layer palette : {Layer::Background, Layer::Thing}) {
-        for (int k = 0; k < m_palettes.size(palette); ++k) {
-            const QString file = m_palettes.file(palette, k).value_or(QString());
+    // a picture that cannot be read fails the build, the first one in the
+    // palettes' order. The files are read and decoded ahead on every core
+    // while the entries are filled in that order. Palette pictures are all
+    // different files, so nothing is compared for sharing.
+    constexpr Layer palettes[] = {Layer::Background, Layer::Thing};
+    std::vector<QString> files;
+    for (const Layer palette : palettes) {
+        for (int k = 0; k < m_palettes.size(palette); ++k)
+            files.push_back(m_palettes.file(palette, k).value_or(QString()));
+    }
+    common::PictureReadAhead reads(std::move(files), common::PictureReadAhead::Sharing::None);
+    int next = 0;
+    for (const Layer palette : palettes) {
+        for (int k = 0; k < m_palettes.size(palette); ++k, ++next) {
+            const QString& file = reads.path(next);
             if (!file.isEmpty())
-                view(palette).loadEntry(k, file);
+                view(palette).setEntry(k, file, reads.takeOrFail(next));
             showEntry(palette, k, false);
         }
     }

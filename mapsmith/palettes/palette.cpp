@@ -143,6 +143,15 @@ void Palette::loadEntry(int k, const QString& path)
     sprite->Tag = path;
 }
 
+void Palette::setEntry(int k, const QString& path, const QPixmap& picture)
+{
+    common::Sprite* sprite = entry(k);
+    if (!sprite)
+        return;
+    sprite->setPicture(picture);
+    sprite->Tag = path;
+}
+
 common::Sprite* Palette::entry(int k) const
 {
     if (k < 0 || k >= int(m_entries.size()))

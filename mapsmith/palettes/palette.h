@@ -40,6 +40,8 @@ public:
     // Entry k with the picture read from path, which becomes its tag
     // (throws GameError when the picture cannot be read).
     void loadEntry(int k, const QString& path);
+    // The same with the picture already read from path.
+    void setEntry(int k, const QString& path, const QPixmap& picture);
 
     // Entry k, or null when the palette has none of that index.
     common::Sprite* entry(int k) const;

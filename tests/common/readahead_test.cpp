@@ -131,4 +131,43 @@ TEST(PictureReadAhead, EqualContentsShareOnePicture)
     EXPECT_EQ(taken[0].toImage(), common::readPictureOrFail(tree.path("a.gif")).toImage());
 }
 
+// Told not to compare contents, every file is a picture of its own, each
+// equal to that file read alone.
+TEST(PictureReadAhead, WithoutSharingEveryFileIsDecodedForItself)
+{
+    DataTree tree;
+    tree.writePicture("a.gif", 32, 32, 0x0000ff);
+    tree.write("c.gif", bytesOf(tree, "a.gif"));
+    const std::vector<QString> paths = {tree.path("a.gif"), tree.path("c.gif"), tree.path("a.gif")};
+    common::PictureReadAhead reads(paths, common::PictureReadAhead::Sharing::None);
+    std::vector<QPixmap> taken;
+    for (int i = 0; i < reads.size(); ++i)
+        taken.push_back(reads.takeOrFail(i));
+    EXPECT_NE(taken[0].cacheKey(), taken[1].cacheKey());
+    EXPECT_NE(taken[0].cacheKey(), taken[2].cacheKey()) << "the same file read twice";
+    for (const QPixmap& picture : taken)
+        EXPECT_EQ(picture.toImage(), common::readPictureOrFail(tree.path("a.gif")).toImage());
+}
+
+// A list far longer than the reads may run ahead of the taker (a palette of
+// thousands): the workers wait for the taker and go on, every take right.
+TEST(PictureReadAhead, ALongListIsReadAheadOnlyAsFarAsItIsTaken)
+{
+    DataTree tree;
+    const unsigned colours[] = {0x0000ff, 0x00ff00, 0xff0000};
+    std::vector<QString> files;
+    for (const unsigned colour : colours) {
+        files.push_back(tree.path(QStringLiteral("%1.gif").arg(colour)));
+        tree.writePicture(QStringLiteral("%1.gif").arg(colour), 32, 32, colour);
+    }
+    std::vector<QString> paths;
+    for (int i = 0; i < 3000; ++i)
+        paths.push_back(files[std::size_t(i % 3)]);
+    for (const auto sharing : {common::PictureReadAhead::Sharing::None, common::PictureReadAhead::Sharing::EqualContents}) {
+        common::PictureReadAhead reads(paths, sharing);
+        for (int i = 0; i < reads.size(); ++i)
+            ASSERT_EQ(outcome(reads, i), colours[i % 3]) << i;
+    }
+}
+
 } // namespace
