@@ -1,6 +1,7 @@
 #include "common/pictures.h"
 
 #include "common/errors.h"
+#include "common/gifdecode.h"
 #include "common/regularfile.h"
 
 #include <QBuffer>
@@ -88,12 +89,19 @@ std::optional<QImage> decodeWith(QBuffer& buffer, const QByteArray& format)
 
 std::optional<QImage> decodeBytes(const QString& path, QByteArray& bytes)
 {
+    const QByteArray suffix = suffixOf(path);
+    // The common case, a plain GIF under its own name, without Qt's reader
+    // (common/gifdecode.h says why); whatever it declines goes the usual way.
+    if (suffix == "gif") {
+        if (auto image = decodePlainGif(bytes, maxPictureSide))
+            return image;
+    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     // The file name's suffix picks the decoder first, as it would for the
     // file itself; when that decoder cannot read the bytes, their contents
     // choose one (a PNG saved under a .gif name is still a picture).
-    if (auto image = decodeWith(buffer, suffixOf(path)))
+    if (auto image = decodeWith(buffer, suffix))
         return image;
     buffer.seek(0);
     return decodeWith(buffer, QByteArray());
