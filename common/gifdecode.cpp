@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace common {
@@ -44,23 +45,81 @@ bool endOfExtension(GifFileType* file)
     return next == nullptr;
 }
 
-// The rows of an interlaced image come in four passes: every eighth row
-// from 0, every eighth from 4, every fourth from 2, every second from 1.
-std::vector<int> rowOrder(int height, bool interlaced)
+// Walks the frame's compressed data (from its first sub-block's length
+// byte at `at`) without decoding it, and says whether it is clean: every
+// code one the decoder already knows or the one it is about to make, no
+// code but a clear after the table is full, exactly `pixels` pixels before
+// the end code, and the end code last in the data. giflib accepts some
+// damaged codes quietly and Qt's reader makes other pixels of them, so
+// only clean data is decoded here.
+bool compressedDataIsClean(const QByteArray& bytes, qsizetype at, int minCodeSize, qint64 pixels)
 {
-    std::vector<int> rows;
-    rows.reserve(size_t(height));
-    if (!interlaced) {
-        for (int y = 0; y < height; ++y)
-            rows.push_back(y);
-        return rows;
+    if (minCodeSize < 2 || minCodeSize > 8)
+        return false;
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    qsizetype blockEnd = at;
+    quint32 bits = 0;
+    int bitCount = 0;
+
+    constexpr int tableSize = 4096;
+    const int clear = 1 << minCodeSize;
+    const int end = clear + 1;
+    int next = clear + 2;
+    int width = minCodeSize + 1;
+    int previous = -1;
+    qint64 produced = 0;
+    // The length of each code's string: all the walk needs to count pixels.
+    std::array<quint16, tableSize> lengths;
+    for (int code = 0; code < clear; ++code)
+        lengths[size_t(code)] = 1;
+
+    for (;;) {
+        while (bitCount < width) {
+            if (at == blockEnd) {
+                // A zero-length block before the end code: data cut short.
+                if (at >= size || data[at] == 0)
+                    return false;
+                blockEnd = at + 1 + data[at];
+                ++at;
+                if (blockEnd > size)
+                    return false;
+            }
+            bits |= quint32(data[at++]) << bitCount;
+            bitCount += 8;
+        }
+        const int code = int(bits & ((1u << width) - 1));
+        bits >>= width;
+        bitCount -= width;
+
+        if (code == clear) {
+            next = clear + 2;
+            width = minCodeSize + 1;
+            previous = -1;
+            continue;
+        }
+        if (code == end) {
+            // Nothing may follow but the empty block that closes the data.
+            return produced == pixels && at == blockEnd && at < size && data[at] == 0;
+        }
+        if (previous < 0) {
+            if (code >= clear)
+                return false;
+            produced += 1;
+        } else {
+            if (code > next || next >= tableSize)
+                return false;
+            const int length = code == next ? lengths[size_t(previous)] + 1 : lengths[size_t(code)];
+            produced += length;
+            lengths[size_t(next)] = quint16(lengths[size_t(previous)] + 1);
+            ++next;
+            if (next == (1 << width) && width < 12)
+                ++width;
+        }
+        if (produced > pixels)
+            return false;
+        previous = code;
     }
-    constexpr std::array<std::pair<int, int>, 4> passes{{{0, 8}, {4, 8}, {2, 4}, {1, 2}}};
-    for (const auto& [start, step] : passes) {
-        for (int y = start; y < height; y += step)
-            rows.push_back(y);
-    }
-    return rows;
 }
 
 // Reads the image whose descriptor comes next into *image; false when
@@ -80,38 +139,66 @@ bool readImage(GifFileType* file, int transparentIndex, QImage* image)
     if (desc.Interlace && desc.Height < 5)
         return false;
     const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : file->SColorMap;
-    if (!map || map->ColorCount <= 0 || map->ColorCount > 256)
+    // A map read from a file holds a power of two colours, up to 256; the
+    // check below for pixels outside it relies on that.
+    if (!map || map->ColorCount <= 0 || map->ColorCount > 256 || (map->ColorCount & (map->ColorCount - 1)) != 0)
         return false;
     if (transparentIndex >= map->ColorCount)
         return false;
 
-    // Index to shown colour, and which indexes the map holds: a pixel
-    // outside the map is damage that Qt's reader treats its own way.
+    const int width = desc.Width;
+    const int height = desc.Height;
+    // giflib counts a run of pixels in an int.
+    if (qint64(width) * height > std::numeric_limits<int>::max())
+        return false;
+    // giflib has read the descriptor and the code size byte after it, and
+    // no further: the compressed data starts where the source stands.
+    const auto& source = *static_cast<const MemorySource*>(file->UserData);
+    if (source.position < 1
+        || !compressedDataIsClean(*source.bytes, source.position, uchar(source.bytes->at(source.position - 1)),
+                                  qint64(width) * height))
+        return false;
+
+    // The frame's indexes, rows in their places: an interlaced frame's rows
+    // come in four passes (every eighth row from 0, every eighth from 4,
+    // every fourth from 2, every second from 1), a plain frame's in one run.
+    std::vector<GifPixelType> indexes(size_t(width) * size_t(height));
+    if (desc.Interlace) {
+        constexpr std::array<std::pair<int, int>, 4> passes{{{0, 8}, {4, 8}, {2, 4}, {1, 2}}};
+        for (const auto& [first, step] : passes) {
+            for (int y = first; y < height; y += step) {
+                if (DGifGetLine(file, indexes.data() + size_t(y) * size_t(width), width) != GIF_OK)
+                    return false;
+            }
+        }
+    } else {
+        if (DGifGetLine(file, indexes.data(), width * height) != GIF_OK)
+            return false;
+    }
+
     std::array<QRgb, 256> colours{};
-    std::array<bool, 256> known{};
     for (int i = 0; i < map->ColorCount; ++i) {
         const GifColorType& c = map->Colors[i];
         colours[size_t(i)] = qRgba(c.Red, c.Green, c.Blue, i == transparentIndex ? 0 : 0xff);
-        known[size_t(i)] = true;
     }
-
     const QImage::Format format = transparentIndex >= 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    *image = QImage(desc.Width, desc.Height, format);
+    *image = QImage(width, height, format);
     if (image->isNull())
         return false;
-    std::vector<GifPixelType> line(size_t(desc.Width));
-    for (const int y : rowOrder(desc.Height, desc.Interlace)) {
-        if (DGifGetLine(file, line.data(), desc.Width) != GIF_OK)
-            return false;
+    // Every index's bits together: with a power-of-two map, some pixel lies
+    // outside the map exactly when they reach past its size. Such a pixel
+    // is damage, which Qt's reader treats its own way.
+    GifPixelType allBits = 0;
+    const GifPixelType* in = indexes.data();
+    for (int y = 0; y < height; ++y) {
         auto* out = reinterpret_cast<QRgb*>(image->scanLine(y));
-        for (int x = 0; x < desc.Width; ++x) {
-            const GifPixelType index = line[size_t(x)];
-            if (!known[index])
-                return false;
-            out[x] = colours[index];
+        for (int x = 0; x < width; ++x) {
+            allBits |= in[x];
+            out[x] = colours[in[x]];
         }
+        in += width;
     }
-    return true;
+    return allBits < map->ColorCount;
 }
 
 // Walks the file's records; false when declined.

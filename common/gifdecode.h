@@ -11,10 +11,11 @@
 // is what Qt's reader gives for such a file: 32-bit RGB (QImage::Format_RGB32)
 // without a transparent index, non-premultiplied ARGB (Format_ARGB32) with
 // one, the transparent index's own colour then kept at alpha 0. Anything
-// else (animations, partial frames, damaged or cut-short data, pixels or a
-// transparent index outside the colour map, interlaced frames of fewer than
-// five rows, which Qt's reader shows with some rows repeated) is declined,
-// and the caller decodes with Qt as before.
+// else (animations, partial frames, damaged or cut-short data, compressed
+// data with any code out of place, pixels or a transparent index outside
+// the colour map, interlaced frames of fewer than five rows, which Qt's
+// reader shows with some rows repeated) is declined, and the caller decodes
+// with Qt as before.
 #include <QByteArray>
 #include <QImage>
 

@@ -213,6 +213,7 @@ TEST(PlainGif, MadeUpGifsOfEveryKindDecodeAsQtDecodesThem)
         {"one transparent pixel", plain(1, 1, 1, true, 0), QImage::Format_ARGB32},
         {"odd size", plain(33, 17, 4, true, 3), QImage::Format_ARGB32},
         {"wide", plain(300, 2, 8), QImage::Format_RGB32},
+        {"large enough to fill the code table", plain(200, 150, 8, true, 7), QImage::Format_ARGB32},
         {"GIF87a", old, QImage::Format_RGB32},
         {"disposal to background", disposeToBackground, QImage::Format_ARGB32},
         {"transparent index no pixel uses", unusedTransparent, QImage::Format_ARGB32},
@@ -316,6 +317,41 @@ TEST(PlainGif, WhatIsNotPlainIsLeftToQtAndReadsAsBefore)
     // The plain bytes themselves are taken, right up to the allowed size.
     EXPECT_TRUE(common::decodePlainGif(good, MaxSide));
     EXPECT_TRUE(common::decodePlainGif(good, 24));
+}
+
+// Damage anywhere: every cut and every changed byte of a small interlaced
+// GIF with transparency is either declined or decoded exactly as Qt's
+// reader decodes it (and, under the sanitizers, read without a fault).
+TEST(PlainGif, CutOrChangedAnywhereIsDeclinedOrDecodedAsQtDoes)
+{
+    Gif gif = plain(12, 9, 3, true, 2);
+    gif.frames[0].interlaced = true;
+    const QByteArray good = gifOf(gif);
+    int taken = 0;
+    int declined = 0;
+    const auto check = [&](const QByteArray& bytes, const std::string& what) {
+        const auto direct = common::decodePlainGif(bytes, MaxSide);
+        if (!direct) {
+            ++declined;
+            return;
+        }
+        ++taken;
+        const QImage qt = qtReads(bytes);
+        EXPECT_EQ(direct->format(), qt.format()) << what;
+        EXPECT_EQ(*direct, qt) << what;
+    };
+    for (qsizetype length = 0; length < good.size(); ++length)
+        check(good.left(length), "cut at " + std::to_string(length));
+    for (qsizetype at = 0; at < good.size(); ++at) {
+        for (const uchar flip : {uchar(0x01), uchar(0x10), uchar(0x80), uchar(0xff)}) {
+            QByteArray changed = good;
+            changed[at] = char(uchar(changed[at]) ^ flip);
+            check(changed, "byte " + std::to_string(at) + " xor " + std::to_string(flip));
+        }
+    }
+    // Some changes leave a plain picture (a colour, say), most cuts do not.
+    EXPECT_GT(taken, 0);
+    EXPECT_GT(declined, 0);
 }
 
 } // namespace
