@@ -1,5 +1,8 @@
 #include "common/gifdecode.h"
 
+#include <QVarLengthArray>
+#include <QtEndian>
+
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -58,9 +61,25 @@ bool compressedDataIsClean(const QByteArray& bytes, qsizetype at, int minCodeSiz
         return false;
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     const qsizetype size = bytes.size();
-    qsizetype blockEnd = at;
-    quint32 bits = 0;
-    int bitCount = 0;
+
+    // The sub-blocks' contents in one run, with room after the end for the
+    // four-byte loads below.
+    constexpr qsizetype loadRoom = 4;
+    QVarLengthArray<uchar, 2048> stream;
+    for (;;) {
+        if (at >= size)
+            return false;
+        const qsizetype length = data[at++];
+        if (length == 0)
+            break;
+        if (length > size - at)
+            return false;
+        stream.append(data + at, length);
+        at += length;
+    }
+    const qint64 dataBits = qint64(stream.size()) * 8;
+    stream.resize(stream.size() + loadRoom);
+    std::fill(stream.end() - loadRoom, stream.end(), uchar(0));
 
     constexpr int tableSize = 4096;
     const int clear = 1 << minCodeSize;
@@ -69,28 +88,19 @@ bool compressedDataIsClean(const QByteArray& bytes, qsizetype at, int minCodeSiz
     int width = minCodeSize + 1;
     int previous = -1;
     qint64 produced = 0;
+    qint64 bit = 0;
     // The length of each code's string: all the walk needs to count pixels.
     std::array<quint16, tableSize> lengths;
-    for (int code = 0; code < clear; ++code)
-        lengths[size_t(code)] = 1;
+    std::fill(lengths.begin(), lengths.begin() + clear, quint16(1));
 
     for (;;) {
-        while (bitCount < width) {
-            if (at == blockEnd) {
-                // A zero-length block before the end code: data cut short.
-                if (at >= size || data[at] == 0)
-                    return false;
-                blockEnd = at + 1 + data[at];
-                ++at;
-                if (blockEnd > size)
-                    return false;
-            }
-            bits |= quint32(data[at++]) << bitCount;
-            bitCount += 8;
-        }
-        const int code = int(bits & ((1u << width) - 1));
-        bits >>= width;
-        bitCount -= width;
+        // Codes are packed from the low bits of each byte up; no code is
+        // wider than twelve bits, so four bytes from its first hold it.
+        if (bit + width > dataBits)
+            return false; // the data ends before the end code
+        const quint32 word = qFromLittleEndian<quint32>(stream.constData() + (bit >> 3));
+        const int code = int((word >> (bit & 7)) & ((1u << width) - 1));
+        bit += width;
 
         if (code == clear) {
             next = clear + 2;
@@ -99,8 +109,8 @@ bool compressedDataIsClean(const QByteArray& bytes, qsizetype at, int minCodeSiz
             continue;
         }
         if (code == end) {
-            // Nothing may follow but the empty block that closes the data.
-            return produced == pixels && at == blockEnd && at < size && data[at] == 0;
+            // Nothing may follow but the unused bits of its last byte.
+            return produced == pixels && (bit + 7) / 8 * 8 == dataBits;
         }
         if (previous < 0) {
             if (code >= clear)
@@ -109,8 +119,7 @@ bool compressedDataIsClean(const QByteArray& bytes, qsizetype at, int minCodeSiz
         } else {
             if (code > next || next >= tableSize)
                 return false;
-            const int length = code == next ? lengths[size_t(previous)] + 1 : lengths[size_t(code)];
-            produced += length;
+            produced += code == next ? lengths[size_t(previous)] + 1 : lengths[size_t(code)];
             lengths[size_t(next)] = quint16(lengths[size_t(previous)] + 1);
             ++next;
             if (next == (1 << width) && width < 12)
@@ -190,13 +199,14 @@ bool readImage(GifFileType* file, int transparentIndex, QImage* image)
     // is damage, which Qt's reader treats its own way.
     GifPixelType allBits = 0;
     const GifPixelType* in = indexes.data();
-    for (int y = 0; y < height; ++y) {
-        auto* out = reinterpret_cast<QRgb*>(image->scanLine(y));
+    uchar* line = image->bits();
+    const qsizetype lineBytes = image->bytesPerLine();
+    for (int y = 0; y < height; ++y, line += lineBytes, in += width) {
+        auto* out = reinterpret_cast<QRgb*>(line);
         for (int x = 0; x < width; ++x) {
             allBits |= in[x];
             out[x] = colours[in[x]];
         }
-        in += width;
     }
     return allBits < map->ColorCount;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Plain GIF pictures decoded by giflib straight into the shown form.
 //
-// The things on a map are small GIFs, hundreds of them per map. Qt's reader
-// costs more per file in finding its plugin and setting itself up than in
-// decoding 32x32 pixels; giflib reads them from memory without either.
+// The things on a map are small GIFs, hundreds of them per map. For each,
+// Qt's reader finds its plugin and sets itself up before its own decoder
+// runs; giflib reads them from memory without that, and its decoder takes
+// fewer instructions than Qt's for the same pixels.
 //
 // Only the plain case is taken: one whole, undamaged image covering the
 // whole screen the file declares, with its colours in a colour map, at most
