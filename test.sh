@@ -9,7 +9,9 @@ source "$ROOT/tools/deps.sh"
 ensure_packages "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 export QT_QPA_PLATFORM=offscreen
-jobs=$(nproc)
+# One test more than there are cores: many GUI and end-to-end tests spend
+# much of their time waiting for a window system or a child program.
+jobs=$(( $(nproc) + 1 ))
 
 echo "== normal build"
 build_tree "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -15,11 +15,11 @@ namespace common {
 namespace {
 // The file a cell's id names, or an empty path (nothing to read) when there
 // is no cell or the id names no file.
-QString cellPicturePath(const Sprite* cell, const QString& id, QStringView folder, QStringView extension)
+QString cellPicturePath(const Sprite* cell, const QString& id, const PictureFolder& folder)
 {
     if (!cell)
         return {};
-    return picturePath(folder, id, extension).value_or(QString());
+    return folder.path(id).value_or(QString());
 }
 
 void showCellPicture(Sprite* cell, int k, const QString& path, std::optional<QPixmap> picture)
@@ -78,11 +78,13 @@ void applyMapToCells(const MapIds& ids, const std::vector<Sprite*>& backgrounds,
     auto cellAt = [](const std::vector<Sprite*>& cells, int k) { return k < int(cells.size()) ? cells[k] : nullptr; };
     // Cell k's background picture is read k * 2, its thing picture k * 2 + 1;
     // all of them ahead, while the cells take theirs in order.
+    const PictureFolder backgroundFolder(folders.background, u".jpg");
+    const PictureFolder thingFolder(folders.thing, u".gif");
     std::vector<QString> paths;
     paths.reserve(2 * MapCellCount);
     for (int k = 0; k < MapCellCount; ++k) {
-        paths.push_back(cellPicturePath(cellAt(backgrounds, k), ids.background[k], folders.background, u".jpg"));
-        paths.push_back(cellPicturePath(cellAt(things, k), ids.thing[k], folders.thing, u".gif"));
+        paths.push_back(cellPicturePath(cellAt(backgrounds, k), ids.background[k], backgroundFolder));
+        paths.push_back(cellPicturePath(cellAt(things, k), ids.thing[k], thingFolder));
     }
     PictureReadAhead reads(std::move(paths));
     for (int k = 0; k < MapCellCount; ++k) {

@@ -59,4 +59,24 @@ std::optional<QString> picturePath(QStringView folder, QStringView id, QStringVi
     return dataPath(folder.toString() + id.toString() + extension.toString());
 }
 
+PictureFolder::PictureFolder(QStringView folder, QStringView extension)
+    // A safe id holds no separator, so joining the folder alone gives the
+    // start of every path dataPath() would make with an id behind it.
+    : m_folder(dataPath(folder))
+    , m_extension(extension.toString().replace(QLatin1Char('\\'), QLatin1Char('/')))
+{
+}
+
+std::optional<QString> PictureFolder::path(QStringView id) const
+{
+    if (!isSafeId(id))
+        return std::nullopt;
+    QString path;
+    path.reserve(m_folder.size() + id.size() + m_extension.size());
+    path += m_folder;
+    path += id;
+    path += m_extension;
+    return path;
+}
+
 } // namespace common

@@ -24,4 +24,18 @@ bool isSafeId(QStringView id);
 // not safe (it then names no picture: the caller keeps the old one).
 std::optional<QString> picturePath(QStringView folder, QStringView id, QStringView extension);
 
+// The pictures of one folder and extension: path(id) is exactly
+// picturePath(folder, id, extension), the folder's part made once. A map
+// names 900 pictures, and making each path from the program folder up cost
+// as much as a tenth of reading its file.
+class PictureFolder {
+public:
+    PictureFolder(QStringView folder, QStringView extension);
+    std::optional<QString> path(QStringView id) const;
+
+private:
+    QString m_folder; // below the program folder, as dataPath() joins it
+    QString m_extension;
+};
+
 } // namespace common

@@ -107,3 +107,29 @@ TEST(Paths, PicturePathTakesAValidIdVerbatimAndNoOtherText)
     }
     common::setProgramFolder(QString());
 }
+
+TEST(Paths, APictureFolderMakesThePathsPicturePathMakes)
+{
+    // Program folders with and without a trailing separator, folders with
+    // and without one of their own: each id's path is picturePath()'s.
+    const char* const programFolders[] = {"/game", "/game/", "/"};
+    const struct {
+        const char16_t* folder;
+        const char16_t* extension;
+    } folders[] = {{u"\\bases\\pic\\", u".jpg"}, {u"\\thi\\", u".gif"}, {u"\\pic", u".jpg"}, {u"", u".gif"}};
+    std::vector<QString> ids = unsafeIds();
+    for (const char* valid : {"2", "007", "-3", "-0", "123456"})
+        ids.push_back(text(valid));
+    for (const char* program : programFolders) {
+        common::setProgramFolder(text(program));
+        for (const auto& f : folders) {
+            const common::PictureFolder folder(f.folder, f.extension);
+            for (const QString& id : ids) {
+                SCOPED_TRACE(std::string(program) + " " + QString::fromUtf16(f.folder).toStdString() + " "
+                             + id.toStdString());
+                EXPECT_EQ(folder.path(id), picturePath(f.folder, id, f.extension));
+            }
+        }
+    }
+    common::setProgramFolder(QString());
+}
