@@ -1,6 +1,7 @@
 #include "common/pictures.h"
 
 #include "common/errors.h"
+#include "common/gifdecode.h"
 #include "common/jpegdecode.h"
 #include "common/regularfile.h"
 
@@ -90,10 +91,14 @@ std::optional<QImage> decodeWith(QBuffer& buffer, const QByteArray& format)
 std::optional<QImage> decodeBytes(const QString& path, QByteArray& bytes)
 {
     const QByteArray suffix = suffixOf(path);
-    // The common case, a plain JPEG under its own name, without Qt's reader
-    // (common/jpegdecode.h says why); whatever it declines goes the usual way.
+    // The common cases, a plain JPEG or GIF under its own name, without Qt's
+    // reader (common/jpegdecode.h and common/gifdecode.h say why); whatever
+    // they decline goes the usual way.
     if (suffix == "jpg" || suffix == "jpeg") {
         if (auto image = decodePlainJpeg(bytes, maxPictureSide))
+            return image;
+    } else if (suffix == "gif") {
+        if (auto image = decodePlainGif(bytes, maxPictureSide))
             return image;
     }
     QBuffer buffer(&bytes);
