@@ -15,7 +15,9 @@ namespace common {
 
 struct PictureReadAhead::Shared {
     struct Result {
-        bool done = false;
+        // Set last, by the thread that ran the item; the fields below are
+        // written only before it and read only after it.
+        std::atomic<bool> done{false};
         bool exists = false;
         // The item whose decoding this one's contents share (its own index
         // when it decoded them itself); -1 when nothing was read.
@@ -49,13 +51,18 @@ struct PictureReadAhead::Shared {
     static constexpr int Ahead = 256;
 
     std::atomic<int> next{0};
-    std::atomic<int> taken{0}; // pictures before this one have been taken
+    std::atomic<int> taken{0};    // pictures before this one have been taken
+    std::atomic<int> awaited{-1}; // the item the taker sleeps for, if any
     std::atomic<bool> cancelled{false};
-    // Standard rather than Qt's: thread checkers see through these.
+    // Standard rather than Qt's: thread checkers see through these. The
+    // mutex and the condition are only for sleeping and waking: a finished
+    // item wakes the taker only when it is the one the taker sleeps for, so
+    // a load of 900 pictures costs a handful of wake-ups, not one each.
     std::mutex mutex;
     std::condition_variable changed;
+    int working = 0; // workers inside their loop
+    std::mutex keysMutex;
     QHash<QByteArray, int> firstWith; // contents -> the item that decodes them
-    int working = 0;                  // workers inside their loop
 };
 
 bool PictureReadAhead::Shared::runNext()
@@ -78,7 +85,7 @@ void PictureReadAhead::Shared::run(int i)
             result.decodedBy = i;
             if (shareEqualContents) {
                 const QByteArray key = pictureContentKey(path, file.bytes);
-                std::lock_guard lock(mutex);
+                std::lock_guard lock(keysMutex);
                 result.decodedBy = firstWith.value(key, i);
                 if (result.decodedBy == i)
                     firstWith.insert(key, i);
@@ -92,11 +99,17 @@ void PictureReadAhead::Shared::run(int i)
             }
         }
     }
-    std::lock_guard lock(mutex);
     Result& slot = results[std::size_t(i)];
-    slot = std::move(result);
+    slot.exists = result.exists;
+    slot.decodedBy = result.decodedBy;
+    slot.image = std::move(result.image);
     slot.done = true;
-    changed.notify_all();
+    // The taker sets awaited before it looks at done for the last time and
+    // sleeps, so either it sees done or it is told here.
+    if (awaited.load() == i) {
+        std::lock_guard lock(mutex);
+        changed.notify_all();
+    }
 }
 
 void PictureReadAhead::Shared::work()
@@ -108,7 +121,7 @@ void PictureReadAhead::Shared::work()
         ++working;
     }
     for (;;) {
-        {
+        if (next.load() >= taken.load() + Ahead) {
             std::unique_lock lock(mutex);
             changed.wait(lock, [this] { return cancelled || next.load() < taken.load() + Ahead; });
         }
@@ -122,15 +135,16 @@ void PictureReadAhead::Shared::work()
 
 void PictureReadAhead::Shared::waitFor(int i)
 {
-    std::unique_lock lock(mutex);
-    while (!results[std::size_t(i)].done) {
+    const Result& wanted = results[std::size_t(i)];
+    while (!wanted.done) {
         if (next.load() < int(paths.size())) {
-            lock.unlock();
             runNext();
-            lock.lock();
-        } else {
-            changed.wait(lock);
+            continue;
         }
+        std::unique_lock lock(mutex);
+        awaited = i;
+        changed.wait(lock, [&wanted] { return wanted.done.load(); });
+        awaited = -1;
     }
 }
 
