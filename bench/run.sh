@@ -6,7 +6,7 @@
 #
 # Measure on a quiet machine: the script says what the load average was
 # before and after, and nothing it measures runs under nice. Takes about
-# fifteen minutes. Installs the benchmarks' own packages (BENCH_PACKAGES of
+# twenty minutes. Installs the benchmarks' own packages (BENCH_PACKAGES of
 # tools/deps.sh) when missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
