@@ -4,11 +4,10 @@
 #include "common/pictures.h"
 
 #include "support/fixtures.h"
+#include "support/qtpictures.h"
 
-#include <QBuffer>
 #include <QDirIterator>
 #include <QFile>
-#include <QImageReader>
 
 #include <gif_lib.h>
 
@@ -16,22 +15,11 @@
 
 #include <vector>
 
-using testing_support::DataTree;
+using testing_support::qtReads;
 
 namespace {
 
 constexpr int MaxSide = 4096;
-
-// What Qt's own reader makes of the bytes (a null image when nothing).
-QImage qtReads(const QByteArray& bytes)
-{
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "gif");
-    reader.setAutoTransform(false);
-    return reader.read();
-}
 
 // One frame of a made-up GIF: its place on the screen, its own colour map
 // (when localBits > 0) and its control block.
@@ -164,7 +152,7 @@ TEST(PlainGif, EveryShippedGifDecodesAsQtDecodesIt)
         const QByteArray bytes = file.readAll();
         const auto direct = common::decodePlainGif(bytes, MaxSide);
         ASSERT_TRUE(direct) << "a shipped picture is plain: " << path.toStdString();
-        const QImage qt = qtReads(bytes);
+        const QImage qt = qtReads(bytes, "gif");
         ASSERT_FALSE(qt.isNull()) << path.toStdString();
         EXPECT_EQ(direct->format(), qt.format()) << path.toStdString();
         EXPECT_EQ(*direct, qt) << path.toStdString();
@@ -222,7 +210,7 @@ TEST(PlainGif, MadeUpGifsOfEveryKindDecodeAsQtDecodesThem)
         const QByteArray bytes = gifOf(c.gif);
         const auto direct = common::decodePlainGif(bytes, MaxSide);
         ASSERT_TRUE(direct) << c.name;
-        const QImage qt = qtReads(bytes);
+        const QImage qt = qtReads(bytes, "gif");
         EXPECT_EQ(qt.format(), c.format) << c.name;
         EXPECT_EQ(direct->format(), qt.format()) << c.name;
         EXPECT_EQ(*direct, qt) << c.name;
@@ -305,14 +293,7 @@ TEST(PlainGif, WhatIsNotPlainIsLeftToQtAndReadsAsBefore)
         // be decoded), nothing where Qt gives nothing.
         if (c.maxSide != MaxSide)
             continue;
-        DataTree tree;
-        tree.write("p.gif", c.bytes);
-        const QImage qt = qtReads(c.bytes);
-        const auto ours = common::readImage(tree.path("p.gif"));
-        EXPECT_EQ(bool(ours), !qt.isNull()) << c.name;
-        if (ours && !qt.isNull()) {
-            EXPECT_EQ(*ours, qt) << c.name;
-        }
+        testing_support::expectReadAsQtReads(c.bytes, "gif", c.name);
     }
     // The plain bytes themselves are taken, right up to the allowed size.
     EXPECT_TRUE(common::decodePlainGif(good, MaxSide));
@@ -336,7 +317,7 @@ TEST(PlainGif, CutOrChangedAnywhereIsDeclinedOrDecodedAsQtDoes)
             return;
         }
         ++taken;
-        const QImage qt = qtReads(bytes);
+        const QImage qt = qtReads(bytes, "gif");
         EXPECT_EQ(direct->format(), qt.format()) << what;
         EXPECT_EQ(*direct, qt) << what;
     };

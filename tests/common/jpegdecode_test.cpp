@@ -4,32 +4,21 @@
 #include "common/pictures.h"
 
 #include "support/fixtures.h"
+#include "support/qtpictures.h"
 
 #include <QBuffer>
 #include <QColorSpace>
 #include <QDirIterator>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
-using testing_support::DataTree;
+using testing_support::qtReads;
 
 namespace {
 
 constexpr int MaxSide = 4096;
-
-// What Qt's own reader makes of the bytes (a null image when nothing).
-QImage qtReads(const QByteArray& bytes)
-{
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "jpg");
-    reader.setAutoTransform(false);
-    return reader.read();
-}
 
 // A picture with detail in every channel, so that colour conversion,
 // upsampling and the inverse DCT all show in the pixels.
@@ -68,7 +57,7 @@ TEST(PlainJpeg, EveryShippedJpegDecodesAsQtDecodesIt)
         const QByteArray bytes = file.readAll();
         const auto direct = common::decodePlainJpeg(bytes, MaxSide);
         ASSERT_TRUE(direct) << "a shipped picture is plain: " << path.toStdString();
-        const QImage qt = qtReads(bytes);
+        const QImage qt = qtReads(bytes, "jpg");
         EXPECT_EQ(direct->format(), qt.format()) << path.toStdString();
         EXPECT_EQ(*direct, qt) << path.toStdString();
         EXPECT_EQ(*common::readImage(path), qt) << path.toStdString();
@@ -98,7 +87,7 @@ TEST(PlainJpeg, MadeUpJpegsOfEveryKindDecodeAsQtDecodesThem)
         const QByteArray bytes = jpegOf(pattern(c.size.width(), c.size.height()), c.quality, c.progressive, c.optimized);
         const auto direct = common::decodePlainJpeg(bytes, MaxSide);
         ASSERT_TRUE(direct) << c.name;
-        EXPECT_EQ(*direct, qtReads(bytes)) << c.name;
+        EXPECT_EQ(*direct, qtReads(bytes, "jpg")) << c.name;
     }
 }
 
@@ -139,14 +128,7 @@ TEST(PlainJpeg, WhatIsNotPlainIsLeftToQtAndReadsAsBefore)
         // decoded), nothing where Qt gives nothing.
         if (c.maxSide != MaxSide)
             continue;
-        DataTree tree;
-        tree.write("p.jpg", c.bytes);
-        const QImage qt = qtReads(c.bytes);
-        const auto ours = common::readImage(tree.path("p.jpg"));
-        EXPECT_EQ(bool(ours), !qt.isNull()) << c.name;
-        if (ours && !qt.isNull()) {
-            EXPECT_EQ(*ours, qt) << c.name;
-        }
+        testing_support::expectReadAsQtReads(c.bytes, "jpg", c.name);
     }
     // The plain bytes themselves are taken.
     EXPECT_TRUE(common::decodePlainJpeg(good, MaxSide));
