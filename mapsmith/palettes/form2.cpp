@@ -197,6 +197,8 @@ void Form2::Form_Load()
     m_backgrounds->onDoubleClick = [this](int k) { Image1_DblClick(k); };
     m_things->onClick = [this](int k) { Image2_Click(k); };
     m_things->onDoubleClick = [this](int k) { Image2_DblClick(k); };
+    m_backgrounds->beforeToolTip = [this](int k) { completeToolTip(Layer::Background, k); };
+    m_things->beforeToolTip = [this](int k) { completeToolTip(Layer::Thing, k); };
     showPaletteLabels();
 
     // Each entry shows the picture of its file (background entry 0 has none);
@@ -235,21 +237,31 @@ void Form2::showEntry(Layer palette, int k, bool readPicture)
             entry->setPicture(*picture);
     }
     entry->Tag = *file;
-    const QString name = file->isEmpty() ? QStringLiteral("（无图片）") : QFileInfo(*file).fileName();
+    entry->setToolTip(entryLines(palette, k, *file).join(QLatin1Char('\n')));
+}
+
+QStringList Form2::entryLines(Layer palette, int k, const QString& file) const
+{
+    const QString name = file.isEmpty() ? QStringLiteral("（无图片）") : QFileInfo(file).fileName();
     const int id = palette == Layer::Background ? k : -k;
-    QStringList lines{QStringLiteral("ID：%1").arg(id), QStringLiteral("文件：%1").arg(common::elidedText(name))};
-    if (m_entryNotes)
-        lines += m_entryNotes(palette, k);
-    entry->setToolTip(lines.join(QLatin1Char('\n')));
+    return {QStringLiteral("ID：%1").arg(id), QStringLiteral("文件：%1").arg(common::elidedText(name))};
+}
+
+void Form2::completeToolTip(Layer palette, int k)
+{
+    // The notes come from the game's tables, read only when a tooltip first
+    // needs them: building the window stays clear of them (and of the
+    // converter their Chinese names need).
+    common::Sprite* entry = view(palette).entry(k);
+    const auto file = m_palettes.file(palette, k);
+    if (!entry || !file || !m_entryNotes)
+        return;
+    entry->setToolTip((entryLines(palette, k, *file) + m_entryNotes(palette, k)).join(QLatin1Char('\n')));
 }
 
 void Form2::setEntryNotes(std::function<QStringList(Layer palette, int k)> notes)
 {
     m_entryNotes = std::move(notes);
-    for (const Layer palette : {Layer::Background, Layer::Thing}) {
-        for (int k = 0; k < m_palettes.size(palette); ++k)
-            showEntry(palette, k, false);
-    }
 }
 
 void Form2::showPaletteLabels()

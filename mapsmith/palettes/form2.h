@@ -65,7 +65,7 @@ public:
     std::function<void()> onSetGameMap;
 
     // Further tooltip lines for palette entry k (what the game makes of the
-    // picture); the entries' tooltips are made again with them.
+    // picture), asked for when the entry's tooltip is about to show.
     void setEntryNotes(std::function<QStringList(Layer palette, int k)> notes);
 
     // Toggles of views, as buttons on the row below the file line.
@@ -107,6 +107,10 @@ private:
     void buildShortcuts();
     Palette& view(Layer palette) { return palette == Layer::Background ? *m_backgrounds : *m_things; }
     void showEntry(Layer palette, int k, bool readPicture);
+    // The lines every entry's tooltip starts with: its id and its file.
+    QStringList entryLines(Layer palette, int k, const QString& file) const;
+    // The entry's tooltip with the notes on what the game makes of it.
+    void completeToolTip(Layer palette, int k);
     void showBrush();
     void showFileState();
     void showLayer(Layer layer);

@@ -1,6 +1,7 @@
 #include "palettes/palette.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QGraphicsRectItem>
 #include <QMouseEvent>
 #include <QPen>
@@ -14,11 +15,13 @@ using common::px;
 namespace mapsmith {
 
 namespace {
-// Hands the pointer's moves over the palette, and its leaving, to a function.
+// Hands the pointer's moves over the palette, and its leaving, to a
+// function; and a tooltip's place to another, before the tooltip is shown.
 class PointerWatch : public QObject {
 public:
-    explicit PointerWatch(std::function<void(std::optional<QPoint>)> moved)
+    PointerWatch(std::function<void(std::optional<QPoint>)> moved, std::function<void(QPoint)> toolTip)
         : m_moved(std::move(moved))
+        , m_toolTip(std::move(toolTip))
     {
     }
 
@@ -29,11 +32,14 @@ protected:
             m_moved(static_cast<QMouseEvent*>(event)->position().toPoint());
         else if (event->type() == QEvent::Leave)
             m_moved(std::nullopt);
+        else if (event->type() == QEvent::ToolTip)
+            m_toolTip(static_cast<QHelpEvent*>(event)->pos());
         return QObject::eventFilter(watched, event);
     }
 
 private:
     std::function<void(std::optional<QPoint>)> m_moved;
+    std::function<void(QPoint)> m_toolTip;
 };
 
 QGraphicsRectItem* frame(const QPen& pen)
@@ -87,8 +93,13 @@ Palette::Palette(QWidget* window, QRect area, int count)
     // The hover frame under the selection frame: the selected entry stays clearly marked.
     m_hoverFrame = m_stage->addOverlay(frame(QPen(QColor(120, 160, 230), 1)));
     m_selectionFrame = m_stage->addOverlay(frame(QPen(QColor(220, 30, 30), 3)));
-    m_pointerWatch
-        = std::make_unique<PointerWatch>([this](std::optional<QPoint> at) { hover(at ? entryAt(*at) : std::nullopt); });
+    m_pointerWatch = std::make_unique<PointerWatch>(
+        [this](std::optional<QPoint> at) { hover(at ? entryAt(*at) : std::nullopt); },
+        [this](QPoint at) {
+            const auto k = entryAt(at);
+            if (k && beforeToolTip)
+                beforeToolTip(*k);
+        });
     m_stage->viewport()->installEventFilter(m_pointerWatch.get());
 }
 

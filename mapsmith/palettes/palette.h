@@ -60,6 +60,9 @@ public:
     // Called with the entry's index.
     std::function<void(int)> onClick;
     std::function<void(int)> onDoubleClick;
+    // Called with the index of the entry under the pointer just before its
+    // tooltip shows, so that the tooltip can be completed then.
+    std::function<void(int)> beforeToolTip;
 
 private:
     void hover(std::optional<int> k);

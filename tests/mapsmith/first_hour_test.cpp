@@ -171,9 +171,15 @@ TEST_F(FirstHour, PaletteTooltipsTellWhatTheGameMakesOfEachPicture)
 {
     open();
     EXPECT_TRUE(tools->testAttribute(Qt::WA_AlwaysShowToolTips));
-    auto tip = [&](Palette& palette, int k) { return palette.entry(k)->toolTip(); };
+    // What the palette shows under the pointer.
+    auto tip = [&](Palette& palette, int k) {
+        return tooltipAt(palette.stage(), viewportPoint(palette.stage(), palette.entry(k)));
+    };
     Palette& things = tools->thingPalette();
     Palette& backgrounds = tools->backgroundPalette();
+    // Until a tooltip shows, the game's tables are not needed: the entry
+    // holds only what the editor knows.
+    EXPECT_EQ(things.entry(1)->toolTip(), QStringLiteral("ID：-1\n文件：-1.gif"));
     EXPECT_EQ(tip(things, 1),
               QStringLiteral("ID：-1\n文件：-1.gif\n名称：wall\n挡路：人物走不进这个格子\n画在人物后面"));
     EXPECT_EQ(tip(things, 2),
@@ -187,8 +193,8 @@ TEST_F(FirstHour, PaletteTooltipsTellWhatTheGameMakesOfEachPicture)
                                                   "水：人物会在上面走，除非上面放了挡路的物体，比如“水面”（ID -4）"));
     // A background beyond the table: it still never blocks.
     EXPECT_EQ(tip(backgrounds, 5), QStringLiteral("ID：5\n文件：5.jpg\n背景从不挡路：人物可以走上去"));
-    // And the tooltip is what the palette shows under the pointer.
-    EXPECT_EQ(tooltipAt(things.stage(), viewportPoint(things.stage(), things.entry(1))), tip(things, 1));
+    // The entry keeps its completed tooltip.
+    EXPECT_EQ(things.entry(1)->toolTip(), tip(things, 1));
     QToolTip::hideText();
 }
 
