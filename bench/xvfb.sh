@@ -8,7 +8,7 @@
 start_xvfb() {
     local fdfile size=${1:-800x600}
     fdfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${size}x24" +extension RANDR -nolisten tcp 3>"$fdfile" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" +extension RANDR -nolisten tcp -noreset 3>"$fdfile" 2>/dev/null &
     XVFB_PID=$!
     for _ in $(seq 100); do
         grep -q . "$fdfile" && break

@@ -41,9 +41,15 @@ wait_for() {
 screen_size() { "$tool" size 2>/dev/null; }
 
 # Xvfb picks a free display itself and reports its number when ready. The
-# programs talk to it, whatever platform the test run asks for.
+# programs talk to it, whatever platform the test run asks for. The server
+# must not reset when its last client leaves: a check that connects and
+# leaves just before a program starts would otherwise have the program find
+# the server in the middle of its reset, unable to take connections. A
+# server started again (restart) must not be taken for the last one by its
+# number left in the file.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 "${START_SIZE}x24" +extension RANDR -nolisten tcp \
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 "${START_SIZE}x24" +extension RANDR -nolisten tcp -noreset \
         3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     wait_for 100 grep -q . "$work/display" || fail "Xvfb did not start"

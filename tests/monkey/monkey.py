@@ -109,7 +109,7 @@ class Xvfb:
         with open(os.path.join(work, "xvfb.log"), "w") as log:
             self.process = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", START_SIZE + "x24", "+extension", "RANDR",
-                 "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=log)
+                 "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=log)
         os.close(write_end)
         with os.fdopen(read_end) as numbers:
             text = numbers.readline().strip()
