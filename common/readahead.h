@@ -12,9 +12,9 @@
 // has started, so a busy pool never holds the build up.
 //
 // As with PictureReads, every file is read, and files of equal contents are
-// decoded once and share one picture (unless told not to compare them). Failures come out where they belong:
-// taking picture i gives its outcome, picture or failure, whatever the
-// pictures after it. Nothing outlives the object; destroying it (a build
+// decoded once and share one picture (unless told not to compare them).
+// Failures come out where they belong: taking picture i gives its outcome,
+// picture or failure, whatever the pictures after it. Nothing outlives the object; destroying it (a build
 // abandoned at a failing cell) stops the reads not yet started and waits for
 // those under way.
 #include <QPixmap>

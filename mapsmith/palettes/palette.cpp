@@ -145,15 +145,6 @@ QPoint Palette::placeTwips(int k)
     return QPoint((k % Columns) * EntryTwips, (k / Columns) * EntryTwips);
 }
 
-void Palette::loadEntry(int k, const QString& path)
-{
-    common::Sprite* sprite = entry(k);
-    if (!sprite)
-        return;
-    sprite->loadPictureOrFail(path);
-    sprite->Tag = path;
-}
-
 void Palette::setEntry(int k, const QString& path, const QPixmap& picture)
 {
     common::Sprite* sprite = entry(k);

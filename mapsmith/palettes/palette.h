@@ -37,10 +37,7 @@ public:
     // Where entry k lies in the palette, in twips.
     static QPoint placeTwips(int k);
 
-    // Entry k with the picture read from path, which becomes its tag
-    // (throws GameError when the picture cannot be read).
-    void loadEntry(int k, const QString& path);
-    // The same with the picture already read from path.
+    // Entry k with the picture read from path, which becomes its tag.
     void setEntry(int k, const QString& path, const QPixmap& picture);
 
     // Entry k, or null when the palette has none of that index.
