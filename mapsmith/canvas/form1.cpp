@@ -1,6 +1,7 @@
 #include "canvas/form1.h"
 
 #include "canvas/nopicture.h"
+#include "canvas/outlineitem.h"
 #include "commands/layers.h"
 #include "commands/mapio.h"
 #include "palettes/editingstate.h"
@@ -21,6 +22,7 @@
 #include <QGraphicsRectItem>
 #include <QMouseEvent>
 #include <QPen>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -192,6 +194,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
             common::guarded([&] { dragTo(move->position().toPoint()); });
         return true;
     }
+    case QEvent::ToolTip: return outlineToolTip(static_cast<QHelpEvent*>(event));
     case QEvent::MouseButtonRelease:
         if (!m_pressed)
             return false;
@@ -205,6 +208,20 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         return true;
     default: return false;
     }
+}
+
+bool Form1::outlineToolTip(QHelpEvent* event)
+{
+    // An outline's band lies over cells, and hovering any cell shows its
+    // index: on the band the tooltip names the cell first, then what the
+    // outline marks. Elsewhere the scene shows the item's own tooltip.
+    const auto* outline = dynamic_cast<const OutlineItem*>(stage->itemAt(event->pos()));
+    const std::optional<int> cell = cellAt(event->pos());
+    if (!outline || !cell)
+        return false;
+    QToolTip::showText(event->globalPos(), QString::number(*cell) + QLatin1Char('\n') + outline->toolTip(),
+                       stage->viewport());
+    return true;
 }
 
 bool Form1::mousePress(QMouseEvent* event)

@@ -24,6 +24,7 @@
 
 class QGraphicsLineItem;
 class QGraphicsRectItem;
+class QHelpEvent;
 class QScrollArea;
 class QWheelEvent;
 
@@ -116,6 +117,7 @@ private:
     std::optional<CellHit> hitAt(QPoint viewportPoint) const;
     std::unique_ptr<Tool> toolFor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     bool mousePress(QMouseEvent* event);
+    bool outlineToolTip(QHelpEvent* event);
     void dragTo(QPoint viewportPoint);
     void clickCell(Layer layer, int i);
 

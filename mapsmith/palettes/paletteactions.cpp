@@ -2,19 +2,17 @@
 
 #include "palettes/paletteset.h"
 
-#include <QImage>
-#include <QImageReader>
+#include "common/pictures.h"
 
 namespace mapsmith {
 
 namespace {
-// Whether the file holds a picture the editor can show.
+// Whether the file holds a picture the editor can show: read by the same
+// reader that draws the palettes and the canvas, with its size limits, so an
+// entry never names a file that would then draw as nothing.
 bool isPictureFile(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    QImage image;
-    return reader.read(&image);
+    return common::readImage(path).has_value();
 }
 } // namespace
 

@@ -335,8 +335,9 @@ TEST_F(FirstHour, TheBlockingViewHatchesWhatTheFigureCannotEnter)
 }
 
 // The figure's start, the sword (where it lies and where it jumps) and the
-// return button, outlined at the game's own places with their tooltips; the
-// cells inside keep their index and their clicks.
+// return button, outlined at the game's own places with their tooltips, which
+// name the cell under the band first (every cell shows its index); the cells
+// inside keep their index and their clicks.
 TEST_F(FirstHour, TheGamesOwnThingsAreOutlinedWithTheirTooltips)
 {
     open();
@@ -353,14 +354,14 @@ TEST_F(FirstHour, TheGamesOwnThingsAreOutlinedWithTheirTooltips)
     EXPECT_EQ(QRectF(button->pos(), button->box()), QRectF(648, 16, 112, 34));
 
     EXPECT_EQ(tooltipAt(canvas->stage, QPoint(2, 16)),
-              QStringLiteral("人物的起点：游戏开始时人物站在格子 0（列 0，行 0）"));
+              QStringLiteral("0\n人物的起点：游戏开始时人物站在格子 0（列 0，行 0）"));
     EXPECT_EQ(tooltipAt(canvas->stage, QPoint(219, 230)),
-              QStringLiteral("剑：游戏开始时放在这里，盖住格子 156、157、181、182 的一部分；点击它会跳到格子 281"));
+              QStringLiteral("181\n剑：游戏开始时放在这里，盖住格子 156、157、181、182 的一部分；点击它会跳到格子 281"));
     EXPECT_EQ(tooltipAt(canvas->stage, QPoint(194, 360)),
-              QStringLiteral("剑被点击后跳到这里：格子 281（列 6，行 11）"));
+              QStringLiteral("281\n剑被点击后跳到这里：格子 281（列 6，行 11）"));
     EXPECT_EQ(
         tooltipAt(canvas->stage, QPoint(700, 17)),
-        QStringLiteral("返回主菜单按钮：游戏里盖在格子 20、21、22、23、45、46、47、48 上面，人物走到这里会被它盖住"));
+        QStringLiteral("21\n返回主菜单按钮：游戏里盖在格子 20、21、22、23、45、46、47、48 上面，人物走到这里会被它盖住"));
     // Inside the outline the cell's own tooltip, and a click on the outline paints the cell.
     EXPECT_EQ(tooltipAt(canvas->stage, cellPoint(0)), QStringLiteral("0"));
     tools->Image2_Click(3);

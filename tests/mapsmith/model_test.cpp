@@ -202,19 +202,29 @@ TEST_F(Model, AReplacedEntryPaintsItsNewFileOnlyWhenItIsAPicture)
     QTemporaryDir elsewhere;
     const QString picture = elsewhere.filePath(QStringLiteral("rock.png"));
     const QString text = elsewhere.filePath(QStringLiteral("notes.txt"));
+    // A real picture, but wider than the pictures the editor draws: the
+    // drawing would refuse it, so the replacement must too.
+    const QString tooWide = elsewhere.filePath(QStringLiteral("banner.png"));
     QImage rock(32, 32, QImage::Format_RGB32);
     rock.fill(0x445566);
     ASSERT_TRUE(rock.save(picture));
+    QImage banner(5000, 1, QImage::Format_RGB32);
+    banner.fill(0x112233);
+    ASSERT_TRUE(banner.save(tooWide));
     {
         QFile file(text);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("no picture\r\n");
     }
-    s.prompts.files = {text, picture};
+    s.prompts.files = {text, tooWide, picture};
+    for (const char* refused : {"not a picture", "wider than the reader takes"}) {
+        SCOPED_TRACE(refused);
+        s.model.paletteActions().replaceEntry(Layer::Thing, 2);
+        EXPECT_EQ(s.model.palettes().file(Layer::Thing, 2), tree.path(QStringLiteral("thi/-2.gif")));
+    }
     s.model.paletteActions().replaceEntry(Layer::Thing, 2);
-    EXPECT_EQ(s.model.palettes().file(Layer::Thing, 2), tree.path(QStringLiteral("thi/-2.gif")));
-    s.model.paletteActions().replaceEntry(Layer::Thing, 2);
-    EXPECT_EQ(s.prompts.told, (std::vector<QString>{QStringLiteral("错误"), QStringLiteral("加载成功！")}));
+    EXPECT_EQ(s.prompts.told, (std::vector<QString>{QStringLiteral("错误"), QStringLiteral("错误"),
+                                                    QStringLiteral("加载成功！")}));
     s.model.editing().select(Layer::Thing, 2);
     EXPECT_EQ(s.model.editing().brushValue(Layer::Thing), (CellValue{QStringLiteral("-2"), picture}));
 }

@@ -12,6 +12,7 @@
 #include "world/session.h"
 
 #include "common/pictures.h"
+#include "common/presentation.h"
 
 #include "support/fixtures.h"
 
@@ -344,6 +345,25 @@ TEST_F(StartMenu, ExitRestoresTheSizeFromBeforeTheGameAndEnds)
         Screen<GStart>::unload();
         processEvents();
     }
+}
+
+// A game played in a window never touched the display: EXIT ends it without
+// asking the display for any mode (not even the empty size it never recorded).
+TEST_F(StartMenu, ExitInAWindowLeavesTheDisplayAlone)
+{
+    common::Presentation& presentation = common::Presentation::instance();
+    const common::screenfit::Mode before = presentation.mode();
+    presentation.setMode(common::screenfit::Mode::Window);
+    display->changes.clear();
+    display->current = QSize(1024, 768);
+    GStart& screen = shownMenu();
+
+    click(screen, OverExit);
+
+    EXPECT_EQ(endings, std::vector<int>{0});
+    EXPECT_TRUE(display->changes.empty()) << display->changes.size() << " mode changes asked for";
+    EXPECT_EQ(display->current, QSize(1024, 768));
+    presentation.setMode(before);
 }
 
 TEST_F(StartMenu, TerminationSignalsRestoreTheDisplayBeforeTheGameEnds)

@@ -244,7 +244,10 @@ void GStart::Image3_Click()
     // start) has no size to give back.
     const bool neverSwitched =
         !game.DisplayModeSet && common::Presentation::instance().mode() != common::screenfit::Mode::Switched;
-    if (!game.DisplayModeSet && !neverSwitched) {
+    if (neverSwitched) {
+        // Nothing to give back, and no mode to ask for: the display is the
+        // player's own.
+    } else if (!game.DisplayModeSet) {
         ChangeRes(game.SavedScreenWidth, game.SavedScreenHeight);
     } else if (const std::optional<QSize> restore = leaveDisplay()) {
         float width = float(restore->width());
