@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/fsuid.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -140,25 +139,27 @@ inline bool applyDamage(const QString& path, Damage damage, QString* reason)
     return false;
 }
 
-// While it lives, file access of this thread honours permission bits even
-// when the tests run as root: the file-system user becomes an unprivileged
-// one (which also drops the capabilities that let root read anything). The
-// tree must be readable by others for everything else to stay readable.
+// While it lives, file access of the whole process honours permission bits
+// even when the tests run as root: the effective user becomes an unprivileged
+// one (which also drops the capabilities that let root read anything), for
+// every thread, since the programs read pictures on a pool of threads too
+// (glibc hands seteuid to all threads; setfsuid would change only this one).
+// The tree must be readable by others for everything else to stay readable.
 class UnprivilegedFileAccess {
 public:
     UnprivilegedFileAccess()
     {
         if (::geteuid() == 0) {
-            m_changed = true;
-            ::setfsgid(65534);
-            ::setfsuid(65534);
+            m_changed = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
         }
     }
     ~UnprivilegedFileAccess()
     {
         if (m_changed) {
-            ::setfsuid(0);
-            ::setfsgid(0);
+            // The real and saved user stay root, so root can be taken back;
+            // the permitted capabilities come back with it.
+            [[maybe_unused]] const int user = ::seteuid(0);
+            [[maybe_unused]] const int group = ::setegid(0);
         }
     }
     UnprivilegedFileAccess(const UnprivilegedFileAccess&) = delete;
