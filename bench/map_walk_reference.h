@@ -84,11 +84,13 @@ public:
         setFixedSize(800, 600);
     }
 
-    // A walking key held: r, d, l or u. A step under way keeps its direction.
+    // A walking key held: r, d, l or u. As in the game, a key pressed while a
+    // step is under way is dropped.
     void press(char16_t direction)
     {
-        if (!m_moveOn)
-            m_direction = direction;
+        if (m_moveOn)
+            return;
+        m_direction = direction;
         m_frameOn = true;
         syncTimers();
     }

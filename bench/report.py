@@ -67,7 +67,7 @@ def main():
             name, ms, kib = line.split()
             startup[name].append((float(ms), int(kib)))
 
-    sessions = {"game": [], "game2x": [], "minimal": [], "minimal-text": []}
+    sessions = {"game": [], "game2x": [], "map-reference": [], "minimal": [], "minimal-text": []}
     for subject in sessions:
         for i in range(1, 10):
             values = read_pairs(os.path.join(results, f"session-{subject}-{i}.txt"))
@@ -100,6 +100,14 @@ def main():
 
     def ratio(a, ref):
         return f"{a / ref:.2f}" if ref else "—"
+
+    def met(value, target, low=None, high=None):
+        """Whether a ratio meets its target, and whether only inside its spread."""
+        if value > target:
+            return "(not met)"
+        if high is not None and high > target:
+            return f"(met by the median; the spread reaches {high:.2f})"
+        return "(met)"
 
     def bench_row(label, program, name, ref_name=None, target=""):
         name = program + ":" + name
@@ -286,6 +294,36 @@ def main():
                          f"{ms(ref['real_ms'])} / {ms(ref['cpu_ms'])}",
                          f"{game_ticks['real_ms'] / ref['real_ms']:.2f} / {game_ticks['cpu_ms'] / ref['cpu_ms']:.2f}",
                          "≤ 1.0"))
+    # The fair walking comparison: the game and the reference that draws what
+    # the map screen shows (map 44's pictures under the figure, the figure's
+    # frames, the coordinate line), on the same loop with no wall.
+    if w + "BM_WalkLoop" in b and w + "BM_ReferenceMapLoop" in b:
+        gl, rl = b[w + "BM_WalkLoop"], b[w + "BM_ReferenceMapLoop"]
+        rows.append(("Walking offscreen, one loop of map 44 (100 moving ticks) called tick by tick: the game's map"
+                     " screen against the fair reference drawing the same pictures, figure and coordinate line",
+                     ms(gl["real_ms"]), ms(gl["cpu_ms"]), f"{ms(rl['real_ms'])} / {ms(rl['cpu_ms'])}",
+                     f"{ratio(gl['real_ms'], rl['real_ms'])} / {ratio(gl['cpu_ms'], rl['cpu_ms'])}", ""))
+    counted = read_pairs(os.path.join(results, "callgrind.txt"))
+    if counted.get("game") and counted.get("reference"):
+        per_game = int(counted["game"]) / 400
+        per_ref = int(counted["reference"]) / 400
+        rows.append(("Instructions per moving tick (callgrind, four loops, 400 moving ticks and their animation"
+                     " ticks on each side): the game against the fair reference", f"{per_game / 1000:.1f} k", "",
+                     f"{per_ref / 1000:.1f} k", ratio(per_game, per_ref),
+                     "≤ 1.2 " + met(per_game / per_ref, 1.2)))
+    gm = session_median("game", "walk-cpu-ms")
+    rm = session_median("map-reference", "walk-cpu-ms")
+    if gm is not None and rm is not None:
+        closed = all(s.get("loop-closed") == "yes" for s in sessions["game"] + sessions["map-reference"])
+        low = min(float(s["walk-cpu-ms"]) for s in sessions["game"]) / max(
+            float(s["walk-cpu-ms"]) for s in sessions["map-reference"])
+        high = max(float(s["walk-cpu-ms"]) for s in sessions["game"]) / min(
+            float(s["walk-cpu-ms"]) for s in sessions["map-reference"])
+        rows.append((f"Walking under Xvfb, CPU ns from schedstat over four loops of map 44 ({len(sessions['game'])}"
+                     " sessions each" + ("" if closed else "; A LOOP DID NOT CLOSE") + "): the game against the"
+                     " fair reference on the same loop and timers", f"{gm:.1f} ms", f"{low:.2f} to {high:.2f}",
+                     f"map_walk_window {rm:.1f} ms", ratio(gm, rm),
+                     "≤ 1.1 " + met(gm / rm, 1.1, low, high)))
     gi = session_median("game", "idle-cpu-percent")
     if gi is not None:
         rows.append(("Idle on the map screen, CPU (10 s, no input)", f"{gi:.2f} %", "", "", "", "0 %"))
