@@ -232,6 +232,30 @@ struct LoopCount {
     int frames = 0;
 };
 
+// Counts the paint events a widget receives: what each side repaints per tick.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    ~PaintCounter() override { m_widget->removeEventFilter(this); }
+    int paints() const { return m_paints; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+    int m_paints = 0;
+};
+
 // One side of the loop, whichever program walks it: press, the ticks its
 // timers allow until the side's cells are walked, release.
 template <class Press, class Release, class FrameOn, class MoveOn, class FrameTick, class MoveTick>
@@ -314,7 +338,7 @@ LoopCount expectedLoop()
     return count;
 }
 
-void reportLoop(benchmark::State& state, const LoopCount& done, int loops)
+void reportLoop(benchmark::State& state, const LoopCount& done, int loops, int paints)
 {
     const LoopCount expected = expectedLoop();
     if (done.moves != expected.moves * loops || done.frames != expected.frames * loops) {
@@ -323,6 +347,7 @@ void reportLoop(benchmark::State& state, const LoopCount& done, int loops)
     }
     state.counters["moving_ticks"] = benchmark::Counter(double(done.moves));
     state.counters["animation_ticks"] = benchmark::Counter(double(done.frames));
+    state.counters["paints"] = benchmark::Counter(double(paints));
 }
 
 void BM_WalkLoop(benchmark::State& state)
@@ -330,6 +355,7 @@ void BM_WalkLoop(benchmark::State& state)
     map1& screen = shownMapScreen();
     LoopCount total;
     int loops = 0;
+    const PaintCounter counter(screen.stage->viewport());
     try {
         for (auto _ : state) {
             const LoopCount one = walkLoop(screen);
@@ -337,7 +363,7 @@ void BM_WalkLoop(benchmark::State& state)
             total.frames += one.frames;
             ++loops;
         }
-        reportLoop(state, total, loops);
+        reportLoop(state, total, loops, counter.paints());
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
     }
@@ -352,13 +378,14 @@ void BM_ReferenceMapLoop(benchmark::State& state)
     runFor(200);
     LoopCount total;
     int loops = 0;
+    const PaintCounter counter(&window);
     for (auto _ : state) {
         const LoopCount one = referenceLoop(window);
         total.moves += one.moves;
         total.frames += one.frames;
         ++loops;
     }
-    reportLoop(state, total, loops);
+    reportLoop(state, total, loops, counter.paints());
 }
 
 } // namespace
