@@ -151,9 +151,15 @@ def main():
     bench_row("Shipped map .tmj → .txt", v, "BM_ConvertTmjToTxt", None, "≤ 10 ms")
     rows.append(("**Editor, one program: canvas_build_bench**", "", "", "", "", ""))
     c = "canvas_build_bench"
-    bench_row("Floor: the canvas's 900 files", c, "BM_FloorCanvas", "BM_FloorCanvas")
-    bench_row("Canvas load: 450 cells, progress drawn once a frame, tool window", c, "BM_CanvasLoad",
-              "BM_FloorCanvas", "≤ 0.8 (wall, 2 cores)")
+    bench_row("Old floor: the canvas's 900 files, all 900 decoded", c, "BM_FloorCanvas", "BM_FloorCanvas")
+    bench_row("Floor of the same work, fresh map: 987 files read (canvas, palettes), 87 contents decoded", c,
+              "BM_FloorCanvasDistinct", "BM_FloorCanvasDistinct")
+    bench_row("Canvas load, fresh map (450 cells, progress, tool window) against that floor", c, "BM_CanvasLoad",
+              "BM_FloorCanvasDistinct")
+    bench_row("Floor of the same work, distinct map: 1 887 files read, 987 contents decoded", c,
+              "BM_FloorDistinctMap", "BM_FloorDistinctMap")
+    bench_row("Canvas load with a start map of 900 distinct pictures against that floor", c,
+              "BM_CanvasLoadDistinctMap", "BM_FloorDistinctMap", "≤ 0.8 (wall, 2 cores)")
 
     rows.append(("**Editing in the editor, one program: editor_edit_bench** (budget: one 16 ms frame per gesture,"
                  " 2 ms of the interface thread per recovery write)", "", "", "", "", ""))
@@ -336,10 +342,13 @@ def main():
         t_ms = statistics.median(x[0] for x in t_peer)
         m_kib = statistics.median(x[1] for x in m_peer)
         t_kib = statistics.median(x[1] for x in t_peer)
-        rows.append(("mapsmith: exec → splash drawn, plus click → canvas and tool window drawn", ms(m_ms), "",
-                     f"tiled, exec → map and tile sets drawn: {ms(t_ms)}", ratio(m_ms, t_ms), "≤ 0.35"))
-        rows.append(("Peak RSS, mapsmith (shipped palettes)", f"{m_kib / 1024:.1f} MiB", "",
-                     f"tiled {t_kib / 1024:.1f} MiB", ratio(m_kib, t_kib), "≤ 0.3"))
+        m_hi = max(x[0] for x in m_peer) / min(x[0] for x in t_peer)
+        rows.append(("Both opening map 44: mapsmith exec → splash drawn, plus click → canvas with the map and tool"
+                     " window drawn and idle, against tiled exec → the TMX `--convert` made of it drawn and idle",
+                     ms(m_ms), f"{min(x[0] for x in m_peer) / max(x[0] for x in t_peer):.2f} to {m_hi:.2f}",
+                     f"tiled {ms(t_ms)}", ratio(m_ms, t_ms), "≤ 0.3 " + met(m_ms / t_ms, 0.3, None, m_hi)))
+        rows.append(("Peak RSS of the same runs: mapsmith against tiled", f"{m_kib / 1024:.1f} MiB", "",
+                     f"tiled {t_kib / 1024:.1f} MiB", ratio(m_kib, t_kib), "≤ 0.3 " + met(m_kib / t_kib, 0.3)))
         if ts:
             rows.append(("… the same against the minimal window that draws two lines of Chinese",
                          f"{m_kib / 1024:.1f} MiB", "", f"minimal window + text {ts / 1024:.1f} MiB",
