@@ -69,6 +69,48 @@ DistinctPictureTree::DistinctPictureTree()
     common::writeMapFile(m_dir.path() + QStringLiteral("/data/maps/44.txt"), ids);
 }
 
+DistinctEditorTree::DistinctEditorTree()
+{
+    copyTree(shippedEditorTree(), m_dir.path());
+    const QString pic = m_dir.path() + QStringLiteral("/pic/");
+    const QString thi = m_dir.path() + QStringLiteral("/thi/");
+    common::MapIds ids;
+    for (int k = 0; k < common::MapCellCount; ++k) {
+        const QString background = QString::number(1000 + k);
+        const QString thing = QStringLiteral("-") + QString::number(1000 + k);
+        copyWithTail(pic + QStringLiteral("1.jpg"), pic + background + QStringLiteral(".jpg"), k);
+        copyWithTail(thi + QStringLiteral("-1.gif"), thi + thing + QStringLiteral(".gif"), k);
+        ids.background[k] = background;
+        ids.thing[k] = thing;
+    }
+    common::writeMapFile(mapFile(), ids);
+}
+
+QStringList paletteFiles(const QString& editorTree)
+{
+    auto count = [&](const QString& file) {
+        QFile in(editorTree + file);
+        return in.open(QIODevice::ReadOnly) ? in.readLine().trimmed().toInt() : 0;
+    };
+    QStringList files{editorTree + QStringLiteral("/thi/0.gif")};
+    for (int k = 1, n = count(QStringLiteral("/pic/块数量.txt")); k <= n; ++k)
+        files << editorTree + QStringLiteral("/pic/%1.jpg").arg(k);
+    for (int k = 1, n = count(QStringLiteral("/thi/块数量.txt")); k <= n; ++k)
+        files << editorTree + QStringLiteral("/thi/-%1.gif").arg(k);
+    return files;
+}
+
+QStringList editorMapPictureFiles(const QString& editorTree, const QString& mapFile)
+{
+    const common::MapIds ids = common::readMapFile(mapFile);
+    QStringList files;
+    for (int k = 0; k < common::MapCellCount; ++k) {
+        files << editorTree + QStringLiteral("/pic/") + ids.background[k] + QStringLiteral(".jpg");
+        files << editorTree + QStringLiteral("/thi/") + ids.thing[k] + QStringLiteral(".gif");
+    }
+    return files;
+}
+
 QStringList mapPictureFiles(const QString& tree)
 {
     const common::MapIds ids = common::readMapFile(tree + QStringLiteral("/data/maps/44.txt"));

@@ -22,6 +22,27 @@ private:
     QTemporaryDir m_dir;
 };
 
+// A copy of the shipped editor tree with 450 more background and 450 more
+// thing pictures, each with bytes of its own, and a map file (mapFile())
+// whose 900 cells name them all: a map where every picture must be decoded.
+class DistinctEditorTree {
+public:
+    DistinctEditorTree();
+    QString root() const { return m_dir.path(); }
+    QString mapFile() const { return m_dir.filePath(QStringLiteral("distinct.txt")); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The picture files of the tool window's two palettes, as the count files of
+// the tree name them: the empty thing, then backgrounds 1 to n, then things
+// -1 to -m.
+QStringList paletteFiles(const QString& editorTree);
+
+// The picture files the editor reads to show a map file's cells, in order.
+QStringList editorMapPictureFiles(const QString& editorTree, const QString& mapFile);
+
 // The picture files the map screen reads for map 44 of a tree, in load order.
 QStringList mapPictureFiles(const QString& tree);
 

@@ -2,7 +2,7 @@
 // the time from starting it to the first drawing into its first window.
 //
 //   first_frame [--timeout-ms N] [--linger-ms N] [--min-side N]
-//               [--settle-ms N] [--click-windows N] -- program [arguments...]
+//               [--settle-ms N] [--click-windows N] [--cpu-flat-ms N] -- program [arguments...]
 //
 // Before the program is started, a damage record is put on the root window
 // of the X display (DISPLAY): every drawing into any window of the screen is
@@ -28,6 +28,14 @@
 // were drawn into). This times a splash whose click opens the program's main
 // windows.
 //
+// With --cpu-flat-ms N (and --settle-ms), the program must also be idle
+// before it counts as done: its CPU time (all threads, /proc/PID/task/*/
+// schedstat, sampled every 10 ms) may have grown by at most 1 % of N over the
+// last N ms. It then also prints "idle-ms <ms>", the later of the last
+// drawing and the last sample at which its CPU time grew by more than 0.5 ms,
+// from the start (and "click-idle-ms <ms>" from the click): the time to a
+// program that has drawn its windows and has nothing left to do.
+//
 // Prints "first-frame-ms <ms>" and "window-pid <pid>" (from the window's
 // _NET_WM_PID), waits --linger-ms, then ends that process with SIGTERM (not
 // the direct child, which may be a wrapper such as /usr/bin/time) and waits
@@ -44,6 +52,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <dirent.h>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -81,8 +92,31 @@ long windowPid(Display* display, Window window)
 int usage()
 {
     std::fprintf(stderr, "usage: first_frame [--timeout-ms N] [--linger-ms N] [--min-side N] [--settle-ms N]"
-                         " [--click-windows N] -- program [arguments...]\n");
+                         " [--click-windows N] [--cpu-flat-ms N] -- program [arguments...]\n");
     return 2;
+}
+
+// The process's time on a CPU so far, all its threads, in milliseconds; -1
+// when it cannot be read.
+double cpuMs(long pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (!folder)
+        return -1;
+    double total = 0;
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        if (std::FILE* stat = std::fopen((tasks + "/" + entry->d_name + "/schedstat").c_str(), "r")) {
+            unsigned long long ns = 0;
+            if (std::fscanf(stat, "%llu", &ns) == 1)
+                total += double(ns) / 1e6;
+            std::fclose(stat);
+        }
+    }
+    closedir(folder);
+    return total;
 }
 
 struct Watched {
@@ -114,6 +148,7 @@ int main(int argc, char** argv)
     int minSide = 100;
     int settleMs = 0;
     int clickWindows = 0;
+    int cpuFlatMs = 0;
     int first = 1;
     for (; first < argc; ++first) {
         const std::string arg = argv[first];
@@ -131,10 +166,12 @@ int main(int argc, char** argv)
             settleMs = std::atoi(argv[++first]);
         else if (arg == "--click-windows" && first + 1 < argc)
             clickWindows = std::atoi(argv[++first]);
+        else if (arg == "--cpu-flat-ms" && first + 1 < argc)
+            cpuFlatMs = std::atoi(argv[++first]);
         else
             return usage();
     }
-    if (first >= argc || (clickWindows > 0 && settleMs <= 0))
+    if (first >= argc || ((clickWindows > 0 || cpuFlatMs > 0) && settleMs <= 0))
         return usage();
 
     Display* display = XOpenDisplay(nullptr);
@@ -183,11 +220,44 @@ int main(int argc, char** argv)
     double lastAfterClick = -1;
     std::size_t firstAfterClick = 0;
     const int fd = ConnectionNumber(display);
+    // The program's CPU time, sampled while it is watched (its pid is known
+    // once its first window is mapped).
+    long watchedPid = -1;
+    struct Sample {
+        double at;
+        double cpu;
+    };
+    std::deque<Sample> samples;
+    double lastBusy = -1; // the last sample at which the CPU time grew by more than 0.5 ms
+    auto sampleCpu = [&](double at) {
+        if (cpuFlatMs <= 0 || windows.empty())
+            return;
+        if (watchedPid < 0)
+            watchedPid = windowPid(display, windows[0].window);
+        if (watchedPid < 0 || (!samples.empty() && at - samples.back().at < 10))
+            return;
+        const double cpu = cpuMs(watchedPid);
+        if (cpu < 0)
+            return;
+        if (!samples.empty() && cpu - samples.back().cpu > 0.5)
+            lastBusy = at;
+        samples.push_back({at, cpu});
+        while (samples.size() > 2 && samples[1].at <= at - cpuFlatMs)
+            samples.pop_front();
+    };
+    auto idle = [&](double at) {
+        if (cpuFlatMs <= 0)
+            return true;
+        return !samples.empty() && samples.front().at <= at - cpuFlatMs + 10
+               && samples.back().cpu - samples.front().cpu <= cpuFlatMs / 100.0;
+    };
     auto done = [&](double at) {
         if (firstFrame < 0)
             return false;
         if (settleMs <= 0)
             return true;
+        if (!idle(at))
+            return false;
         if (clickWindows > 0) {
             int drawn = 0;
             for (std::size_t k = firstAfterClick; clickedAt >= 0 && k < windows.size(); ++k)
@@ -200,6 +270,7 @@ int main(int argc, char** argv)
     for (;;) {
         if (!XPending(display)) {
             const double now = nowMs();
+            sampleCpu(now);
             if (done(now))
                 break;
             const double left = start + timeoutMs - now;
@@ -210,6 +281,8 @@ int main(int argc, char** argv)
             double wait = left;
             if (firstFrame >= 0 && settleMs > 0)
                 wait = std::min(wait, lastDrawing + settleMs - now + 1);
+            if (cpuFlatMs > 0 && !windows.empty())
+                wait = std::min(wait, 10.0);
             pollfd ready{fd, POLLIN, 0};
             poll(&ready, 1, std::max(1, int(wait) + 1));
             if (!XPending(display))
@@ -218,6 +291,7 @@ int main(int argc, char** argv)
         XEvent event;
         XNextEvent(display, &event);
         const double at = nowMs();
+        sampleCpu(at);
         if (event.type == MapNotify) {
             const bool wanted = windows.empty() || settleMs > 0;
             XWindowAttributes attributes;
@@ -258,6 +332,12 @@ int main(int argc, char** argv)
         std::printf("first-frame-ms %.2f\n", firstFrame);
         if (settleMs > 0 && !timedOut)
             std::printf("settled-ms %.2f\n", lastDrawing - start);
+        if (cpuFlatMs > 0 && !timedOut) {
+            const double end = std::max(lastDrawing, lastBusy);
+            std::printf("idle-ms %.2f\n", end - start);
+            if (clickedAt >= 0)
+                std::printf("click-idle-ms %.2f\n", end - clickedAt);
+        }
         if (clickWindows > 0 && lastAfterClick >= 0) {
             int drawn = 0;
             for (std::size_t k = firstAfterClick; k < windows.size(); ++k)

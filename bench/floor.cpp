@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <fcntl.h>
@@ -50,9 +52,8 @@ std::vector<unsigned char> decodeJpegPixels(jpeg_decompress_struct& info)
     return pixels;
 }
 
-std::vector<unsigned char> decodeJpegFromMemory(const QByteArray& path)
+std::vector<unsigned char> decodeJpegBytes(const std::vector<unsigned char>& bytes)
 {
-    const std::vector<unsigned char> bytes = readFile(path.constData());
     if (bytes.empty())
         return {};
     jpeg_decompress_struct info{};
@@ -92,9 +93,8 @@ int slurpAndClose(GifFileType* gif)
     return ok == GIF_OK ? width : 0;
 }
 
-int decodeGifFromMemory(const QByteArray& path)
+int decodeGifBytes(const std::vector<unsigned char>& bytes)
 {
-    const std::vector<unsigned char> bytes = readFile(path.constData());
     MemorySource source{&bytes, 0};
     int error = 0;
     return slurpAndClose(DGifOpen(&source, readFromMemory, &error));
@@ -131,19 +131,35 @@ void decodeFloor(benchmark::State& state, const QStringList& files, FloorSource 
         if (QFile::exists(file))
             paths.push_back(QFile::encodeName(file));
     }
+    std::size_t decoded = 0;
     for (auto _ : state) {
+        std::unordered_set<std::string> seen; // suffix letter, then the bytes
+        decoded = 0;
         for (const QByteArray& path : paths) {
             const bool jpeg = path.endsWith(".jpg");
-            if (source == FloorSource::Stdio && jpeg)
-                benchmark::DoNotOptimize(decodeJpeg(path));
-            else if (source == FloorSource::Stdio)
-                benchmark::DoNotOptimize(decodeGif(path));
-            else if (jpeg)
-                benchmark::DoNotOptimize(decodeJpegFromMemory(path));
+            if (source == FloorSource::Stdio) {
+                if (jpeg)
+                    benchmark::DoNotOptimize(decodeJpeg(path));
+                else
+                    benchmark::DoNotOptimize(decodeGif(path));
+                ++decoded;
+                continue;
+            }
+            std::vector<unsigned char> bytes = readFile(path.constData());
+            if (source == FloorSource::MemoryDistinct) {
+                std::string key(1, jpeg ? 'j' : 'g');
+                key.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+                if (!seen.insert(std::move(key)).second)
+                    continue;
+            }
+            if (jpeg)
+                benchmark::DoNotOptimize(decodeJpegBytes(bytes));
             else
-                benchmark::DoNotOptimize(decodeGifFromMemory(path));
+                benchmark::DoNotOptimize(decodeGifBytes(bytes));
+            ++decoded;
         }
     }
+    state.counters["decoded"] = double(decoded);
     state.counters["files"] = double(paths.size());
 }
 

@@ -12,6 +12,10 @@ namespace bench {
 enum class FloorSource {
     Stdio,  // the libraries' own file readers
     Memory, // one open, one read, one close; decoded from memory (the floor)
+    // As Memory, but a file whose suffix and bytes equal those of a file
+    // already decoded in the same pass is read and not decoded again: the
+    // floor of the programs' loads, which decode equal contents once.
+    MemoryDistinct,
 };
 
 // Times reading and decoding the existing files of the list, in order.

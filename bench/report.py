@@ -67,7 +67,7 @@ def main():
             name, ms, kib = line.split()
             startup[name].append((float(ms), int(kib)))
 
-    sessions = {"game": [], "game2x": [], "minimal": [], "minimal-text": []}
+    sessions = {"game": [], "game2x": [], "map-reference": [], "minimal": [], "minimal-text": []}
     for subject in sessions:
         for i in range(1, 10):
             values = read_pairs(os.path.join(results, f"session-{subject}-{i}.txt"))
@@ -100,6 +100,14 @@ def main():
 
     def ratio(a, ref):
         return f"{a / ref:.2f}" if ref else "—"
+
+    def met(value, target, low=None, high=None):
+        """Whether a ratio meets its target, and whether only inside its spread."""
+        if value > target:
+            return "(not met)"
+        if high is not None and high > target:
+            return f"(met by the median; the spread reaches {high:.2f})"
+        return "(met)"
 
     def bench_row(label, program, name, ref_name=None, target=""):
         name = program + ":" + name
@@ -143,9 +151,15 @@ def main():
     bench_row("Shipped map .tmj → .txt", v, "BM_ConvertTmjToTxt", None, "≤ 10 ms")
     rows.append(("**Editor, one program: canvas_build_bench**", "", "", "", "", ""))
     c = "canvas_build_bench"
-    bench_row("Floor: the canvas's 900 files", c, "BM_FloorCanvas", "BM_FloorCanvas")
-    bench_row("Canvas load: 450 cells, progress drawn once a frame, tool window", c, "BM_CanvasLoad",
-              "BM_FloorCanvas", "≤ 0.8 (wall, 2 cores)")
+    bench_row("Old floor: the canvas's 900 files, all 900 decoded", c, "BM_FloorCanvas", "BM_FloorCanvas")
+    bench_row("Floor of the same work, fresh map: 987 files read (canvas, palettes), 87 contents decoded", c,
+              "BM_FloorCanvasDistinct", "BM_FloorCanvasDistinct")
+    bench_row("Canvas load, fresh map (450 cells, progress, tool window) against that floor", c, "BM_CanvasLoad",
+              "BM_FloorCanvasDistinct")
+    bench_row("Floor of the same work, distinct map: 1 887 files read, 987 contents decoded", c,
+              "BM_FloorDistinctMap", "BM_FloorDistinctMap")
+    bench_row("Canvas load with a start map of 900 distinct pictures against that floor", c,
+              "BM_CanvasLoadDistinctMap", "BM_FloorDistinctMap", "≤ 0.8 (wall, 2 cores)")
 
     rows.append(("**Editing in the editor, one program: editor_edit_bench** (budget: one 16 ms frame per gesture,"
                  " 2 ms of the interface thread per recovery write)", "", "", "", "", ""))
@@ -286,6 +300,36 @@ def main():
                          f"{ms(ref['real_ms'])} / {ms(ref['cpu_ms'])}",
                          f"{game_ticks['real_ms'] / ref['real_ms']:.2f} / {game_ticks['cpu_ms'] / ref['cpu_ms']:.2f}",
                          "≤ 1.0"))
+    # The fair walking comparison: the game and the reference that draws what
+    # the map screen shows (map 44's pictures under the figure, the figure's
+    # frames, the coordinate line), on the same loop with no wall.
+    if w + "BM_WalkLoop" in b and w + "BM_ReferenceMapLoop" in b:
+        gl, rl = b[w + "BM_WalkLoop"], b[w + "BM_ReferenceMapLoop"]
+        rows.append(("Walking offscreen, one loop of map 44 (100 moving ticks) called tick by tick: the game's map"
+                     " screen against the fair reference drawing the same pictures, figure and coordinate line",
+                     ms(gl["real_ms"]), ms(gl["cpu_ms"]), f"{ms(rl['real_ms'])} / {ms(rl['cpu_ms'])}",
+                     f"{ratio(gl['real_ms'], rl['real_ms'])} / {ratio(gl['cpu_ms'], rl['cpu_ms'])}", ""))
+    counted = read_pairs(os.path.join(results, "callgrind.txt"))
+    if counted.get("game") and counted.get("reference"):
+        per_game = int(counted["game"]) / 400
+        per_ref = int(counted["reference"]) / 400
+        rows.append(("Instructions per moving tick (callgrind, four loops, 400 moving ticks and their animation"
+                     " ticks on each side): the game against the fair reference", f"{per_game / 1000:.1f} k", "",
+                     f"{per_ref / 1000:.1f} k", ratio(per_game, per_ref),
+                     "≤ 1.2 " + met(per_game / per_ref, 1.2)))
+    gm = session_median("game", "walk-cpu-ms")
+    rm = session_median("map-reference", "walk-cpu-ms")
+    if gm is not None and rm is not None:
+        closed = all(s.get("loop-closed") == "yes" for s in sessions["game"] + sessions["map-reference"])
+        low = min(float(s["walk-cpu-ms"]) for s in sessions["game"]) / max(
+            float(s["walk-cpu-ms"]) for s in sessions["map-reference"])
+        high = max(float(s["walk-cpu-ms"]) for s in sessions["game"]) / min(
+            float(s["walk-cpu-ms"]) for s in sessions["map-reference"])
+        rows.append((f"Walking under Xvfb, CPU ns from schedstat over four loops of map 44 ({len(sessions['game'])}"
+                     " sessions each" + ("" if closed else "; A LOOP DID NOT CLOSE") + "): the game against the"
+                     " fair reference on the same loop and timers", f"{gm:.1f} ms", f"{low:.2f} to {high:.2f}",
+                     f"map_walk_window {rm:.1f} ms", ratio(gm, rm),
+                     "≤ 1.1 " + met(gm / rm, 1.1, low, high)))
     gi = session_median("game", "idle-cpu-percent")
     if gi is not None:
         rows.append(("Idle on the map screen, CPU (10 s, no input)", f"{gi:.2f} %", "", "", "", "0 %"))
@@ -298,10 +342,13 @@ def main():
         t_ms = statistics.median(x[0] for x in t_peer)
         m_kib = statistics.median(x[1] for x in m_peer)
         t_kib = statistics.median(x[1] for x in t_peer)
-        rows.append(("mapsmith: exec → splash drawn, plus click → canvas and tool window drawn", ms(m_ms), "",
-                     f"tiled, exec → map and tile sets drawn: {ms(t_ms)}", ratio(m_ms, t_ms), "≤ 0.35"))
-        rows.append(("Peak RSS, mapsmith (shipped palettes)", f"{m_kib / 1024:.1f} MiB", "",
-                     f"tiled {t_kib / 1024:.1f} MiB", ratio(m_kib, t_kib), "≤ 0.3"))
+        m_hi = max(x[0] for x in m_peer) / min(x[0] for x in t_peer)
+        rows.append(("Both opening map 44: mapsmith exec → splash drawn, plus click → canvas with the map and tool"
+                     " window drawn and idle, against tiled exec → the TMX `--convert` made of it drawn and idle",
+                     ms(m_ms), f"{min(x[0] for x in m_peer) / max(x[0] for x in t_peer):.2f} to {m_hi:.2f}",
+                     f"tiled {ms(t_ms)}", ratio(m_ms, t_ms), "≤ 0.3 " + met(m_ms / t_ms, 0.3, None, m_hi)))
+        rows.append(("Peak RSS of the same runs: mapsmith against tiled", f"{m_kib / 1024:.1f} MiB", "",
+                     f"tiled {t_kib / 1024:.1f} MiB", ratio(m_kib, t_kib), "≤ 0.3 " + met(m_kib / t_kib, 0.3)))
         if ts:
             rows.append(("… the same against the minimal window that draws two lines of Chinese",
                          f"{m_kib / 1024:.1f} MiB", "", f"minimal window + text {ts / 1024:.1f} MiB",

@@ -23,7 +23,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DWITH_ARTGEN=OFF -DWITH_TESTS=OFF
 fi
 targets=(decode_floor_bench map_screen_bench field_reader_bench map_convert_bench walk_bench minimal_window first_frame
-         wanderer)
+         map_walk_window wanderer)
 targets+=(mapsmith canvas_build_bench editor_edit_bench palette_growth_bench map_check_bench undo_memory_bench)
 cmake --build "$build" -j2 --target "${targets[@]}"
 
@@ -65,15 +65,32 @@ run_bench map_check_bench --benchmark_repetitions=5
 echo "== undo_memory_bench" >&2
 "$build/bench/undo_memory_bench" --benchmark_out="$out/undo_memory_bench.json" --benchmark_out_format=json >&2
 
+# Instructions of the same fixed walk (four loops of map 44, 400 moving ticks
+# on each side), which do not move with the machine's load.
+echo "== callgrind: the walking loop, game and fair reference" >&2
+count_instructions() {
+    local name=$1 function=$2 filter=$3
+    (cd "$out" && QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file="$out/$name.callgrind" \
+        --toggle-collect="$function" "$build/bench/walk_bench" --benchmark_filter="$filter" >"$out/$name.log" 2>&1)
+    echo "$name $(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$out/$name.log")"
+}
+{
+    count_instructions game '(anonymous namespace)::walkLoop(map1&)' '^BM_WalkLoopCounted/'
+    count_instructions reference '(anonymous namespace)::referenceLoop(bench::MapWalkReference&)' \
+        '^BM_ReferenceMapLoopCounted/'
+} >"$out/callgrind.txt"
+
 echo "== start-up" >&2
 "$here/startup.sh" "$build" 10 >"$out/startup.txt"
 
 echo "== sessions" >&2
+# Four loops of the walk each (about 23 s of walking, 400 moving ticks).
 for i in 1 2 3 4 5; do
-    "$here/session.sh" "$build" 3 10 game >"$out/session-game-$i.txt"
-    "$here/session.sh" "$build" 3 10 game2x >"$out/session-game2x-$i.txt"
-    "$here/session.sh" "$build" 3 10 minimal >"$out/session-minimal-$i.txt"
-    "$here/session.sh" "$build" 3 1 minimal-text >"$out/session-minimal-text-$i.txt"
+    "$here/session.sh" "$build" 4 10 game >"$out/session-game-$i.txt"
+    "$here/session.sh" "$build" 4 1 map-reference >"$out/session-map-reference-$i.txt"
+    "$here/session.sh" "$build" 4 1 game2x >"$out/session-game2x-$i.txt"
+    "$here/session.sh" "$build" 4 1 minimal >"$out/session-minimal-$i.txt"
+    "$here/session.sh" "$build" 1 1 minimal-text >"$out/session-minimal-text-$i.txt"
 done
 
 echo "== the editor against its peer" >&2

@@ -1,33 +1,48 @@
 #!/usr/bin/env bash
 # A played session under Xvfb, driven with xdotool like a player would: the
 # start menu's START, the story's SKIP, the start prompt once it has come to
-# rest, then on the map screen the keys D, S, A, W held for a few seconds
-# each, then no input at all.
+# rest, then on the map screen a walk, then no input at all.
 #
-# The game's CPU time is read from /proc/<pid>/stat (utime + stime) before and
-# after the walking and the idle spans; its peak RSS over the whole session
-# comes from /usr/bin/time -v. Screenshots before and after the walk show that
-# the figure moved (a walk that never reached the map screen would cost
-# nothing and prove nothing).
+# The walk is a loop with no wall on it: from the start cell five cells right,
+# five down, five left and five up, back where it began. Each key is held for
+# 1.1 s, which on the game's timers (a step begins at an animation tick, every
+# 240 ms or so, and takes five 45 ms moves) starts exactly five steps with
+# about a tenth of a second to spare on either side; a pause of 0.35 s lets
+# the fifth step finish before the next key. A screenshot after the first side
+# must differ from the one before the walk (the figure moved), and the map
+# after the whole walk must equal the one before it (the loop closed: every
+# side walked its five cells, so no step met a wall and both subjects made
+# the same 100 moving ticks per loop).
 #
-# With "minimal" as the fourth argument the same keys go to the reference
-# instead, minimal_window --walk-frames, which draws the same timers' worth of
-# frames with nothing but fillRect (no menu, story or map to get through).
+# The X server's key repeat is off: a held key is one press and one release
+# for every subject. (The game asks the server for releases it can tell from
+# repeats; a subject that does not would see repeats as releases whenever the
+# machine is busy, and walk fewer cells.)
 #
-# "minimal-text" runs minimal_window --walk-frames --text: the same, plus two
-# lines of Chinese text, the reference for the memory of showing Chinese.
+# The game's CPU time is read from /proc/<pid>/schedstat (nanoseconds on the
+# CPU) before and after the walking and the idle spans, the X server's too;
+# peak RSS over the whole session comes from /usr/bin/time -v.
 #
-# "game2x" plays the game on a 1600 x 1200 screen that offers no 800 x 600
-# mode: the game fills it at twice its size, and the clicks go to the
-# doubled places.
+# Subjects (fourth argument):
+#   game          the game
+#   game2x        the game on a 1600 x 1200 screen that offers no 800 x 600
+#                 mode: it fills it at twice its size, and the clicks and the
+#                 screenshots go to the doubled places
+#   map-reference map_walk_window, the fair reference: map 44's pictures, the
+#                 figure and the coordinate line drawn with nothing but
+#                 QPainter, on the game's two timers (bench/map_walk_reference.h)
+#   minimal       minimal_window --walk-frames: a square filled on the same
+#                 timers (no pictures at all)
+#   minimal-text  minimal_window --walk-frames --text: the same, plus two lines
+#                 of Chinese text, the reference for the memory of showing Chinese
 #
-# Usage: session.sh <build dir> [seconds per key] [idle seconds] [game|game2x|minimal|minimal-text]
-# Prints: walk-cpu-percent, idle-cpu-percent, xvfb-walk-cpu-percent,
-#         session-peak-rss-kib, moved (yes/no).
+# Usage: session.sh <build dir> [loops] [idle seconds] [subject]
+# Prints: walk-cpu-percent, walk-cpu-ms, idle-cpu-percent, xvfb-walk-cpu-percent,
+#         session-peak-rss-kib, moved (yes/no), loop-closed (yes/no).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1
-per_key=${2:-3}
+loops=${2:-4}
 idle=${3:-10}
 subject=${4:-game}
 source "$here/xvfb.sh"
@@ -54,7 +69,9 @@ else
     start_xvfb
 fi
 
-if [ "$subject" = minimal ]; then
+if [ "$subject" = map-reference ]; then
+    /usr/bin/time -v -o "$work/rss" "$build/bench/map_walk_window" "$build/wanderer" 2>"$work/game.log" &
+elif [ "$subject" = minimal ]; then
     /usr/bin/time -v -o "$work/rss" "$build/bench/minimal_window" --walk-frames 2>"$work/game.log" &
 elif [ "$subject" = minimal-text ]; then
     /usr/bin/time -v -o "$work/rss" "$build/bench/minimal_window" --walk-frames --text 2>"$work/game.log" &
@@ -85,12 +102,21 @@ next_window() {
     echo "no new window after $before" >&2
     return 1
 }
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-hz=$(getconf CLK_TCK)
+# Nanoseconds the process has spent on a CPU, all its threads.
+cpu_ns() {
+    local total=0 task
+    for task in /proc/"$1"/task/*/schedstat; do
+        total=$((total + $(cut -d' ' -f1 "$task")))
+    done
+    echo "$total"
+}
+# The map's area of the screen (the game's 800 x 576 grid, times k).
+map_shot() { import -window root -crop "$((800 * k))x$((576 * k))+0+0" rgb:- | md5sum; }
 
+xset r off
 start=$(next_window none)
 sleep 0.5
-if [ "$subject" = minimal ] || [ "$subject" = minimal-text ]; then
+if [ "$subject" = minimal ] || [ "$subject" = minimal-text ] || [ "$subject" = map-reference ]; then
     story=-
     map=$start
     xdotool mousemove 790 590
@@ -107,39 +133,47 @@ else
 fi
 sleep 1
 
-before=$(import -window root rgb:- | md5sum)
-game0=$(cpu_ticks "$game_pid")
-xvfb0=$(cpu_ticks "$XVFB_PID")
+before=$(map_shot)
+game0=$(cpu_ns "$game_pid")
+xvfb0=$(cpu_ns "$XVFB_PID")
 t0=$(date +%s.%N)
-for key in d s a w; do
-    xdotool keydown "$key"
-    sleep "$per_key"
-    xdotool keyup "$key"
+moved=
+for loop in $(seq "$loops"); do
+    for key in d s a w; do
+        xdotool keydown "$key"
+        sleep 1.1
+        xdotool keyup "$key"
+        sleep 0.35
+        if [ -z "$moved" ]; then
+            moved=$(map_shot)
+        fi
+    done
 done
 t1=$(date +%s.%N)
-game1=$(cpu_ticks "$game_pid")
-xvfb1=$(cpu_ticks "$XVFB_PID")
-sleep 0.5 # the last step finishes
-after=$(import -window root rgb:- | md5sum)
+game1=$(cpu_ns "$game_pid")
+xvfb1=$(cpu_ns "$XVFB_PID")
+after=$(map_shot)
 
-game2=$(cpu_ticks "$game_pid")
+game2=$(cpu_ns "$game_pid")
 t2=$(date +%s.%N)
 sleep "$idle"
 t3=$(date +%s.%N)
-game3=$(cpu_ticks "$game_pid")
+game3=$(cpu_ns "$game_pid")
 
 kill -TERM "$game_pid"
 wait "$time_pid" || true
 time_pid=
 
-percent() { awk -v t="$1" -v s="$2" -v hz="$hz" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
+percent() { awk -v ns="$1" -v s="$2" 'BEGIN { printf "%.3f", 100 * ns / 1e9 / s }'; }
 walk_s=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
 idle_s=$(awk -v a="$t2" -v b="$t3" 'BEGIN { print b - a }')
 echo "windows $start $story $map"
 echo "walk-seconds $walk_s"
+echo "walk-cpu-ms $(awk -v ns=$((game1 - game0)) 'BEGIN { printf "%.3f", ns / 1e6 }')"
 echo "walk-cpu-percent $(percent $((game1 - game0)) "$walk_s")"
 echo "xvfb-walk-cpu-percent $(percent $((xvfb1 - xvfb0)) "$walk_s")"
 echo "idle-seconds $idle_s"
 echo "idle-cpu-percent $(percent $((game3 - game2)) "$idle_s")"
 echo "session-peak-rss-kib $(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/rss")"
-if [ "$before" != "$after" ]; then echo "moved yes"; else echo "moved no"; fi
+if [ "$before" != "$moved" ]; then echo "moved yes"; else echo "moved no"; fi
+if [ "$before" = "$after" ]; then echo "loop-closed yes"; else echo "loop-closed no"; fi

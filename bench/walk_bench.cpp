@@ -9,6 +9,7 @@
 // hidden (the walk stays in rows 1 to 6): what is left of the
 // cost is what does not grow with the number of items.
 #include "bench_support.h"
+#include "map_walk_reference.h"
 #include "walk_reference.h"
 
 #include "app/screens.h"
@@ -25,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <stdexcept>
 #include <memory>
 #include <vector>
 
@@ -215,8 +217,185 @@ void BM_ReferenceTextTicks(benchmark::State& state)
     referenceTicksBench(state, true);
 }
 
+// The fair comparison: the game and MapWalkReference walk the same loop on
+// map 44, five cells right, down, left and up from cell 0 and back, a route
+// with no wall on it (every movement tick moves the figure on both sides).
+// The ticks come in the rhythm above, each only while its side has that
+// timer on, each followed by the paint it asked for. One iteration is the
+// whole loop: the same 100 moving ticks and the same animation ticks on both
+// sides (checked: a run where they differ is reported as an error).
+constexpr int LoopCells = 5;
+constexpr int MovesPerSide = LoopCells * 5;
+
+struct LoopCount {
+    int moves = 0;
+    int frames = 0;
+};
+
+// Counts the paint events a widget receives: what each side repaints per tick.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    ~PaintCounter() override { m_widget->removeEventFilter(this); }
+    int paints() const { return m_paints; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+    int m_paints = 0;
+};
+
+// One side of the loop, whichever program walks it: press, the ticks its
+// timers allow until the side's cells are walked, release.
+template <class Press, class Release, class FrameOn, class MoveOn, class FrameTick, class MoveTick>
+void walkSide(LoopCount& count, Press press, Release release, FrameOn frameOn, MoveOn moveOn, FrameTick frameTick,
+              MoveTick moveTick)
+{
+    press();
+    int moves = 0;
+    for (int tick = 0; moves < MovesPerSide || moveOn(); ++tick) {
+        if (AnimationTurn[tick % 5]) {
+            if (frameOn() && moves < MovesPerSide) {
+                frameTick();
+                ++count.frames;
+            }
+        } else if (moveOn()) {
+            moveTick();
+            ++moves;
+        }
+        settlePaint();
+    }
+    count.moves += moves;
+    release();
+    settlePaint();
+}
+
+[[gnu::noinline]] LoopCount walkLoop(map1& screen)
+{
+    LoopCount count;
+    const int keys[] = {'d', 's', 'a', 'w'};
+    const int codes[] = {'D', 'S', 'A', 'W'};
+    for (int side = 0; side < 4; ++side) {
+        walkSide(
+            count, [&] { screen.Form_KeyPress(keys[side]); }, [&] { screen.Form_KeyUp(codes[side], 0); },
+            [&] { return screen.walker.walk1On(); }, [&] { return screen.walker.walk2On(); },
+            [&] {
+                screen.walk1_Timer();
+                screen.walk1->setEnabled(false);
+                screen.walk2->setEnabled(false);
+            },
+            [&] {
+                const int left = screen.walker.FigureLeft;
+                const int top = screen.walker.FigureTop;
+                screen.walk2_Timer();
+                screen.walk1->setEnabled(false);
+                screen.walk2->setEnabled(false);
+                if (screen.walker.FigureLeft == left && screen.walker.FigureTop == top)
+                    throw std::runtime_error("the loop ran into a wall");
+            });
+    }
+    return count;
+}
+
+LoopCount walkReferenceLoop(bench::MapWalkReference& window)
+{
+    LoopCount count;
+    const char16_t directions[] = {u'r', u'd', u'l', u'u'};
+    for (char16_t direction : directions) {
+        walkSide(
+            count, [&] { window.press(direction); }, [&] { window.release(); }, [&] { return window.frameOn(); },
+            [&] { return window.moveOn(); }, [&] { window.frameTick(); }, [&] { window.moveTick(); });
+    }
+    return count;
+}
+
+// The reference's loop as the benchmark runs it, out of line so that
+// callgrind counts it alone.
+[[gnu::noinline]] LoopCount referenceLoop(bench::MapWalkReference& window)
+{
+    return walkReferenceLoop(window);
+}
+
+// What one loop costs each side, counted once outside the timing: both must
+// walk the same ticks.
+LoopCount expectedLoop()
+{
+    static const LoopCount count = [] {
+        bench::MapWalkReference window(bench::shippedGameTree(), false);
+        return walkReferenceLoop(window);
+    }();
+    return count;
+}
+
+void reportLoop(benchmark::State& state, const LoopCount& done, int loops, int paints)
+{
+    const LoopCount expected = expectedLoop();
+    if (done.moves != expected.moves * loops || done.frames != expected.frames * loops) {
+        state.SkipWithError("the two sides walked different ticks");
+        return;
+    }
+    state.counters["moving_ticks"] = benchmark::Counter(double(done.moves));
+    state.counters["animation_ticks"] = benchmark::Counter(double(done.frames));
+    state.counters["paints"] = benchmark::Counter(double(paints));
+}
+
+void BM_WalkLoop(benchmark::State& state)
+{
+    map1& screen = shownMapScreen();
+    LoopCount total;
+    int loops = 0;
+    const PaintCounter counter(screen.stage->viewport());
+    try {
+        for (auto _ : state) {
+            const LoopCount one = walkLoop(screen);
+            total.moves += one.moves;
+            total.frames += one.frames;
+            ++loops;
+        }
+        reportLoop(state, total, loops, counter.paints());
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
+    closeMapScreen();
+}
+
+void BM_ReferenceMapLoop(benchmark::State& state)
+{
+    bench::MapWalkReference window(bench::shippedGameTree(), false);
+    window.setWindowFlag(Qt::FramelessWindowHint);
+    window.show();
+    runFor(200);
+    LoopCount total;
+    int loops = 0;
+    const PaintCounter counter(&window);
+    for (auto _ : state) {
+        const LoopCount one = referenceLoop(window);
+        total.moves += one.moves;
+        total.frames += one.frames;
+        ++loops;
+    }
+    reportLoop(state, total, loops, counter.paints());
+}
+
 } // namespace
 
+BENCHMARK(BM_WalkLoop)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_ReferenceMapLoop)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+// Fixed counts for callgrind (--toggle-collect='*walkLoop*' and
+// '*referenceLoop*'): four loops, 400 moving ticks on each side.
+BENCHMARK(BM_WalkLoop)->Name("BM_WalkLoopCounted")->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_ReferenceMapLoop)->Name("BM_ReferenceMapLoopCounted")->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_WalkTicks)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_ReferenceTicks)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_ReferenceTextTicks)->Unit(benchmark::kMillisecond)->MinTime(0.5);

@@ -276,6 +276,18 @@ void Form1::dragTo(QPoint viewportPoint)
 void Form1::showCells(Layer layer, const QList<int>& cells)
 {
     std::vector<common::Sprite*>& sprites = layer == Layer::Background ? Image1 : Image2;
+    // A load, a fill or an undo changes many cells at once: their pictures
+    // are read ahead on every core, as the grid's are when it is built. A
+    // stroke's few cells are read here, without waking any thread.
+    constexpr int ReadAheadFrom = 64;
+    std::optional<common::PictureReadAhead> ahead;
+    if (cells.size() >= ReadAheadFrom) {
+        std::vector<QString> paths;
+        paths.reserve(std::size_t(cells.size()));
+        for (int i : cells)
+            paths.push_back(m_document.cell(layer, i).picture);
+        ahead.emplace(std::move(paths));
+    }
     common::PictureReads reads;
     // Whether an id shows what it means, looked up once per id.
     QHash<QString, bool> shown[2];
@@ -285,15 +297,20 @@ void Form1::showCells(Layer layer, const QList<int>& cells)
             it = shown[int(l)].insert(id, showsItsId(l, id));
         return *it;
     };
-    for (int i : cells) {
+    for (int n = 0; n < int(cells.size()); ++n) {
+        const int i = cells[n];
         const CellValue& value = m_document.cell(layer, i);
         common::Sprite* sprite = sprites[std::size_t(i)];
         sprite->Tag = value.id;
         // A picture that cannot be read keeps the old one, as painting always did.
-        if (value.picture.isEmpty())
+        if (value.picture.isEmpty()) {
             sprite->clearPicture();
-        else
+        } else if (ahead) {
+            if (std::optional<QPixmap> picture = ahead->take(n))
+                sprite->setPicture(*picture);
+        } else {
             sprite->loadPicture(value.picture, reads);
+        }
 
         const QString& background = m_document.cell(Layer::Background, i).id;
         const QString& thing = m_document.cell(Layer::Thing, i).id;
