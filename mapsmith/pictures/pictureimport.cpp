@@ -18,11 +18,6 @@ namespace mapsmith {
 
 namespace {
 
-bool isThing(PictureLayer layer)
-{
-    return layer == PictureLayer::Thing;
-}
-
 QString shown(const QString& path)
 {
     return QDir::toNativeSeparators(path);

@@ -26,11 +26,6 @@ Q_LOGGING_CATEGORY(lcPictures, "mapsmith.pictures", QtWarningMsg)
 // of the game's.
 constexpr qint64 MostPictureBytes = qint64(64) << 20;
 
-bool isThing(PictureLayer layer)
-{
-    return layer == PictureLayer::Thing;
-}
-
 // The picture numbers in a folder: "n.jpg" for backgrounds, "-n.gif" for
 // things, n from 1 to the tables' highest, written as the ids are (no
 // leading zeros, no plus sign).

@@ -25,6 +25,11 @@ namespace mapsmith {
 
 enum class PictureLayer { Background, Thing };
 
+inline bool isThing(PictureLayer layer)
+{
+    return layer == PictureLayer::Thing;
+}
+
 // What the game's tables say about one picture.
 struct PictureRules {
     QString name;          // the record's Text ("PID.txt"/"TID.txt")

@@ -27,11 +27,6 @@ namespace {
 
 constexpr qint64 MostTableBytes = qint64(16) << 20;
 
-bool isThing(PictureLayer layer)
-{
-    return layer == PictureLayer::Thing;
-}
-
 QString shown(const QString& path)
 {
     return QDir::toNativeSeparators(path);

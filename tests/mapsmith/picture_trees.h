@@ -60,6 +60,13 @@ public:
     testing_support::DataTree game;
 };
 
+inline QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
 // Every file below a folder, by its path relative to it, with its bytes.
 inline QMap<QString, QByteArray> snapshot(const QString& root)
 {

@@ -18,14 +18,9 @@
 
 namespace {
 
-constexpr int Cell = 32;
+using pictures_testing::bytesOf;
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
+constexpr int Cell = 32;
 
 // A row of cells with a margin of 1 and spacing of 2; each cell one colour.
 QImage strip(const std::vector<QRgb>& colours)

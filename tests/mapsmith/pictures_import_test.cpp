@@ -23,6 +23,8 @@ using pictures_testing::PictureTrees;
 
 namespace {
 
+using pictures_testing::bytesOf;
+
 constexpr int Cell = PictureCellSize;
 
 // A sheet of columns × rows cells with the given margin and spacing, each
@@ -46,13 +48,6 @@ QString saved(const testing_support::DataTree& tree, const QString& name, const 
     const QString path = tree.path(name);
     EXPECT_TRUE(image.save(path));
     return path;
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
 }
 
 // The colour of thing 1 in the trees, as its file holds it.

@@ -29,6 +29,8 @@ using pictures_testing::PictureTrees;
 
 namespace {
 
+using pictures_testing::bytesOf;
+
 Q_LOGGING_CATEGORY(lcTest, "test.pictures")
 
 using Found = std::tuple<DifferenceKind, PictureLayer, int>;
@@ -41,13 +43,6 @@ std::set<Found> kindsOf(const std::vector<PictureDifference>& differences)
         found.insert({difference.kind, difference.layer, difference.number});
     }
     return found;
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
 }
 
 TEST(PictureSet, ReadsBothTreesWithTheirRules)
