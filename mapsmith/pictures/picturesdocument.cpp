@@ -5,27 +5,70 @@
 #include <QDir>
 #include <QUndoCommand>
 
+#include <memory>
+
 namespace mapsmith {
 
-// One change of the set, undone by putting back the whole set as it was.
-// A set is a few hundred bytes a picture and its pending files are shared
-// between the copies, so a step stays small however many pictures it touches.
+// One change of the set: for each picture number it changed, and for each
+// layer whose count it changed, the state before and after. A step that
+// sets a rule on a few pictures of ten thousand keeps those few.
 class PictureSetStep : public QUndoCommand {
 public:
-    PictureSetStep(PicturesDocument* document, const QString& text, PictureSet before, PictureSet after)
+    PictureSetStep(PicturesDocument* document, const QString& text, const PictureSet& before, const PictureSet& after)
         : QUndoCommand(text)
         , m_document(document)
-        , m_before(std::move(before))
-        , m_after(std::move(after))
     {
+        for (const PictureLayer layer : {PictureLayer::Background, PictureLayer::Thing}) {
+            if (before.layerState(layer) != after.layerState(layer))
+                m_layers.push_back({layer, before.layerState(layer), after.layerState(layer)});
+            // Every number either set knows, in order; the pending files
+            // belong to numbers that have items.
+            const auto& a = before.items(layer);
+            const auto& b = after.items(layer);
+            auto i = a.begin();
+            auto j = b.begin();
+            while (i != a.end() || j != b.end()) {
+                const int number = j == b.end() || (i != a.end() && i->number < j->number) ? i->number : j->number;
+                PictureSet::NumberState was = before.numberState(layer, number);
+                PictureSet::NumberState is = after.numberState(layer, number);
+                if (was != is)
+                    m_numbers.push_back({layer, number, std::move(was), std::move(is)});
+                if (i != a.end() && i->number == number)
+                    ++i;
+                if (j != b.end() && j->number == number)
+                    ++j;
+            }
+        }
     }
-    void undo() override { m_document->replaceSet(m_before); }
-    void redo() override { m_document->replaceSet(m_after); }
+    bool changesSomething() const { return !m_numbers.empty() || !m_layers.empty(); }
+    void undo() override { apply(false); }
+    void redo() override { apply(true); }
 
 private:
+    void apply(bool forward)
+    {
+        m_document->applyStep([this, forward](PictureSet& set) {
+            for (const Number& n : m_numbers)
+                set.restoreNumber(n.layer, n.number, forward ? n.after : n.before);
+            for (const Layer& l : m_layers)
+                set.restoreLayer(l.layer, forward ? l.after : l.before);
+        });
+    }
+
+    struct Number {
+        PictureLayer layer;
+        int number;
+        PictureSet::NumberState before;
+        PictureSet::NumberState after;
+    };
+    struct Layer {
+        PictureLayer layer;
+        PictureSet::LayerState before;
+        PictureSet::LayerState after;
+    };
     PicturesDocument* m_document;
-    PictureSet m_before;
-    PictureSet m_after;
+    std::vector<Number> m_numbers;
+    std::vector<Layer> m_layers;
 };
 
 PicturesDocument::PicturesDocument(PictureSet set, QObject* parent)
@@ -47,9 +90,17 @@ void PicturesDocument::replaceSet(const PictureSet& set)
     emit changed();
 }
 
+void PicturesDocument::applyStep(const std::function<void(PictureSet&)>& step)
+{
+    step(m_set);
+    emit changed();
+}
+
 void PicturesDocument::change(const QString& text, PictureSet after)
 {
-    m_undo.push(new PictureSetStep(this, text, m_set, std::move(after)));
+    auto step = std::make_unique<PictureSetStep>(this, text, m_set, after);
+    if (step->changesSomething())
+        m_undo.push(step.release());
 }
 
 template <class Change>

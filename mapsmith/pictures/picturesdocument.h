@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QUndoStack>
 
+#include <functional>
 #include <memory>
 
 namespace mapsmith {
@@ -57,6 +58,8 @@ private:
     // Pushes the step from the set as it is to `after`.
     void change(const QString& text, PictureSet after);
     void replaceSet(const PictureSet& set);
+    // An undo step's change made to the set.
+    void applyStep(const std::function<void(PictureSet&)>& step);
     // A rule set on many pictures: one step with the changed ones.
     template <class Change>
     void changeRules(PictureLayer layer, const QList<int>& numbers, const QString& text, Change change);

@@ -411,6 +411,53 @@ std::optional<QByteArray> PictureSet::pendingGamePicture(PictureLayer l, int num
     return it == layer(l).pendingGame.constEnd() ? std::nullopt : std::optional<QByteArray>(*it);
 }
 
+PictureSet::NumberState PictureSet::numberState(PictureLayer l, int number) const
+{
+    NumberState state;
+    if (const PictureItem* found = item(l, number))
+        state.item = *found;
+    state.pendingEditor = pendingEditorPicture(l, number);
+    state.pendingGame = pendingGamePicture(l, number);
+    state.pixelsDiffer = layer(l).pixelsDiffer.contains(number);
+    return state;
+}
+
+void PictureSet::restoreNumber(PictureLayer l, int number, const NumberState& state)
+{
+    Layer& data = layer(l);
+    if (state.item) {
+        itemForChange(l, number) = *state.item;
+    } else {
+        const auto it = std::lower_bound(data.items.begin(), data.items.end(), number,
+                                         [](const PictureItem& item, int n) { return item.number < n; });
+        if (it != data.items.end() && it->number == number)
+            data.items.erase(it);
+    }
+    const auto put = [number](QHash<int, QByteArray>& pending, const std::optional<QByteArray>& bytes) {
+        if (bytes)
+            pending.insert(number, *bytes);
+        else
+            pending.remove(number);
+    };
+    put(data.pendingEditor, state.pendingEditor);
+    put(data.pendingGame, state.pendingGame);
+    if (state.pixelsDiffer)
+        data.pixelsDiffer.insert(number);
+    else
+        data.pixelsDiffer.remove(number);
+}
+
+PictureSet::LayerState PictureSet::layerState(PictureLayer l) const
+{
+    return {layer(l).count, layer(l).countUnreadable};
+}
+
+void PictureSet::restoreLayer(PictureLayer l, const LayerState& state)
+{
+    layer(l).count = state.count;
+    layer(l).countUnreadable = state.countUnreadable;
+}
+
 void PictureSet::setEditorCount(PictureLayer l, int count)
 {
     layer(l).count = count;

@@ -48,6 +48,8 @@ struct PictureItem {
     QString gameFile;      // full path in the game's tree; empty: none there
     bool hasRecord = false; // the game's table has a record for it
     PictureRules rules;
+
+    bool operator==(const PictureItem&) const = default;
 };
 
 enum class DifferenceKind { EditorOnly, GameOnly, PixelsDiffer, NoRecord, RecordWithoutPicture, CountDisagrees };
@@ -131,6 +133,26 @@ public:
     std::optional<PictureRules> recordOnDisk(PictureLayer layer, int number) const;
     // The highest record index of the table as read (-1: no record).
     int tableHighestOnDisk(PictureLayer layer) const;
+
+    // Everything the set holds about one picture number, and about a layer
+    // as a whole: what an undo step keeps of the pictures it changes, so
+    // that a step on one picture of ten thousand stays small.
+    struct NumberState {
+        std::optional<PictureItem> item;
+        std::optional<QByteArray> pendingEditor;
+        std::optional<QByteArray> pendingGame;
+        bool pixelsDiffer = false;
+        bool operator==(const NumberState&) const = default;
+    };
+    struct LayerState {
+        std::optional<int> count;
+        bool countUnreadable = false;
+        bool operator==(const LayerState&) const = default;
+    };
+    NumberState numberState(PictureLayer layer, int number) const;
+    void restoreNumber(PictureLayer layer, int number, const NumberState& state);
+    LayerState layerState(PictureLayer layer) const;
+    void restoreLayer(PictureLayer layer, const LayerState& state);
 
     // The folders and files of each tree.
     QString editorFolder(PictureLayer layer) const;       // ".../pic", ".../thi"
