@@ -390,7 +390,7 @@ TEST(PicturesDocument, RulesOnManyPicturesAreOneStepEach)
     EXPECT_EQ(document.setName(PictureLayer::Thing, {4, 5}, QStringLiteral("墙")), std::nullopt);
     EXPECT_TRUE(document.setName(PictureLayer::Thing, {4}, QStringLiteral("a\"b")).has_value());
     document.setWater({1, 2}, true);
-    EXPECT_EQ(document.undoStack()->count(), 4);
+    EXPECT_EQ(document.undoStack()->count(), 3) << "thing 3 got its record with its picture: no step for it";
     EXPECT_GE(changed.count(), 4);
 
     document.undoStack()->undo(); // water
@@ -434,6 +434,16 @@ TEST(PicturesDocument, DifferencesAreSettledEitherWay)
         EXPECT_TRUE(PicturesDocument::canSettle(difference, how));
         EXPECT_EQ(document.settle(difference, how), std::nullopt) << difference.text.toStdString();
     }
+    EXPECT_TRUE(document.pictures().differences().empty());
+    // Each settling is a step of its own, undone and done again exactly.
+    const auto before = kindsOf(PictureSet::read(trees.sources()).differences());
+    EXPECT_EQ(document.undoStack()->count(), 3) << "thing 3 got its record with its picture: no step for it";
+    while (document.undoStack()->canUndo())
+        document.undoStack()->undo();
+    EXPECT_EQ(kindsOf(document.pictures().differences()), before);
+    EXPECT_FALSE(document.pictures().pendingGamePicture(PictureLayer::Thing, 3));
+    while (document.undoStack()->canRedo())
+        document.undoStack()->redo();
     EXPECT_TRUE(document.pictures().differences().empty());
     ASSERT_EQ(document.save(), std::nullopt);
     EXPECT_TRUE(document.pictures().differences().empty()) << "read back from disk";
