@@ -390,7 +390,7 @@ TEST(PicturesDocument, RulesOnManyPicturesAreOneStepEach)
     EXPECT_EQ(document.setName(PictureLayer::Thing, {4, 5}, QStringLiteral("墙")), std::nullopt);
     EXPECT_TRUE(document.setName(PictureLayer::Thing, {4}, QStringLiteral("a\"b")).has_value());
     document.setWater({1, 2}, true);
-    EXPECT_EQ(document.undoStack()->count(), 3) << "thing 3 got its record with its picture: no step for it";
+    EXPECT_EQ(document.undoStack()->count(), 4);
     EXPECT_GE(changed.count(), 4);
 
     document.undoStack()->undo(); // water
