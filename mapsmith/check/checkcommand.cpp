@@ -1,6 +1,7 @@
 #include "check/checkcommand.h"
 
 #include "common/gamefolder.h"
+#include "pictures/picturecheck.h"
 #include "common/mapfile.h"
 #include "common/paths.h"
 #include "common/regularfile.h"
@@ -65,7 +66,7 @@ QList<common::OptionSpec> checkOptions()
         {CheckOption, {}, QStringLiteral("检查给出的地图文件（可以多个），不打开窗口；每条发现一行"), true},
         {FormatOption, QStringLiteral("格式"), QStringLiteral("与 --check 一起：--format=json 输出一个 JSON 文档")},
         {GameOption, QStringLiteral("文件夹"),
-         QStringLiteral("与 --check 一起：游戏所在的文件夹（默认：编辑器旁边的游戏，或 PATH 上的 wanderer）")},
+         QStringLiteral("与 --check 或 --import 一起：游戏所在的文件夹（默认：编辑器旁边的游戏，或 PATH 上的 wanderer）")},
     };
 }
 
@@ -81,6 +82,10 @@ CheckReport checkFiles(const CheckRequest& request)
 {
     CheckReport report;
     const common::MapChecker checker({request.editorFolder, request.gameFolder});
+    // The rules about both picture trees, where both are there.
+    std::optional<PictureSet> pictures;
+    if (!request.editorFolder.isEmpty() && !request.gameFolder.isEmpty())
+        pictures = PictureSet::read({request.editorFolder, request.gameFolder});
     QStringList notes;
     if (!checker.hasGame())
         notes << request.gameNote;
@@ -104,7 +109,9 @@ CheckReport checkFiles(const CheckRequest& request)
                                          {QStringLiteral("error"), reason}});
             continue;
         }
-        const std::vector<common::CheckFinding> findings = checker.check(*bytes);
+        std::vector<common::CheckFinding> findings = checker.check(*bytes);
+        if (pictures)
+            addPictureFindings(*pictures, *bytes, findings);
         QJsonArray list;
         for (const common::CheckFinding& finding : findings) {
             (finding.severity == common::CheckSeverity::Error ? errors : warnings) += 1;
