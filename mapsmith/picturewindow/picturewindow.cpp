@@ -28,23 +28,6 @@ namespace {
 // The difference a line of the list stands for, by its place in the list.
 constexpr int DifferenceRole = Qt::UserRole;
 
-// Which ways settle a difference: a picture only one tree has can only be
-// copied from there; pictures that differ either way; a missing record is
-// made from the editor's side, a record without a picture gets the game's
-// picture into the editor; a count file follows its folder.
-bool takesEditor(DifferenceKind kind)
-{
-    return kind != DifferenceKind::GameOnly && kind != DifferenceKind::RecordWithoutPicture;
-}
-bool takesGame(DifferenceKind kind)
-{
-    return kind != DifferenceKind::EditorOnly && kind != DifferenceKind::NoRecord;
-}
-
-QString layerName(PictureLayer layer)
-{
-    return layer == PictureLayer::Background ? QStringLiteral("背景") : QStringLiteral("物体");
-}
 } // namespace
 
 PictureWindow::PictureWindow(Prompts& prompts, QWidget* parent)
@@ -202,9 +185,10 @@ void PictureWindow::buildShortcuts()
     key({QKeySequence(Qt::CTRL | Qt::Key_S)}, SaveButton);
 }
 
-void PictureWindow::open(PictureSet pictures)
+void PictureWindow::open(PictureSet pictures, const QString& note)
 {
     clear();
+    m_note = note;
     m_document = std::make_unique<PicturesDocument>(std::move(pictures));
     for (const PictureLayer shown : {PictureLayer::Background, PictureLayer::Thing}) {
         QListView* view = listOf(shown);
@@ -315,8 +299,10 @@ void PictureWindow::showState()
     const QListWidgetItem* difference = DifferenceList->currentItem();
     const int chosenDifference = difference ? difference->data(DifferenceRole).toInt() : -1;
     const bool known = chosenDifference >= 0 && chosenDifference < int(m_differences.size());
-    TakeEditorButton->setEnabled(known && takesEditor(m_differences[std::size_t(chosenDifference)].kind));
-    TakeGameButton->setEnabled(known && takesGame(m_differences[std::size_t(chosenDifference)].kind));
+    using Settle = PicturesDocument::Settle;
+    const PictureDifference* shown = known ? &m_differences[std::size_t(chosenDifference)] : nullptr;
+    TakeEditorButton->setEnabled(shown && PicturesDocument::canSettle(*shown, Settle::TakeEditorIntoGame));
+    TakeGameButton->setEnabled(shown && PicturesDocument::canSettle(*shown, Settle::TakeGameIntoEditor));
 
     const PictureSet& pictures = m_document->pictures();
     QString text = QStringLiteral("背景 %1 张，物体 %2 张；%3选中 %4 张；%5 处不一致")
@@ -327,7 +313,12 @@ void PictureWindow::showState()
                        .arg(m_differences.size());
     if (m_document->isModified())
         text += QStringLiteral("；有未保存的修改");
-    StatusLabel->setText(text);
+    // What could not be read comes first: the set is then not saved.
+    QStringList lines = pictures.problems();
+    if (!m_note.isEmpty())
+        lines << m_note;
+    lines << text;
+    StatusLabel->setText(lines.join(QLatin1Char('\n')));
 }
 
 void PictureWindow::showSelectedDifference()

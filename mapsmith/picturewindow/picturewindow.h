@@ -31,8 +31,9 @@ public:
     explicit PictureWindow(Prompts& prompts, QWidget* parent = nullptr);
     ~PictureWindow() override;
 
-    // Shows these pictures, any earlier ones (and their unsaved changes) gone.
-    void open(PictureSet pictures);
+    // Shows these pictures, any earlier ones (and their unsaved changes)
+    // gone; the note says what the window cannot show (no game found).
+    void open(PictureSet pictures, const QString& note = QString());
     PicturesDocument* document() const { return m_document.get(); }
 
     // Told after the trees were written.
@@ -90,6 +91,7 @@ private:
     Prompts& m_prompts;
     std::unique_ptr<PicturesDocument> m_document;
     std::vector<PictureDifference> m_differences;
+    QString m_note;
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
 };
