@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -101,31 +102,56 @@ public:
     // The count file's number as read; none when missing or unreadable.
     std::optional<int> editorCount(PictureLayer layer) const;
 
-    // Changes, as the document makes them (each keeps the set whole).
-    // The item of a number, made when missing.
+    // Changes, as the document and the import make them.
+    //
+    // The item of a number, made (with no files and no record) when missing.
     PictureItem& itemForChange(PictureLayer layer, int number);
-    // New contents for a picture file of one tree, written by the save.
+    // New contents for a picture file of one tree, written by the save; the
+    // item's file in that tree is set to where it will be.
     void setPendingEditorPicture(PictureLayer layer, int number, const QByteArray& bytes);
     void setPendingGamePicture(PictureLayer layer, int number, const QByteArray& bytes);
     // Bytes a save will write for a picture, none when its file stays.
     std::optional<QByteArray> pendingEditorPicture(PictureLayer layer, int number) const;
     std::optional<QByteArray> pendingGamePicture(PictureLayer layer, int number) const;
-    // The editor's count file made to show every picture of its folder.
+    // The number the editor's count file will hold.
     void setEditorCount(PictureLayer layer, int count);
+    // The number the count file must hold to show every picture of the
+    // editor's folder: the highest number there.
+    int editorFolderCount(PictureLayer layer) const;
+
+    // What the save compares with: the count file and the table records as
+    // they were read (none: no count file, no record).
+    std::optional<int> editorCountOnDisk(PictureLayer layer) const;
+    std::optional<PictureRules> recordOnDisk(PictureLayer layer, int number) const;
+    // The highest record index of the table as read (-1: no record).
+    int tableHighestOnDisk(PictureLayer layer) const;
+
+    // The folders and files of each tree.
+    QString editorFolder(PictureLayer layer) const;       // ".../pic", ".../thi"
+    QString gameFolder(PictureLayer layer) const;         // ".../bases/pic", ".../bases/thi"
+    QString editorPicturePath(PictureLayer layer, int number) const;
+    QString gamePicturePath(PictureLayer layer, int number) const;
+    QString countFilePath(PictureLayer layer) const;      // the editor's "块数量.txt"
+    QString tablePath(PictureLayer layer) const;          // "PID.txt", "TID.txt"
+    bool hasEditorTree() const { return !m_sources.editorFolder.isEmpty(); }
+    bool hasGameTree() const { return !m_sources.gameFolder.isEmpty(); }
 
 private:
     struct Layer {
-        std::vector<PictureItem> items;
+        std::vector<PictureItem> items;           // by number
         QHash<int, QByteArray> pendingEditor;
         QHash<int, QByteArray> pendingGame;
-        std::optional<int> count;      // the count file's number
-        bool countRead = false;
+        std::optional<int> count;                 // what the count file will hold
+        std::optional<int> countOnDisk;           // what it held when read
+        bool countUnreadable = false;             // there, but no count in it
         bool tableRead = false;
-        int tableRecords = 0;          // the records the table holds (highest index + 1)
-        std::vector<int> sameBytes;    // numbers whose two files hold equal pixels
+        int tableHighest = -1;                    // as read
+        QHash<int, PictureRules> recordsOnDisk;   // as read
+        QSet<int> pixelsDiffer;                   // numbers whose two pictures differ
     };
     Layer& layer(PictureLayer l) { return l == PictureLayer::Background ? m_backgrounds : m_things; }
     const Layer& layer(PictureLayer l) const { return l == PictureLayer::Background ? m_backgrounds : m_things; }
+    void readLayer(PictureLayer l);
 
     PictureSources m_sources;
     Layer m_backgrounds;
