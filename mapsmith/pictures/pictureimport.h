@@ -39,14 +39,15 @@ struct ImportCell {
     std::optional<int> sameAs;    // an existing picture number with equal pixels: not added
     int number = 0;               // the new picture number when added
     QByteArray bytes;             // the picture file as it will be written (added cells)
+    bool transparent = false;     // fully transparent: left out
+    bool added() const { return !transparent && !sameAs && number > 0; }
 };
 
 struct ImportPlan {
     std::vector<ImportCell> cells;
-    QStringList problems;         // named, Chinese; a plan with problems writes nothing
-                                  // of the files they name
+    QStringList problems;         // named, Chinese: files (or cells) that cannot be taken
+    QStringList notes;            // named, Chinese: what is left out of a sheet that is taken
 
-    // Whether anything at all can be imported (no problem and a cell to add).
     bool hasProblems() const { return !problems.isEmpty(); }
     int addedCount() const;
 };
