@@ -48,22 +48,24 @@ public:
         const ImportCell& cell = m_plan->cells[std::size_t(index.row())];
         switch (role) {
         case Qt::DisplayRole:
-            return cell.sameAs ? QStringLiteral("已有 %1").arg(pictureId(m_layer, *cell.sameAs))
-                               : QStringLiteral("新 %1").arg(pictureId(m_layer, cell.number));
+            return cell.transparent ? QStringLiteral("跳过")
+                   : cell.sameAs    ? QStringLiteral("已有 %1").arg(pictureId(m_layer, *cell.sameAs))
+                                    : QStringLiteral("新 %1").arg(pictureId(m_layer, cell.number));
         case Qt::DecorationRole: return QPixmap::fromImage(cell.image);
-        case Qt::ForegroundRole:
-            return cell.sameAs ? QVariant(QColor(Qt::gray)) : QVariant();
-        case Qt::ToolTipRole:
-            return cell.sameAs ? QStringLiteral("%1：第 %2 列，第 %3 行\n和已有的%4 %5 一样，不再添加")
-                                     .arg(QFileInfo(cell.file).fileName())
-                                     .arg(cell.column)
-                                     .arg(cell.row)
-                                     .arg(layerName(m_layer), pictureId(m_layer, *cell.sameAs))
-                               : QStringLiteral("%1：第 %2 列，第 %3 行\n添加为%4 %5")
-                                     .arg(QFileInfo(cell.file).fileName())
-                                     .arg(cell.column)
-                                     .arg(cell.row)
-                                     .arg(layerName(m_layer), pictureId(m_layer, cell.number));
+        case Qt::ForegroundRole: return cell.added() ? QVariant() : QVariant(QColor(Qt::gray));
+        case Qt::ToolTipRole: {
+            const QString place = QStringLiteral("%1：第 %2 列，第 %3 行\n")
+                                      .arg(QFileInfo(cell.file).fileName())
+                                      .arg(cell.column)
+                                      .arg(cell.row);
+            if (cell.transparent)
+                return place + QStringLiteral("全透明，跳过");
+            if (cell.sameAs)
+                return place
+                       + QStringLiteral("和已有的%1 %2 一样，不再添加")
+                             .arg(layerName(m_layer), pictureId(m_layer, *cell.sameAs));
+            return place + QStringLiteral("添加为%1 %2").arg(layerName(m_layer), pictureId(m_layer, cell.number));
+        }
         default: return {};
         }
     }
@@ -220,11 +222,16 @@ void ImportDialog::replan()
 {
     m_plan = m_files.isEmpty() ? ImportPlan{} : m_document.planImport(m_files, options());
     m_preview->show(&m_plan, options().layer);
-    const int added = m_plan.addedCount();
-    const int same = int(m_plan.cells.size()) - added;
-    SummaryLabel->setText(QStringLiteral("新图片 %1 张，和已有图片一样的 %2 格（不再添加），跳过或有问题的 %3 处")
-                              .arg(added)
+    int same = 0;
+    int skipped = 0;
+    for (const ImportCell& cell : m_plan.cells) {
+        same += cell.sameAs && !cell.transparent ? 1 : 0;
+        skipped += cell.transparent ? 1 : 0;
+    }
+    SummaryLabel->setText(QStringLiteral("新图片 %1 张；和已有图片一样、不再添加的 %2 格；全透明跳过的 %3 格；问题 %4 条")
+                              .arg(m_plan.addedCount())
                               .arg(same)
+                              .arg(skipped)
                               .arg(m_plan.problems.size()));
     ProblemText->setPlainText(m_plan.problems.join(QLatin1Char('\n')));
     showAddState();

@@ -113,14 +113,26 @@ QPixmap PictureList::icon(const PictureItem& item) const
     if (const QPixmap* kept = m_icons.object(item.number))
         return *kept;
     // The editor's picture is what the palettes paint with; a picture only
-    // the game has shows that one.
-    const QString& file = item.editorFile.isEmpty() ? item.gameFile : item.editorFile;
+    // the game has shows that one. Pictures not saved yet (imported, or
+    // taken from the other tree) show the bytes the save will write.
+    const PictureSet& pictures = m_document.pictures();
+    std::optional<QImage> read;
+    auto pending = pictures.pendingEditorPicture(m_layer, item.number);
+    if (!pending)
+        pending = pictures.pendingGamePicture(m_layer, item.number);
+    if (pending) {
+        // The suffix picks the decoder.
+        const QString kind = m_layer == PictureLayer::Background ? QStringLiteral("new.jpg") : QStringLiteral("new.gif");
+        read = common::decodePictureBytes(kind, *pending);
+    } else if (const QString& file = item.editorFile.isEmpty() ? item.gameFile : item.editorFile; !file.isEmpty()) {
+        read = common::readImage(file);
+    }
     QPixmap picture;
-    if (!file.isEmpty()) {
-        if (auto read = common::readPicture(file))
-            picture = read->width() > IconPixels || read->height() > IconPixels
-                          ? read->scaled(IconPixels, IconPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                          : *read;
+    if (read) {
+        picture = QPixmap::fromImage(read->width() > IconPixels || read->height() > IconPixels
+                                         ? read->scaled(IconPixels, IconPixels, Qt::KeepAspectRatio,
+                                                        Qt::SmoothTransformation)
+                                         : *read);
     }
     m_icons.insert(item.number, new QPixmap(picture));
     return picture;

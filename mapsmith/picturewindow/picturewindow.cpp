@@ -41,7 +41,10 @@ PictureWindow::PictureWindow(Prompts& prompts, QWidget* parent)
     resize(780, 620);
 }
 
-PictureWindow::~PictureWindow() = default;
+PictureWindow::~PictureWindow()
+{
+    clear();
+}
 
 QListView* PictureWindow::makeList(PictureLayer layer)
 {
@@ -217,6 +220,11 @@ void PictureWindow::clear()
     }
     m_differences.clear();
     DifferenceList->clear();
+    // The document's undo stack still speaks while it goes.
+    if (m_document) {
+        m_document->undoStack()->disconnect(this);
+        m_document->disconnect(this);
+    }
     m_document.reset();
 }
 

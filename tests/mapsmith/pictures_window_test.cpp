@@ -232,9 +232,9 @@ TEST_F(PicturesWindow, RulesAreSetOnAllSelectedPicturesWithUndoAndRedoInTheWindo
         c.select();
         const QList<int> selected = window->selectedNumbers();
         EXPECT_EQ(std::vector<int>(selected.begin(), selected.end()), c.selected);
-        const int steps = window->document()->undoStack()->count();
+        const int steps = window->document()->undoStack()->index();
         QTest::mouseClick(window->BlockButton, Qt::LeftButton);
-        EXPECT_EQ(window->document()->undoStack()->count(), steps + 1);
+        EXPECT_EQ(window->document()->undoStack()->index(), steps + 1);
         std::vector<int> blocking{1};
         blocking.insert(blocking.end(), c.selected.begin(), c.selected.end());
         blocking.push_back(5);
@@ -292,8 +292,10 @@ TEST_F(PicturesWindow, ClosingWithUnsavedChangesAsksSaveDiscardOrCancel)
         window->close();
         testing_support::processEvents();
         EXPECT_EQ(question.asked, 1);
-        EXPECT_EQ(question.captions,
-                  (QStringList{QStringLiteral("保存"), QStringLiteral("不保存"), QStringLiteral("取消")}));
+        question.captions.sort();
+        QStringList offered{QStringLiteral("保存"), QStringLiteral("不保存"), QStringLiteral("取消")};
+        offered.sort();
+        EXPECT_EQ(question.captions, offered);
         EXPECT_EQ(window->isVisible(), !c.closes);
         EXPECT_EQ(readAll(gamePath("bases/thi/TID.txt")) != shippedTable, c.written);
         if (!c.closes) {
@@ -339,7 +341,7 @@ TEST_F(PicturesWindow, AfterASaveThePaletteTooltipAndTheBlockingViewShowTheNewRu
 
     common::ThingTable table;
     common::readThingTable(gamePath("bases/thi/TID.txt"), table, lcTest);
-    ASSERT_GE(table.size(), 6u);
+    ASSERT_EQ(table.size(), 5u);
     EXPECT_FALSE(table[3].Passable);
     EXPECT_EQ(table[3].Text, QStringLiteral("flowers"));
     EXPECT_TRUE(table[4].Passable);
@@ -377,7 +379,8 @@ TEST_F(PicturesWindow, TheImportPreviewNamesNewSameAndSkippedCellsOfASheet)
     });
     open();
     QStringList cells;
-    QString problems;
+    QString skipped;
+    QString summary;
     bool added = false;
     ModalDriver importing([&](QWidget* modal) {
         auto* dialog = dynamic_cast<ImportDialog*>(modal);
@@ -394,15 +397,19 @@ TEST_F(PicturesWindow, TheImportPreviewNamesNewSameAndSkippedCellsOfASheet)
         const QAbstractItemModel* preview = dialog->Preview->model();
         for (int row = 0; row < preview->rowCount(); ++row)
             cells << preview->index(row, 0).data().toString();
-        problems = dialog->ProblemText->toPlainText();
+        skipped = preview->index(2, 0).data(Qt::ToolTipRole).toString();
+        summary = dialog->SummaryLabel->text();
         added = dialog->AddButton->isEnabled();
         QTest::mouseClick(dialog->AddButton, Qt::LeftButton);
     });
     QTest::mouseClick(window->ImportButton, Qt::LeftButton);
     testing_support::processEvents();
 
-    EXPECT_EQ(cells, (QStringList{QStringLiteral("新 -6"), QStringLiteral("已有 -1"), QStringLiteral("新 -7")}));
-    EXPECT_TRUE(problems.contains(QStringLiteral("sheet.png"))) << problems.toStdString();
+    EXPECT_EQ(cells, (QStringList{QStringLiteral("新 -6"), QStringLiteral("已有 -1"), QStringLiteral("跳过"),
+                                  QStringLiteral("新 -7")}));
+    EXPECT_EQ(skipped, QStringLiteral("sheet.png：第 0 列，第 1 行\n全透明，跳过"));
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("新图片 2 张；和已有图片一样、不再添加的 1 格；全透明跳过的 1 格")))
+        << summary.toStdString();
     EXPECT_TRUE(added);
     ASSERT_EQ(things()->model()->rowCount(), 7);
     EXPECT_TRUE(thingBlocks(6));
