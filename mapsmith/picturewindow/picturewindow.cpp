@@ -355,7 +355,8 @@ void PictureWindow::settleSelected(PicturesDocument::Settle how)
         return;
     // A copy: settling changes the list.
     const PictureDifference difference = m_differences[std::size_t(line->data(DifferenceRole).toInt())];
-    m_document->settle(difference, how);
+    if (const auto failure = m_document->settle(difference, how))
+        m_prompts.tell(Tone::Warning, QStringLiteral("没有改：%1").arg(failure->description()));
 }
 
 bool PictureWindow::save()

@@ -354,6 +354,59 @@ TEST_F(PicturesWindow, AfterASaveThePaletteTooltipAndTheBlockingViewShowTheNewRu
     EXPECT_EQ(editor->document().cell(Layer::Thing, 40).id, QStringLiteral("-3"));
 }
 
+// Each difference is settled the way its buttons offer, as one step: the
+// missing record from the editor's side, a picture that differs from the
+// game's side; after the save the palette and the canvas show the game's
+// picture and nothing differs any more.
+TEST_F(PicturesWindow, DifferencesAreSettledFromEitherSide)
+{
+    // The game's thing 4 is another picture than the editor's.
+    QImage other(32, 32, QImage::Format_RGB32);
+    other.fill(QColor(20, 40, 250));
+    ASSERT_TRUE(other.save(gamePath("bases/thi/-4.gif"), "PNG"));
+    tools->Image2_Click(4);
+    canvas->Image2_Click(7);
+    open();
+    ASSERT_EQ(window->DifferenceList->count(), 2);
+
+    struct Case {
+        QString picture; // how the difference's line names its picture
+        bool editorButton;
+        bool gameButton;
+        QPushButton* PictureWindow::*pressed;
+    };
+    const Case cases[] = {
+        {QStringLiteral("物体 -5"), true, false, &PictureWindow::TakeEditorButton},
+        {QStringLiteral("物体 -4"), true, true, &PictureWindow::TakeGameButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture.toStdString());
+        const auto lines = window->DifferenceList->findItems(c.picture, Qt::MatchContains);
+        ASSERT_EQ(lines.size(), 1);
+        QListWidget* list = window->DifferenceList;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(lines[0]).center());
+        EXPECT_EQ(window->TakeEditorButton->isEnabled(), c.editorButton);
+        EXPECT_EQ(window->TakeGameButton->isEnabled(), c.gameButton);
+        const int count = list->count();
+        QTest::mouseClick(window->*c.pressed, Qt::LeftButton);
+        EXPECT_EQ(list->count(), count - 1);
+        EXPECT_TRUE(list->findItems(c.picture, Qt::MatchContains).isEmpty());
+    }
+    // A record made from the editor's side: passable, as a new thing is.
+    EXPECT_FALSE(thingBlocks(5));
+    EXPECT_EQ(qvariant_cast<QPixmap>(thingIndex(4).data(Qt::DecorationRole)).toImage().pixelColor(16, 16),
+              QColor(20, 40, 250));
+    QTest::mouseClick(window->UndoButton, Qt::LeftButton);
+    EXPECT_EQ(window->DifferenceList->count(), 1);
+    QTest::mouseClick(window->RedoButton, Qt::LeftButton);
+
+    QTest::mouseClick(window->SaveButton, Qt::LeftButton);
+    EXPECT_EQ(window->DifferenceList->count(), 0);
+    EXPECT_EQ(fileImage(tree.path(QStringLiteral("thi/-4.gif"))).pixelColor(16, 16), QColor(20, 40, 250));
+    EXPECT_EQ(spriteImage(tools->thingPalette().entry(4)).pixelColor(16, 16), QColor(20, 40, 250));
+    EXPECT_EQ(spriteImage(canvas->Image2[7]).pixelColor(16, 16), QColor(20, 40, 250));
+}
+
 // A sheet of 2 × 2 cells with a margin and spacing: one cell new, one the
 // same as thing 1, one fully transparent, one new. The preview says which
 // is which before anything is added; "添加" adds the two new ones as one
