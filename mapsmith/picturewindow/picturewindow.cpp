@@ -59,7 +59,7 @@ QListView* PictureWindow::makeList(PictureLayer layer)
     // asking each for its picture.
     view->setUniformItemSizes(true);
     view->setIconSize(QSize(32, 32));
-    view->setGridSize(QSize(84, 62));
+    view->setGridSize(QSize(88, 64));
     view->setWordWrap(false);
     view->setTextElideMode(Qt::ElideRight);
     view->setSpacing(0);
