@@ -113,9 +113,13 @@ ImportDialog::ImportDialog(PicturesDocument& document, Prompts& prompts, Picture
     Preview->setViewMode(QListView::IconMode);
     Preview->setMovement(QListView::Static);
     Preview->setResizeMode(QListView::Adjust);
-    Preview->setUniformItemSizes(true);
+    // Each cell's own size: with one size for all, the first cell's caption
+    // would cut the longer ones ("已有 -12").
+    Preview->setUniformItemSizes(false);
     Preview->setIconSize(QSize(32, 32));
     Preview->setGridSize(QSize(76, 56));
+    Preview->setWordWrap(false);
+    Preview->setTextElideMode(Qt::ElideRight);
     Preview->setSelectionMode(QAbstractItemView::NoSelection);
     Preview->setModel(m_preview);
     SummaryLabel = new QLabel;
@@ -123,7 +127,7 @@ ImportDialog::ImportDialog(PicturesDocument& document, Prompts& prompts, Picture
     ProblemText = new QPlainTextEdit;
     ProblemText->setReadOnly(true);
     ProblemText->setMaximumHeight(80);
-    ProblemText->setPlaceholderText(QStringLiteral("没有跳过的格子"));
+    ProblemText->setPlaceholderText(QStringLiteral("没有问题"));
     AddButton = new QPushButton(QStringLiteral("添加"));
     AddButton->setDefault(true);
     CancelButton = new QPushButton(QStringLiteral("取消"));

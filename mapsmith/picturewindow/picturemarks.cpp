@@ -22,9 +22,15 @@ void badge(QPainter* painter, QPoint corner, const QColor& colour, const QString
 }
 } // namespace
 
+PictureMarks::PictureMarks(int width, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_width(width)
+{
+}
+
 QSize PictureMarks::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    return QStyledItemDelegate::sizeHint(option, index) + QSize(0, BadgeOut);
+    return QSize(m_width, QStyledItemDelegate::sizeHint(option, index).height() + BadgeOut);
 }
 
 void PictureMarks::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -59,7 +59,8 @@ QListView* PictureWindow::makeList(PictureLayer layer)
     // asking each for its picture.
     view->setUniformItemSizes(true);
     view->setIconSize(QSize(32, 32));
-    view->setGridSize(QSize(88, 64));
+    constexpr QSize Grid(88, 64);
+    view->setGridSize(Grid);
     view->setWordWrap(false);
     view->setTextElideMode(Qt::ElideRight);
     view->setSpacing(0);
@@ -68,7 +69,7 @@ QListView* PictureWindow::makeList(PictureLayer layer)
     view->setSelectionRectVisible(true);
     view->setDragEnabled(false);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setItemDelegate(new PictureMarks(view));
+    view->setItemDelegate(new PictureMarks(Grid.width() - 4, view));
     return view;
 }
 

@@ -480,6 +480,11 @@ TEST_F(PicturesWindow, TheImportPreviewNamesNewSameAndSkippedCellsOfASheet)
     QTest::mouseClick(window->SaveButton, Qt::LeftButton);
     EXPECT_EQ(tools->thingPalette().size(), 8);
     EXPECT_EQ(spriteImage(tools->thingPalette().entry(7)).pixelColor(16, 16), QColor(90, 60, 20));
+    // No brush was chosen: the palettes read again show none either.
+    EXPECT_EQ(tools->backgroundPalette().selected(), -1);
+    EXPECT_EQ(tools->thingPalette().selected(), -1);
+    EXPECT_TRUE(tools->Label2->text().isEmpty());
+    EXPECT_TRUE(tools->Image3->pixmap().isNull());
 }
 
 } // namespace
