@@ -313,6 +313,26 @@ TEST_F(PicturesWindow, ClosingWithUnsavedChangesAsksSaveDiscardOrCancel)
     }
 }
 
+// Closing the editor while the window holds unsaved changes asks about them
+// first: "取消" keeps the editor and the window; "不保存" lets the editor end
+// (the map has no changes, so nothing more is asked).
+TEST_F(PicturesWindow, ClosingTheEditorAsksAboutUnsavedPicturesFirst)
+{
+    open();
+    clickThing(3);
+    QTest::mouseClick(window->BlockButton, Qt::LeftButton);
+    for (const QString& answer : {QStringLiteral("取消"), QStringLiteral("不保存")}) {
+        SCOPED_TRACE(answer.toStdString());
+        PicturesQuestion question(answer);
+        tools->close();
+        testing_support::processEvents();
+        EXPECT_EQ(question.asked, 1);
+        const bool ends = answer == QStringLiteral("不保存");
+        EXPECT_EQ(endings.size(), ends ? 1u : 0u);
+        EXPECT_EQ(window->isVisible(), !ends);
+    }
+}
+
 // After a save the tool window's palettes, their tooltips, the blocking view
 // and the check follow the new rules without a restart.
 TEST_F(PicturesWindow, AfterASaveThePaletteTooltipAndTheBlockingViewShowTheNewRule)
