@@ -4,6 +4,7 @@
 #include "canvas/form1.h"
 #include "canvas/gameoverlay.h"
 #include "check/checkwindow.h"
+#include "game/gamenotfound.h"
 #include "game/gametables.h"
 #include "game/setgamemap.h"
 #include "history/historywindow.h"
@@ -239,24 +240,10 @@ void Editor::showPictures()
     // Open, it keeps its changes; closed, it reads both trees afresh.
     if (!window.isVisible()) {
         const common::GameLocation game = m_findGame();
-        QString note;
-        if (game.folder.isEmpty()) {
-            QStringList places;
-            for (const QString& place : game.searched)
-                places << QDir::toNativeSeparators(place);
-            note = places.isEmpty() ? QStringLiteral("没有找到游戏：只有编辑器的图片")
-                                    : QStringLiteral("没有找到游戏（找过：%1）：只有编辑器的图片")
-                                          .arg(places.join(QStringLiteral("，")));
-        }
+        const QString note = game.folder.isEmpty() ? gameNotFound(game, QStringLiteral("只有编辑器的图片")) : QString();
         window.open(PictureSet::read(PictureSources{common::programFolder(), game.folder}), note);
     }
-    if (first && m_places.remembered(PicturesPlace))
-        m_places.restore(window, PicturesPlace);
-    else if (first && hasTools())
-        placeBeside(window, tools());
-    window.show();
-    window.raise();
-    window.activateWindow();
+    bringUp(window, first, PicturesPlace);
 }
 
 void Editor::picturesChanged()
@@ -286,8 +273,13 @@ void Editor::showCheck()
     CheckWindow& window = checkWindow();
     if (window.isVisible())
         check().run();
-    if (first && m_places.remembered(CheckPlace))
-        m_places.restore(window, CheckPlace);
+    bringUp(window, first, CheckPlace);
+}
+
+void Editor::bringUp(QWidget& window, bool first, const QString& place)
+{
+    if (first && m_places.remembered(place))
+        m_places.restore(window, place);
     else if (first && hasTools())
         placeBeside(window, tools());
     window.show();
@@ -344,10 +336,7 @@ void Editor::setAsGameMap()
     const common::GameLocation game = m_findGame();
     QString text;
     if (game.folder.isEmpty()) {
-        QStringList places;
-        for (const QString& place : game.searched)
-            places << QDir::toNativeSeparators(place);
-        text = QStringLiteral("没有找到游戏（找过：%1）：地图没有写入。").arg(places.join(QStringLiteral("，")));
+        text = gameNotFound(game, QStringLiteral("地图没有写入。"));
     } else {
         const GameMapWrite written = setGameMap(document().ids(), game.folder, findings);
         text = written.message;
