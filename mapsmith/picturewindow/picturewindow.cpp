@@ -184,10 +184,9 @@ void PictureWindow::buildShortcuts()
         action->setShortcuts(keys);
         connect(action, &QAction::triggered, pressed, &QPushButton::click);
         addAction(action);
-        return action;
     };
-    m_undo = key({QKeySequence(Qt::CTRL | Qt::Key_Z)}, UndoButton);
-    m_redo = key({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, RedoButton);
+    key({QKeySequence(Qt::CTRL | Qt::Key_Z)}, UndoButton);
+    key({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, RedoButton);
     key({QKeySequence(Qt::CTRL | Qt::Key_S)}, SaveButton);
 }
 

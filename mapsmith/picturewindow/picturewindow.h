@@ -13,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-class QAction;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -92,8 +91,6 @@ private:
     std::unique_ptr<PicturesDocument> m_document;
     std::vector<PictureDifference> m_differences;
     QString m_note;
-    QAction* m_undo = nullptr;
-    QAction* m_redo = nullptr;
 };
 
 } // namespace mapsmith

@@ -7,6 +7,7 @@
 #include "editor_fixture.h"
 
 #include "canvas/blockingview.h"
+#include "check/editorcheck.h"
 #include "picturewindow/importdialog.h"
 #include "picturewindow/picturelist.h"
 #include "picturewindow/picturewindow.h"
@@ -334,11 +335,22 @@ TEST_F(PicturesWindow, ClosingTheEditorAsksAboutUnsavedPicturesFirst)
 }
 
 // After a save the tool window's palettes, their tooltips, the blocking view
-// and the check follow the new rules without a restart.
-TEST_F(PicturesWindow, AfterASaveThePaletteTooltipAndTheBlockingViewShowTheNewRule)
+// and the open check window follow the new rules without a restart.
+TEST_F(PicturesWindow, AfterASaveThePaletteTooltipTheBlockingViewAndTheCheckShowTheNewRule)
 {
+    // Flowers around the start cell and on cell 40.
     tools->Image2_Click(3);
-    canvas->Image2_Click(40);
+    for (int cell : {1, 25, 40})
+        canvas->Image2_Click(cell);
+    editor->showCheck();
+    auto startBlocked = [&] {
+        for (const common::CheckFinding& finding : editor->check().findings()) {
+            if (finding.rule == QStringLiteral("play.start-blocked"))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(startBlocked());
     BlockingView& blocking = *editor->blockingView();
     blocking.action()->trigger();
     ASSERT_TRUE(blocking.action()->isChecked());
@@ -367,6 +379,7 @@ TEST_F(PicturesWindow, AfterASaveThePaletteTooltipAndTheBlockingViewShowTheNewRu
     EXPECT_TRUE(table[4].Passable);
     EXPECT_TRUE(blocking.hatched(40));
     EXPECT_TRUE(tooltip(3).contains(QStringLiteral("挡路：人物走不进这个格子")));
+    EXPECT_TRUE(startBlocked());
     // The brush and its frame stayed.
     EXPECT_EQ(editor->editing().CurrentBrush, -3);
     EXPECT_EQ(tools->thingPalette().selected(), 3);
