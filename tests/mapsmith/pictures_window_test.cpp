@@ -201,6 +201,15 @@ TEST_F(PicturesWindow, OpensFromItsButtonBesideTheCheckWithEveryPictureAndItsRul
     };
     EXPECT_GT(reddish(wall), 40);
     EXPECT_LT(reddish(bush), 10);
+
+    // Opened again without a game: the editor's pictures, and why no more.
+    shown.close();
+    editor->setGameFinder([] { return common::GameLocation{QString(), QString(), {QStringLiteral("/nowhere/wanderer")}}; });
+    open();
+    EXPECT_EQ(things()->model()->rowCount(), 5);
+    EXPECT_EQ(shown.DifferenceList->count(), 0);
+    EXPECT_TRUE(shown.StatusLabel->text().startsWith(QStringLiteral("没有找到游戏（找过：/nowhere/wanderer）：只有编辑器的图片")))
+        << shown.StatusLabel->text().toStdString();
 }
 
 // Each way of choosing several pictures, then 挡路 on all of them as one
