@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -224,7 +225,17 @@ void ImportDialog::showLayerRules()
 
 void ImportDialog::replan()
 {
-    m_plan = m_files.isEmpty() ? ImportPlan{} : m_document.planImport(m_files, options());
+    // A sheet of thousands of cells takes a while: a progress bar shows
+    // once it has taken more than a moment.
+    QProgressDialog progress(QStringLiteral("正在切图块…"), QString(), 0, 1, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    progress.setValue(0);
+    m_plan = m_files.isEmpty() ? ImportPlan{}
+                               : m_document.planImport(m_files, options(), [&progress](int done, int total) {
+                                     progress.setMaximum(std::max(total, 1));
+                                     progress.setValue(done);
+                                 });
     m_preview->show(&m_plan, options().layer);
     int same = 0;
     int skipped = 0;
