@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -27,17 +26,6 @@ using namespace mapsmith;
 
 constexpr int Columns = 40;
 constexpr int Rows = 25;
-
-void copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
-    }
-}
 
 QString writeSheet(const QTemporaryDir& dir)
 {
@@ -69,8 +57,8 @@ void BM_ImportSheet1000Cells(benchmark::State& state)
         trees.emplace();
         const QString editor = trees->filePath(QStringLiteral("mapsmith"));
         const QString game = trees->filePath(QStringLiteral("wanderer"));
-        copyTree(bench::shippedEditorTree(), editor);
-        copyTree(bench::shippedGameTree() + QStringLiteral("/bases"), game + QStringLiteral("/bases"));
+        bench::copyTree(bench::shippedEditorTree(), editor);
+        bench::copyTree(bench::shippedGameTree() + QStringLiteral("/bases"), game + QStringLiteral("/bases"));
         state.ResumeTiming();
 
         QElapsedTimer clock;

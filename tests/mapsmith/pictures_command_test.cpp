@@ -8,12 +8,11 @@
 
 #include "picture_trees.h"
 #include "support/fixtures.h"
+#include "support/program_run.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -55,26 +54,8 @@ protected:
         files.write("notes.png", "not a picture");
     }
 
-    struct Run {
-        int code = -1;
-        QString out;
-        QString err;
-    };
-    Run run(const QStringList& arguments)
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("DISPLAY");
-        environment.remove("WAYLAND_DISPLAY");
-        environment.remove("QT_QPA_PLATFORM");
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(files.root());
-        process.start(program, arguments);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromLocal8Bit(process.readAllStandardOutput()),
-                QString::fromLocal8Bit(process.readAllStandardError())};
-    }
+    using Run = testing_support::ProgramRun;
+    Run run(const QStringList& arguments) { return testing_support::runWithoutDisplay(program, arguments, files.root()); }
 
     testing_support::DataTree editor{QStringLiteral("mapsmith")};
     testing_support::DataTree game{QStringLiteral("wanderer")};
