@@ -187,13 +187,15 @@ ImportDialog::~ImportDialog() = default;
 
 bool ImportDialog::chooseFiles()
 {
-    const QString chosen = m_prompts.chooseFile(ChooseMode::Open);
+    const QStringList chosen = m_prompts.chooseFiles();
     if (chosen.isEmpty())
         return false;
-    if (!m_files.contains(chosen)) {
-        m_files << chosen;
-        FileList->addItem(QFileInfo(chosen).fileName());
-        FileList->item(FileList->count() - 1)->setToolTip(chosen);
+    for (const QString& file : chosen) {
+        if (m_files.contains(file))
+            continue;
+        m_files << file;
+        FileList->addItem(QFileInfo(file).fileName());
+        FileList->item(FileList->count() - 1)->setToolTip(file);
     }
     replan();
     return true;

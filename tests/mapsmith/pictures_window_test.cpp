@@ -7,6 +7,7 @@
 #include "editor_fixture.h"
 
 #include "canvas/blockingview.h"
+#include "commands/dialogprompts.h"
 #include "check/editorcheck.h"
 #include "picturewindow/importdialog.h"
 #include "picturewindow/picturelist.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QLabel>
@@ -447,6 +449,37 @@ TEST_F(PicturesWindow, DifferencesAreSettledFromEitherSide)
     EXPECT_EQ(fileImage(tree.path(QStringLiteral("thi/-4.gif"))).pixelColor(16, 16), QColor(20, 40, 250));
     EXPECT_EQ(spriteImage(tools->thingPalette().entry(4)).pixelColor(16, 16), QColor(20, 40, 250));
     EXPECT_EQ(spriteImage(canvas->Image2[7]).pixelColor(16, 16), QColor(20, 40, 250));
+}
+
+// Pictures to import are chosen several at once in Qt's own file dialog;
+// what names no file is left out.
+TEST(PictureFilesDialog, ChoosesSeveralExistingFilesAtOnce)
+{
+    QTemporaryDir folder;
+    for (const char* name : {"trees.png", "walls.png"}) {
+        QImage picture(32, 32, QImage::Format_ARGB32);
+        picture.fill(Qt::darkGreen);
+        ASSERT_TRUE(picture.save(folder.filePath(QString::fromLatin1(name))));
+    }
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    ModalDriver answer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return;
+        mode = dialog->fileMode();
+        dialog->setDirectory(folder.path());
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("\"trees.png\" \"walls.png\""));
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    DialogPrompts prompts([]() -> QWidget* { return nullptr; });
+    const QStringList chosen = prompts.chooseFiles();
+    EXPECT_EQ(mode, QFileDialog::ExistingFiles);
+    EXPECT_EQ(chosen, (QStringList{folder.filePath(QStringLiteral("trees.png")),
+                                   folder.filePath(QStringLiteral("walls.png"))}));
 }
 
 // A sheet of 2 × 2 cells with a margin and spacing: one cell new, one the
