@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -388,6 +389,15 @@ void PictureWindow::importPictures()
     dialog.apply();
     Tabs->setCurrentWidget(listOf(added));
     listOf(added)->scrollToBottom();
+}
+
+void PictureWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PictureWindow::closeEvent(QCloseEvent* event)

@@ -72,6 +72,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Esc closes the window (asking first when changes are not saved), as
+    // it closes the check window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();

@@ -301,7 +301,7 @@ TEST_F(PicturesWindow, ClosingWithUnsavedChangesAsksSaveDiscardOrCancel)
         QTest::mouseClick(window->BlockButton, Qt::LeftButton);
         ASSERT_TRUE(window->document()->isModified());
         PicturesQuestion question(c.answer);
-        window->close();
+        type(window, Qt::Key_Escape);
         testing_support::processEvents();
         EXPECT_EQ(question.asked, 1);
         question.captions.sort();
