@@ -201,11 +201,12 @@ TEST(PictureTables, WrittenInTheGamesLayoutWithOldLinesKept)
     const QByteArray shipped = bytesOf(game.path("bases/thi/TID.txt"));
     EXPECT_EQ(thingTableText(set, shipped), shipped) << "nothing changed, nothing rewritten";
 
-    PictureItem& wall = set.itemForChange(PictureLayer::Thing, 5);
-    wall.rules.passable = !wall.rules.passable;
+    // (A reference from itemForChange lasts until the next item is made.)
     PictureItem& added = set.itemForChange(PictureLayer::Thing, 47);
     added.hasRecord = true;
     added.rules = PictureRules{QStringLiteral("新墙,\u3000左"), false, true, false};
+    PictureItem& wall = set.itemForChange(PictureLayer::Thing, 5);
+    wall.rules.passable = !wall.rules.passable;
 
     QList<QByteArray> expected = shipped.split('\n');
     expected.removeLast();
