@@ -4,9 +4,12 @@
 #include "canvas/form1.h"
 #include "canvas/gameoverlay.h"
 #include "check/checkwindow.h"
+#include "game/gamenotfound.h"
 #include "game/gametables.h"
 #include "game/setgamemap.h"
 #include "history/historywindow.h"
+#include "pictures/pictureset.h"
+#include "picturewindow/picturewindow.h"
 #include "palettes/form2.h"
 #include "splash/form3.h"
 #include "tools/toolactions.h"
@@ -36,10 +39,12 @@ namespace {
 const QString CanvasPlace = QStringLiteral("canvas");
 const QString ToolsPlace = QStringLiteral("tools");
 const QString CheckPlace = QStringLiteral("check");
+const QString PicturesPlace = QStringLiteral("pictures");
 } // namespace
 
 Editor::Editor()
     : m_prompts([this]() -> QWidget* { return m_form2.get(); })
+    , m_picturePrompts([this]() -> QWidget* { return m_pictureWindow.get(); })
     , m_model(m_prompts)
     , m_end([](int code) { common::endProgram(code); })
     , m_findGame([] { return common::findGame(common::programFolder()); })
@@ -58,6 +63,7 @@ Editor::~Editor()
     // The game of a play-test ends with the editor.
     m_playTest.reset();
     // The windows show the model: they go first, the canvas's views before it.
+    m_pictureWindow.reset();
     m_historyWindow.reset();
     m_checkWindow.reset();
     m_blocking.reset();
@@ -101,7 +107,7 @@ Form1& Editor::canvas()
     if (!m_form1) {
         m_form1 = std::make_unique<Form1>(document(), editing(), toolBox(), view(),
                                           [this](int built) { splash().showProgress(built); });
-        m_form1->onClose = [this] { return actions().closeWindow(); };
+        m_form1->onClose = [this] { return closeWindows(); };
         m_form1->onPointerCell = [this](std::optional<int> cell) {
             m_startCell.pointerAt(cell);
             if (hasTools())
@@ -131,6 +137,8 @@ Form2& Editor::tools()
         m_form2->onPlayTest = [this] { playTest(); };
         m_form2->onCheck = [this] { showCheck(); };
         m_form2->onSetGameMap = [this] { setAsGameMap(); };
+        m_form2->onPictures = [this] { showPictures(); };
+        m_form2->onClose = [this] { return closeWindows(); };
         m_form2->setEntryNotes([this](Layer palette, int k) {
             return palette == Layer::Thing ? gameTables().thingLines(k) : gameTables().backgroundLines(k);
         });
@@ -216,14 +224,62 @@ void Editor::showHistory()
     window.activateWindow();
 }
 
+PictureWindow& Editor::pictureWindow()
+{
+    if (!m_pictureWindow) {
+        m_pictureWindow = std::make_unique<PictureWindow>(m_picturePrompts);
+        m_pictureWindow->onSaved = [this] { picturesChanged(); };
+    }
+    return *m_pictureWindow;
+}
+
+void Editor::showPictures()
+{
+    const bool first = !hasPictureWindow();
+    PictureWindow& window = pictureWindow();
+    // Open, it keeps its changes; closed, it reads both trees afresh.
+    if (!window.isVisible()) {
+        const common::GameLocation game = m_findGame();
+        const QString note = game.folder.isEmpty() ? gameNotFound(game, QStringLiteral("只有编辑器的图片")) : QString();
+        window.open(PictureSet::read(PictureSources{common::programFolder(), game.folder}), note);
+    }
+    bringUp(window, first, PicturesPlace);
+}
+
+void Editor::picturesChanged()
+{
+    // Everything that shows the pictures or the game's rules reads them again.
+    gameTables().reload();
+    if (m_blocking)
+        m_blocking->tablesChanged();
+    if (hasTools())
+        tools().reloadPalettes();
+    if (hasCanvas())
+        canvas().reshowPictures();
+    if (m_check)
+        m_check->reload();
+}
+
+bool Editor::closeWindows()
+{
+    if (hasPictureWindow() && m_pictureWindow->isVisible() && !m_pictureWindow->close())
+        return false;
+    return actions().closeWindow();
+}
+
 void Editor::showCheck()
 {
     const bool first = !hasCheckWindow();
     CheckWindow& window = checkWindow();
     if (window.isVisible())
         check().run();
-    if (first && m_places.remembered(CheckPlace))
-        m_places.restore(window, CheckPlace);
+    bringUp(window, first, CheckPlace);
+}
+
+void Editor::bringUp(QWidget& window, bool first, const QString& place)
+{
+    if (first && m_places.remembered(place))
+        m_places.restore(window, place);
     else if (first && hasTools())
         placeBeside(window, tools());
     window.show();
@@ -280,10 +336,7 @@ void Editor::setAsGameMap()
     const common::GameLocation game = m_findGame();
     QString text;
     if (game.folder.isEmpty()) {
-        QStringList places;
-        for (const QString& place : game.searched)
-            places << QDir::toNativeSeparators(place);
-        text = QStringLiteral("没有找到游戏（找过：%1）：地图没有写入。").arg(places.join(QStringLiteral("，")));
+        text = gameNotFound(game, QStringLiteral("地图没有写入。"));
     } else {
         const GameMapWrite written = setGameMap(document().ids(), game.folder, findings);
         text = written.message;
@@ -307,6 +360,8 @@ void Editor::rememberWindowPlaces()
         m_places.remember(*m_form2, ToolsPlace);
     if (hasCheckWindow() && m_checkWindow->isVisible())
         m_places.remember(*m_checkWindow, CheckPlace);
+    if (hasPictureWindow() && m_pictureWindow->isVisible())
+        m_places.remember(*m_pictureWindow, PicturesPlace);
 }
 
 void Editor::endProgram(int code)

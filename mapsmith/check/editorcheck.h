@@ -37,6 +37,10 @@ public:
     // What the check could not look at (no game found), in the user's words.
     const QString& note() const { return m_note; }
 
+    // The pictures or the game's tables changed: they are read again, and
+    // a check that follows the map runs at once.
+    void reload();
+
     // While following, a change of the map checks it again.
     void setFollowing(bool on);
     bool following() const { return m_following; }
