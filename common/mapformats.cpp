@@ -30,7 +30,9 @@ MapReading readMapAnyFormat(const QString& path, const MapReadOptions& options)
     const auto format = mapFormatForPath(path);
     if (!format) {
         MapReading reading;
-        reading.error = QStringLiteral("不认识的文件类型：地图文件应以 .txt、.tmx、.tmj 或 .json 结尾");
+        // A folder or a missing file is named as what it is, whatever its name ends in.
+        reading.error = QFileInfo(path).isFile() ? QStringLiteral("不认识的文件类型：地图文件应以 .txt、.tmx、.tmj 或 .json 结尾")
+                                                 : openFailureReason(path);
         return reading;
     }
     return readMapAnyFormat(path, *format, options);

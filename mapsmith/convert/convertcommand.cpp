@@ -2,6 +2,8 @@
 
 #include "common/mapformats.h"
 
+#include <QFileInfo>
+
 namespace mapsmith {
 
 namespace {
@@ -55,6 +57,8 @@ int runConvert(const common::CommandLine& line, const QString& pictureFolder, st
     const QString& in = line.positional[0];
     const QString& out = line.positional[1];
     const auto outFormat = common::mapFormatForPath(out);
+    if (QFileInfo(out).isDir())
+        return fail(err, QStringLiteral("无法写出“%1”：这是文件夹，不是文件；请给出要写的地图文件名").arg(out));
     if (!outFormat)
         return fail(err, QStringLiteral("“%1”：不认识的输出格式，应以 .txt、.tmx、.tmj 或 .json 结尾").arg(out));
 

@@ -115,7 +115,10 @@ TEST_F(Convert, WhatCannotBeReadOrWrittenGivesTwo)
         {{QStringLiteral("missing.tmx"), out}, "missing.tmx"},
         {{QStringLiteral("dtd.tmx"), out}, "DTD"},
         {{Fixtures + QStringLiteral("/csv.tmx"), out}, "3 × 2"}, // and the hint to crop
-        {{QStringLiteral("good.txt"), QStringLiteral("no/such/folder/x.tmx")}, "x.tmx"},
+        {{QStringLiteral("good.txt"), QStringLiteral("no/such/folder/x.tmx")}, "folder”不存在"},
+        // A folder is named as a folder, on either side.
+        {{dir.path(), out}, "这是文件夹"},
+        {{QStringLiteral("good.txt"), dir.path()}, "这是文件夹"},
         {{QStringLiteral("good.txt"), path(QStringLiteral("old.png"))}, "old.png"},
         {{QStringLiteral("good.txt")}, "--convert"},
     };
@@ -125,6 +128,8 @@ TEST_F(Convert, WhatCannotBeReadOrWrittenGivesTwo)
         const Outcome run = convert(QStringList{QStringLiteral("--convert")} + c.arguments, dir.path());
         EXPECT_EQ(run.code, 2);
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.said))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("No such")) || run.err.contains(QStringLiteral("不认识的文件类型")))
+            << run.err.toStdString();
         EXPECT_EQ(contents(out), old);
     }
     const Outcome crop = convert({QStringLiteral("--crop"), QStringLiteral("good.txt")}, dir.path());
