@@ -36,6 +36,7 @@ namespace {
 const QString CanvasPlace = QStringLiteral("canvas");
 const QString ToolsPlace = QStringLiteral("tools");
 const QString CheckPlace = QStringLiteral("check");
+const QString HistoryPlace = QStringLiteral("history");
 } // namespace
 
 Editor::Editor()
@@ -163,6 +164,19 @@ EditorCheck& Editor::check()
 }
 
 namespace {
+void placeBeside(QWidget& window, const QWidget& tools);
+} // namespace
+
+void Editor::openClear(QWidget& window, const QString& name)
+{
+    // Where it was left, else clear of the windows already open; where the
+    // screen has no room for that, beside the tool window.
+    if (!m_places.openClear(window, name) && hasTools())
+        placeBeside(window, tools());
+    m_places.track(window, name);
+}
+
+namespace {
 // A window that comes up with the map maker's work must not cover the
 // canvas: it goes right below the tool window, or above it, where the screen
 // has room (a window manager may still place it otherwise).
@@ -209,8 +223,8 @@ void Editor::showHistory()
 {
     const bool first = !hasHistoryWindow();
     HistoryWindow& window = historyWindow();
-    if (first && hasTools())
-        placeBeside(window, tools());
+    if (first)
+        openClear(window, HistoryPlace);
     window.show();
     window.raise();
     window.activateWindow();
@@ -222,10 +236,8 @@ void Editor::showCheck()
     CheckWindow& window = checkWindow();
     if (window.isVisible())
         check().run();
-    if (first && m_places.remembered(CheckPlace))
-        m_places.restore(window, CheckPlace);
-    else if (first && hasTools())
-        placeBeside(window, tools());
+    if (first)
+        openClear(window, CheckPlace);
     window.show();
     window.raise();
     window.activateWindow();
@@ -301,12 +313,7 @@ void Editor::setSettings(std::unique_ptr<QSettings> settings)
 
 void Editor::rememberWindowPlaces()
 {
-    if (hasCanvas() && m_form1->isVisible())
-        m_places.remember(*m_form1, CanvasPlace);
-    if (hasTools() && m_form2->isVisible())
-        m_places.remember(*m_form2, ToolsPlace);
-    if (hasCheckWindow() && m_checkWindow->isVisible())
-        m_places.remember(*m_checkWindow, CheckPlace);
+    m_places.rememberShown();
 }
 
 void Editor::endProgram(int code)
@@ -322,15 +329,49 @@ void Editor::start()
     splash().show();
 }
 
+void Editor::placeFirstWindows()
+{
+    Form1& form1 = canvas();
+    Form2& form2 = tools();
+    // Where the map maker left them. The first time the canvas takes the
+    // screen's top-left corner and the tool window goes beside or below it;
+    // only a screen without room for both keeps the tool window centred.
+    const bool canvasKnown = m_places.remembered(CanvasPlace).has_value();
+    const bool toolsKnown = m_places.remembered(ToolsPlace).has_value();
+    m_places.restore(form1, CanvasPlace);
+    m_places.restore(form2, ToolsPlace);
+    if (const QScreen* screen = form1.screen(); screen && !canvasKnown) {
+        const QRect room = screen->availableGeometry();
+        const QRect canvasFrame = m_places.expectedFrame(form1);
+        const QRect toolsFrame = m_places.expectedFrame(form2);
+        QRect canvasAt(room.topLeft(), canvasFrame.size());
+        if (toolsKnown) {
+            if (const auto at = clearPlace(canvasFrame.size(), {toolsFrame}, room))
+                form1.move(*at);
+        } else if (const auto at = clearPlace(toolsFrame.size(), {canvasAt}, room)) {
+            form1.move(canvasAt.topLeft());
+            form2.move(*at);
+        }
+    }
+    m_places.track(form1, CanvasPlace);
+    m_places.track(form2, ToolsPlace);
+    // Zoom grows the canvas only as far as leaves the other windows uncovered.
+    form1.growthRoom = [this]() -> std::optional<QSize> {
+        const QScreen* screen = m_form1->screen();
+        if (!screen)
+            return std::nullopt;
+        return roomFrom(m_form1->frameGeometry().topLeft(), screen->availableGeometry(),
+                        m_places.shownFrames(m_form1.get()));
+    };
+}
+
 void Editor::showCanvas()
 {
     // Building the canvas is its load: the grid, with the splash's progress
     // bar following it. Then the tool window comes up, the splash goes and
     // the canvas is shown, in that order.
     Form1& form1 = canvas();
-    // Where the map maker left them, or where they always opened.
-    m_places.restore(tools(), ToolsPlace);
-    m_places.restore(form1, CanvasPlace);
+    placeFirstWindows();
     tools().addViewToggles({m_blocking->action(), m_gameOverlay->action()});
     tools().show();
     form1.showPointer(); // the palettes are read now

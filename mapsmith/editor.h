@@ -121,10 +121,17 @@ public:
     // where they always did, and nothing is written).
     void setSettings(std::unique_ptr<QSettings> settings);
     WindowPlaces& windowPlaces() { return m_places; }
-    // Remembers where the windows are now (done when the program ends).
+    // Remembers where the windows are now (done when the program ends, and
+    // a short pause after a window was moved or resized).
     void rememberWindowPlaces();
 
 private:
+    // The canvas's and the tool window's places before their first showing.
+    void placeFirstWindows();
+    // A further window's place before its first showing; it takes part in
+    // the places from then on.
+    void openClear(QWidget& window, const QString& name);
+
     DialogPrompts m_prompts;
     EditorModel m_model;
     std::unique_ptr<Form3> m_form3;

@@ -74,6 +74,10 @@ public:
     // Told a line for the map maker about what a gesture did (a fill's
     // count) or why it did nothing (a brush of the other layer).
     std::function<void(const QString& text)> onNotice;
+    // Asked, when zoom grows the window, for the room its frame may take at
+    // its place (the screen less the editor's other windows); none: the
+    // screen.
+    std::function<std::optional<QSize>()> growthRoom;
 
     // The pointer over the cells: "not allowed" while the brush cannot paint
     // the edited layer. Follows the brush and the layer; once more when the
