@@ -37,6 +37,9 @@ const QString CanvasPlace = QStringLiteral("canvas");
 const QString ToolsPlace = QStringLiteral("tools");
 const QString CheckPlace = QStringLiteral("check");
 const QString HistoryPlace = QStringLiteral("history");
+const QString GamePlace = QStringLiteral("playtest");
+// The game's window in a play-test: its 800 x 600 screen with a usual frame.
+const QSize GameFrame(800 + 4, 600 + 32);
 } // namespace
 
 Editor::Editor()
@@ -251,6 +254,8 @@ PlayTest& Editor::playTests()
             if (hasTools())
                 tools().showNotice(text);
         };
+        // Where the map maker puts the game, it opens the next time.
+        m_playTest->onPlaced = [this](QPoint place) { m_places.rememberPlace(GamePlace, place); };
     }
     return *m_playTest;
 }
@@ -263,7 +268,9 @@ void Editor::playTest()
     if (!findings.empty())
         showCheck();
     const int cell = m_startCell.cell();
-    const PlayTestStart started = playTests().start(cell);
+    // Beside the editor's windows, never over them (or where it was left);
+    // where the screen has no room, where the game puts itself.
+    const PlayTestStart started = playTests().start(cell, m_places.placeFor(GamePlace, GameFrame));
     if (!started.started) {
         m_prompts.tell(Tone::Warning, started.message);
         return;

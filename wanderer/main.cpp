@@ -40,6 +40,8 @@ int main(int argc, char* argv[])
          QStringLiteral("不经开始菜单和故事，直接在普通窗口里玩这个地图文件；文件一改，游戏里马上显示")},
         {QStringLiteral("cell"), QStringLiteral("N"),
          QStringLiteral("与 --map 一起：人物站在单元格 N（0 到 449，默认 0）")},
+        {QStringLiteral("place"), QStringLiteral("X,Y"),
+         QStringLiteral("与 --map 一起：窗口开在屏幕的 X,Y 处，之后每次移动在标准输出上告知“place X Y”")},
         // How the screens are shown.
         {QStringLiteral("window"), {}, QStringLiteral("在普通窗口里玩，不切换显示模式")},
         {QStringLiteral("scale"), QStringLiteral("N"),

@@ -4,14 +4,12 @@
 
 namespace mapsmith {
 
-std::optional<QPoint> clearPlace(QSize size, const std::vector<QRect>& taken, const QRect& available)
+namespace {
+
+// The places beside each of `taken`, each slid onto the screen where it
+// reaches past an edge, then the screen's top-left corner.
+std::vector<QPoint> placesBeside(QSize size, const std::vector<QRect>& taken, const QRect& available)
 {
-    const auto fits = [&](QPoint at) {
-        const QRect frame(at, size);
-        if (!available.contains(frame))
-            return false;
-        return std::none_of(taken.begin(), taken.end(), [&](const QRect& other) { return other.intersects(frame); });
-    };
     std::vector<QPoint> candidates;
     for (const QRect& other : taken) {
         candidates.push_back({other.right() + 1 + WindowGap, other.top()});
@@ -20,17 +18,53 @@ std::optional<QPoint> clearPlace(QSize size, const std::vector<QRect>& taken, co
         candidates.push_back({other.left(), other.top() - WindowGap - size.height()});
     }
     candidates.push_back(available.topLeft());
-    // A candidate that reaches past the screen's edge may still fit once
-    // slid back along that edge (a short window beside a tall one).
+    std::vector<QPoint> out;
     for (QPoint at : candidates) {
-        if (fits(at))
-            return at;
+        out.push_back(at);
         at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width())));
         at.setY(std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height())));
-        if (fits(at))
+        out.push_back(at);
+    }
+    return out;
+}
+
+qint64 covered(const QRect& frame, const std::vector<QRect>& taken)
+{
+    qint64 area = 0;
+    for (const QRect& other : taken) {
+        const QRect both = frame.intersected(other);
+        area += qint64(both.width()) * both.height();
+    }
+    return area;
+}
+
+} // namespace
+
+std::optional<QPoint> clearPlace(QSize size, const std::vector<QRect>& taken, const QRect& available)
+{
+    for (const QPoint at : placesBeside(size, taken, available)) {
+        const QRect frame(at, size);
+        if (available.contains(frame) && covered(frame, taken) == 0)
             return at;
     }
     return std::nullopt;
+}
+
+QPoint leastCoveringPlace(QSize size, const std::vector<QRect>& taken, const QRect& available)
+{
+    std::optional<QPoint> best;
+    qint64 least = 0;
+    for (const QPoint at : placesBeside(size, taken, available)) {
+        const QRect frame(at, size);
+        if (!available.contains(frame) && frame.size().boundedTo(available.size()) == frame.size())
+            continue;
+        const qint64 area = covered(frame, taken);
+        if (!best || area < least) {
+            best = at;
+            least = area;
+        }
+    }
+    return best ? *best : available.topLeft();
 }
 
 QSize roomFrom(QPoint origin, const QRect& available, const std::vector<QRect>& keepClear)

@@ -20,6 +20,11 @@ inline constexpr int WindowGap = 8;
 // screen's top-left corner. None when the screen has no such room.
 std::optional<QPoint> clearPlace(QSize size, const std::vector<QRect>& taken, const QRect& available);
 
+// Where the screen has no room for a clear place: the place beside one of
+// `taken` (as clearPlace tries them, slid onto the screen) that covers the
+// least of them.
+QPoint leastCoveringPlace(QSize size, const std::vector<QRect>& taken, const QRect& available);
+
 // The largest frame that starts at `origin`, lies in `available` and
 // overlaps none of `keepClear`: a window grows into it rightwards and
 // downwards only as far as leaves the others uncovered. A window of

@@ -75,11 +75,40 @@ void WindowPlaces::restore(QWidget& window, const QString& name) const
 
 void WindowPlaces::remember(const QWidget& window, const QString& name)
 {
+    rememberPlace(name, window.pos());
+}
+
+void WindowPlaces::rememberPlace(const QString& name, QPoint place)
+{
     if (!m_settings)
         return;
-    m_settings->setValue(key(name), window.pos());
+    m_settings->setValue(key(name), place);
     // The editor ends at once, without the settings' own late writing.
     m_settings->sync();
+}
+
+std::optional<QPoint> WindowPlaces::placeFor(const QString& name, QSize size) const
+{
+    const auto place = remembered(name);
+    const QScreen* screen = place ? QGuiApplication::screenAt(*place) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::nullopt;
+    if (place)
+        return keptOnScreen(QRect(*place, size), screen->availableGeometry());
+    // Clear of every window shown, else of the ones opened first (the canvas
+    // and the tool window come before the check and history windows).
+    std::vector<QRect> frames = shownFrames();
+    while (!frames.empty()) {
+        if (const auto at = clearPlace(size, frames, screen->availableGeometry()))
+            return at;
+        if (frames.size() <= 2)
+            break;
+        frames.pop_back();
+    }
+    // No room beside them: over as little of them as can be.
+    return leastCoveringPlace(size, frames, screen->availableGeometry());
 }
 
 } // namespace mapsmith

@@ -58,6 +58,15 @@ public:
     void restore(QWidget& window, const QString& name) const;
     // Remembers where the window is now (written at once).
     void remember(const QWidget& window, const QString& name);
+    // The same for a window of another program (the play-test's game),
+    // whose place it tells.
+    void rememberPlace(const QString& name, QPoint place);
+    // Where a window of another program with a frame of `size` goes: its
+    // remembered place, kept on the screen, else clear of the tracked
+    // windows that are shown (where there is not room for that, of the
+    // canvas and the tool window, opened first); where the screen has no
+    // room for that either, over as little of them as can be.
+    std::optional<QPoint> placeFor(const QString& name, QSize size) const;
 
     // The window takes part: it is kept clear of by the windows opened after
     // it, and its place is remembered a short pause after each move or

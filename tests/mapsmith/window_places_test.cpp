@@ -5,6 +5,7 @@
 // platform's screen (CTest runs this program on offscreen screens of
 // several sizes), where every case holds for whatever screen it is.
 #include "editor_fixture.h"
+#include "fake_game.h"
 
 #include "check/checkwindow.h"
 #include "history/historywindow.h"
@@ -202,6 +203,65 @@ TEST_F(WindowPlacesOnThisScreen, APlaceIsRememberedAMomentAfterAMove)
     editor->setSettings(std::make_unique<QSettings>(settingsFile(), QSettings::IniFormat));
     openCanvas();
     EXPECT_EQ(editor->tools().pos(), to);
+}
+
+// F5: the game opens beside the editor's windows where the screen has room
+// for it (its place on the command line), and where the map maker last put
+// it once it has told where that was.
+TEST_F(WindowPlacesOnThisScreen, ThePlayTestOpensBesideTheEditorThenWhereItWasLeft)
+{
+    FakeGame game("place 321 123");
+    editor->setGameFinder([&] { return game.location(); });
+    openCanvas();
+    const auto startedWith = [&] {
+        QStringList args;
+        EXPECT_TRUE(waitUntil([&] { return !(args = game.arguments()).isEmpty(); })) << "the game never started";
+        game.forget();
+        return args;
+    };
+    const auto placeIn = [](const QStringList& args) -> std::optional<QPoint> {
+        const qsizetype at = args.indexOf(QStringLiteral("--place"));
+        if (at < 0 || at + 1 >= args.size())
+            return std::nullopt;
+        const QStringList xy = args[at + 1].split(u',');
+        return QPoint(xy.value(0).toInt(), xy.value(1).toInt());
+    };
+    const QSize gameFrame(804, 632);
+
+    editor->playTest();
+    const QStringList first = startedWith();
+    // Clear of all the editor's windows, or of the canvas and the tool window
+    // where there is no room for more (the check window may have opened).
+    std::vector<QRect> editorFrames = editor->windowPlaces().shownFrames();
+    if (!clearPlace(gameFrame, editorFrames, room()))
+        editorFrames.resize(2);
+    const std::optional<QPoint> place = placeIn(first);
+    ASSERT_TRUE(place) << first.join(' ').toStdString();
+    const QRect frame(*place, gameFrame);
+    if (clearPlace(gameFrame, editorFrames, room())) {
+        EXPECT_TRUE(room().contains(frame)) << shown(frame);
+        for (const QRect& window : editorFrames)
+            EXPECT_FALSE(frame.intersects(window)) << shown(frame) << " over " << shown(window);
+    } else {
+        // No room beside them: it covers less of them than the middle of the screen would.
+        const QRect middle(room().center() - QPoint(gameFrame.width() / 2, gameFrame.height() / 2), gameFrame);
+        const auto coveredBy = [&](const QRect& r) {
+            qint64 area = 0;
+            for (const QRect& window : editorFrames)
+                area += qint64(r.intersected(window).width()) * r.intersected(window).height();
+            return area;
+        };
+        EXPECT_LT(coveredBy(frame), coveredBy(middle)) << shown(frame);
+    }
+
+    // The game told where it was moved to: the next start opens there.
+    const auto told = [&] {
+        return QSettings(settingsFile(), QSettings::IniFormat).value(QStringLiteral("windows/playtest/position"));
+    };
+    ASSERT_TRUE(waitUntil([&] { return told().isValid(); }));
+    EXPECT_EQ(told().toPoint(), QPoint(321, 123));
+    editor->playTest();
+    EXPECT_EQ(placeIn(startedWith()), keptOnScreen(QRect(QPoint(321, 123), gameFrame), room()));
 }
 
 } // namespace
