@@ -178,7 +178,7 @@ TEST_F(PlayTestWindows, FindingsBeforeAPlayTestAreShownAndThePlayStartsAnyway)
 {
     editor->document().paint(Layer::Thing, 5, CellValue{QStringLiteral("3"), {}});
     tools->Command5->click();
-    EXPECT_EQ(startedWith().size(), 4);
+    EXPECT_EQ(startedWith().value(3), QStringLiteral("0")); // started, on cell 0
     ASSERT_TRUE(editor->hasCheckWindow());
     EXPECT_TRUE(editor->checkWindow().isVisible());
     EXPECT_EQ(editor->checkWindow().List1->count(), 1);
