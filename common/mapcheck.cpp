@@ -464,13 +464,13 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
         for (int first = 0; first < MapCellCount; ++first) {
             if (!openWater[std::size_t(first)] || seen[std::size_t(first)])
                 continue;
-            int size = 0;
+            std::vector<int> area;
             std::deque<int> queue{first};
             seen[std::size_t(first)] = true;
             while (!queue.empty()) {
                 const int k = queue.front();
                 queue.pop_front();
-                ++size;
+                area.push_back(k);
                 const int column = k % MapColumns;
                 for (const int n :
                      {column > 0 ? k - 1 : -1, column < MapColumns - 1 ? k + 1 : -1, k - MapColumns, k + MapColumns}) {
@@ -483,9 +483,13 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
             add(CheckSeverity::Warning, "play.open-water", fieldLine[std::size_t(2 * first)], first,
                 QStringLiteral("%1：%2 个水面格子人物可以走上去（背景从不挡路）：在上面放%3")
                     .arg(describeCell(first))
-                    .arg(size)
+                    .arg(area.size())
                     .arg(blocker),
                 CheckLayer::Background);
+            std::sort(area.begin(), area.end());
+            findings.back().area = std::move(area);
+            if (water)
+                findings.back().cover = QString::number(-*water);
         }
     }
 

@@ -47,6 +47,10 @@ struct CheckFinding {
     int cell = -1; // the cell it concerns, or -1
     QString text;  // names the cell as "格子 K（列 C，行 R）" where it concerns one
     CheckLayer layer = CheckLayer::None;
+    // A finding about an area (open water): its cells, and the thing that
+    // would mend it painted over them ("-29", the blocking water), if any.
+    std::vector<int> area = {};
+    QString cover = {};
 };
 
 // "格子 K（列 C，行 R）", column and row counted from 0 as in the cell index.

@@ -205,11 +205,27 @@ CheckWindow& Editor::checkWindow()
     if (!m_checkWindow) {
         m_checkWindow = std::make_unique<CheckWindow>(check());
         m_checkWindow->onShowCell = [this](int cell) { canvas().showCell(cell); };
+        m_checkWindow->onCover = [this](const common::CheckFinding& finding) { coverArea(finding); };
         // F5, undo and the rest work from the list too.
         if (hasTools())
             m_checkWindow->addActions(tools().shortcutActions());
     }
     return *m_checkWindow;
+}
+
+int Editor::coverArea(const common::CheckFinding& finding)
+{
+    // One undo step, named for what it did.
+    std::vector<CellEdit> edits;
+    const CellValue cover = document().valueFor(Layer::Thing, finding.cover);
+    for (const int cell : finding.area)
+        edits.push_back({Layer::Thing, cell, cover});
+    const int changed = document().edit(QStringLiteral("用“水面”覆盖 %1 个格子").arg(finding.area.size()), edits);
+    if (hasTools())
+        tools().showNotice(QStringLiteral("已用“水面”（物体 %1）覆盖 %2 个格子，人物不会再走上这片水。")
+                               .arg(finding.cover)
+                               .arg(changed));
+    return changed;
 }
 
 HistoryWindow& Editor::historyWindow()

@@ -102,6 +102,9 @@ public:
     // Ctrl+L: the check window, which lists the findings and follows the map.
     void showCheck();
     EditorCheck& check();
+    // A finding's quick fix: its cover painted over its area on the thing
+    // layer, one undo step. Returns how many cells changed.
+    int coverArea(const common::CheckFinding& finding);
 
     // "设为游戏地图": the map is checked (its findings are shown) and, unless
     // the game could not read it, written as the game's map "44" into the

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace mapsmith {
@@ -28,10 +29,16 @@ CheckWindow::CheckWindow(EditorCheck& check, QWidget* parent)
     Label1->setTextFormat(Qt::PlainText);
     List1 = new QListWidget(this);
     List1->setWordWrap(true);
+    Command1 = new QPushButton(QStringLiteral("用“水面”覆盖"), this);
+    Command1->setToolTip(QStringLiteral("把挡路的“水面”画在所选发现的整片水面上（一步，可撤销）"));
+    Command1->setEnabled(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(Label1);
     layout->addWidget(List1);
+    layout->addWidget(Command1, 0, Qt::AlignLeft);
+    connect(List1, &QListWidget::currentRowChanged, this, [this] { Command1->setEnabled(coverable() != nullptr); });
+    connect(Command1, &QPushButton::clicked, this, [this] { common::guarded([&] { Command1_Click(); }); });
     resize(560, 260);
     connect(List1, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { common::guarded([&] { List1_DblClick(item); }); });
@@ -95,6 +102,27 @@ void CheckWindow::showFindings()
     }
     if (selected >= 0 && selected < List1->count())
         List1->setCurrentRow(selected);
+    Command1->setEnabled(coverable() != nullptr);
+}
+
+const common::CheckFinding* CheckWindow::coverable() const
+{
+    const int row = List1->currentRow();
+    const auto& findings = m_check.findings();
+    if (row < 0 || row >= int(findings.size()))
+        return nullptr;
+    const common::CheckFinding& finding = findings[std::size_t(row)];
+    return finding.area.empty() || finding.cover.isEmpty() ? nullptr : &finding;
+}
+
+void CheckWindow::Command1_Click()
+{
+    // A copy: mending the map checks it again, which replaces the findings.
+    const common::CheckFinding* finding = coverable();
+    if (!finding || !onCover)
+        return;
+    const common::CheckFinding chosen = *finding;
+    onCover(chosen);
 }
 
 void CheckWindow::List1_DblClick(QListWidgetItem* item)

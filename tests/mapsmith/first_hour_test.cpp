@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QGraphicsRectItem>
 #include <QHelpEvent>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -208,6 +209,65 @@ TEST_F(FirstHour, WithoutTheGameTheTooltipsSayOnlyWhatTheEditorKnows)
     editor->blockingView()->action()->trigger();
     EXPECT_FALSE(editor->blockingView()->action()->isChecked());
     EXPECT_EQ(tools->NoticeLabel->text(), QStringLiteral("没有找到游戏：不知道哪些格子挡路"));
+}
+
+// A painted river the figure walks on: the check window's finding offers
+// its quick fix, which paints the blocking water over the whole area as one
+// undo step; the finding goes, and one undo brings the river back.
+TEST_F(FirstHour, OpenWaterIsCoveredWithTheBlockingWaterInOneStep)
+{
+    for (const char* picture : {"bases/pic/1.jpg", "bases/pic/2.jpg", "bases/thi/0.gif", "bases/thi/-3.gif",
+                                "bases/thi/-4.gif"})
+        writeGame(picture, "x");
+    open();
+    std::vector<CellEdit> land;
+    for (int k = 0; k < common::MapCellCount; ++k)
+        land.push_back({Layer::Background, k, editor->document().valueFor(Layer::Background, QStringLiteral("1"))});
+    editor->document().edit(QStringLiteral("land"), land);
+    // A river of three cells, one of them under a passable thing (flowers).
+    std::vector<CellEdit> river;
+    for (const int k : {30, 31, 56})
+        river.push_back({Layer::Background, k, editor->document().valueFor(Layer::Background, QStringLiteral("2"))});
+    river.push_back({Layer::Thing, 31, editor->document().valueFor(Layer::Thing, QStringLiteral("-3"))});
+    editor->document().edit(QStringLiteral("river"), river);
+
+    editor->showCheck();
+    CheckWindow& window = editor->checkWindow();
+    ASSERT_EQ(window.List1->count(), 1);
+    EXPECT_TRUE(window.List1->item(0)->text().contains(QStringLiteral("3 个水面格子"))) << window.List1->item(0)->text().toStdString();
+    EXPECT_FALSE(window.Command1->isEnabled()) << "nothing selected";
+    EXPECT_EQ(window.Command1->text(), QStringLiteral("用“水面”覆盖"));
+    window.List1->setCurrentRow(0);
+    ASSERT_TRUE(window.Command1->isEnabled());
+    const int steps = editor->document().undoStack().count();
+    QTest::mouseClick(window.Command1, Qt::LeftButton);
+
+    for (const int k : {30, 31, 56})
+        EXPECT_EQ(editor->document().cell(Layer::Thing, k).id, QStringLiteral("-4")) << k;
+    EXPECT_EQ(editor->document().cell(Layer::Thing, 32).id, QStringLiteral("0"));
+    EXPECT_EQ(editor->document().undoStack().count(), steps + 1);
+    EXPECT_EQ(editor->document().undoStack().text(steps), QStringLiteral("用“水面”覆盖 3 个格子"));
+    editor->check().run();
+    EXPECT_TRUE(editor->check().findings().empty());
+    EXPECT_FALSE(window.Command1->isEnabled());
+
+    editor->document().undoStack().undo();
+    EXPECT_EQ(editor->document().cell(Layer::Thing, 30).id, QStringLiteral("0"));
+    EXPECT_EQ(editor->document().cell(Layer::Thing, 31).id, QStringLiteral("-3"));
+}
+
+// Palette entries lie on a light checker, so that a see-through picture
+// shows: an entry without a picture shows the pattern itself.
+TEST_F(FirstHour, PaletteEntriesLieOnALightPattern)
+{
+    open();
+    Palette& backgrounds = tools->backgroundPalette();
+    const QImage shot = backgrounds.stage()->viewport()->grab().toImage();
+    const QPoint entry0 = viewportPoint(backgrounds.stage(), backgrounds.entry(0), {0, 0});
+    const QColor a = shot.pixelColor(entry0 + QPoint(4, 4));
+    const QColor b = shot.pixelColor(entry0 + QPoint(12, 4));
+    EXPECT_NE(a, b);
+    EXPECT_GT(std::min(a.lightness(), b.lightness()), 200);
 }
 
 TEST_F(FirstHour, TheBrushHasAClearFrameAndThePointedEntryALightOne)
