@@ -33,6 +33,8 @@ class Timer;
 
 namespace mapsmith {
 
+class PointerBubble;
+
 class AreaOutline;
 class EditingState;
 class GridItem;
@@ -78,6 +80,9 @@ public:
     // its place (the screen less the editor's other windows); none: the
     // screen.
     std::function<std::optional<QSize>()> growthRoom;
+
+    // Why a click or drag painted nothing, shown beside the pointer.
+    PointerBubble* Bubble1 = nullptr;
 
     // The pointer over the cells: "not allowed" while the brush cannot paint
     // the edited layer. Follows the brush and the layer; once more when the
@@ -138,6 +143,7 @@ private:
     void showZoom();
     void showLayerView(Layer layer, LayerView view);
     void fitWindow();
+    void showBubble(const QString& text);
     bool wheel(QWheelEvent* event);
 
     MapDocument& m_document;

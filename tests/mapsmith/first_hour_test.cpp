@@ -8,6 +8,7 @@
 #include "canvas/blockingview.h"
 #include "canvas/gameoverlay.h"
 #include "canvas/outlineitem.h"
+#include "canvas/pointerbubble.h"
 #include "check/checkwindow.h"
 #include "game/setgamemap.h"
 #include "places/windowplaces.h"
@@ -145,6 +146,47 @@ TEST_F(FirstHour, ABrushOfTheOtherLayerSaysWhyNothingIsPainted)
                   QString::number(c.brushPalette == Layer::Background ? c.entry : -c.entry));
         editor->document().undoStack().undo();
     }
+}
+
+// The explanation also shows where the map maker looks: in a bubble beside
+// the pointer on the canvas, after a click and after a drag; it goes after a
+// few seconds, and a press that paints shows none.
+TEST_F(FirstHour, APaintThatDoesNothingExplainsItselfAtThePointer)
+{
+    open();
+    tools->Image1_Click(3); // a background brush while the thing layer is edited
+    PointerBubble* bubble = canvas->Bubble1;
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_FALSE(bubble->isVisible());
+    const QString why = QStringLiteral("当前画笔是背景图片，正在编辑物体层 —— 点击“正在编辑”切换");
+    struct Gesture {
+        const char* name;
+        int from;
+        int to; // the same cell: a click
+    };
+    for (const Gesture& g : {Gesture{"click", 40, 40}, Gesture{"drag", 300, 304}, Gesture{"right edge", 449, 449}}) {
+        SCOPED_TRACE(g.name);
+        send(canvas->stage, QEvent::MouseButtonPress, cellPoint(g.from), Qt::LeftButton, Qt::LeftButton);
+        send(canvas->stage, QEvent::MouseMove, cellPoint(g.to), Qt::NoButton, Qt::LeftButton);
+        send(canvas->stage, QEvent::MouseButtonRelease, cellPoint(g.to), Qt::LeftButton, Qt::NoButton);
+        ASSERT_TRUE(bubble->isVisible());
+        EXPECT_EQ(bubble->text(), why);
+        EXPECT_EQ(tools->NoticeLabel->text(), why); // and on the line under the buttons
+        // Beside the press, inside the canvas window.
+        const QPoint pressed = canvas->stage->viewport()->mapTo(canvas, cellPoint(g.from));
+        const QRect box = bubble->geometry();
+        EXPECT_TRUE(canvas->rect().contains(box)) << box.x() << "," << box.y();
+        EXPECT_FALSE(box.contains(pressed)) << "the bubble leaves the pointer's cell in view";
+        EXPECT_LT(std::abs(box.center().y() - pressed.y()), box.height() + 30);
+        EXPECT_TRUE(box.left() > pressed.x() || box.right() < pressed.x());
+        bubble->hide_Timer();
+        EXPECT_FALSE(bubble->isVisible());
+    }
+    // A brush that fits: no bubble.
+    tools->Image2_Click(2);
+    QTest::mouseClick(canvas->stage->viewport(), Qt::LeftButton, {}, cellPoint(41));
+    EXPECT_EQ(editor->document().cell(Layer::Thing, 41).id, QStringLiteral("-2"));
+    EXPECT_FALSE(bubble->isVisible());
 }
 
 TEST_F(FirstHour, AFillSaysHowManyCellsItChanged)
