@@ -2,6 +2,7 @@
 
 #include "common/fields.h"
 #include "common/mapfile.h"
+#include "common/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -101,14 +102,9 @@ QSet<QString> pictureIds(const QString& folder, QStringView extension)
 
 // How many pictures a palette shows, from its count file; when that cannot
 // be read, every picture in the folder counts.
-int paletteCount(const QString& folder)
+int shownCount(const QString& folder)
 {
-    FieldFile file(folder + QStringLiteral("/块数量.txt"));
-    if (auto field = file.next()) {
-        if (auto count = wholeNumber16(*field))
-            return *count;
-    }
-    return 32767;
+    return paletteCount(folder).value_or(32767);
 }
 
 // The file's lines: where each begins. CR LF, a lone CR and a lone LF each
@@ -162,13 +158,13 @@ MapChecker::MapChecker(const CheckSources& sources)
         m_hasEditor = QFileInfo(pic).isDir() || QFileInfo(thi).isDir();
         // The palettes show background pictures 1 to their count, thing
         // pictures -1 to minus their count, and thing 0 for "no thing".
-        const int backgrounds = paletteCount(pic);
+        const int backgrounds = shownCount(pic);
         for (const QString& id : pictureIds(pic, u".jpg")) {
             const auto k = plainDigits(id);
             if (k && *k >= 1 && *k <= backgrounds && QString::number(*k) == id)
                 m_editorBackgrounds.insert(id);
         }
-        const int things = paletteCount(thi);
+        const int things = shownCount(thi);
         for (const QString& id : pictureIds(thi, u".gif")) {
             if (id == u"0") {
                 m_editorThings.insert(id);

@@ -117,12 +117,13 @@ QStringList idsLostInFormat(const MapIds& ids, MapFormat format)
     return lost;
 }
 
-QByteArray mapBytesInFormat(const MapIds& ids, MapFormat format, const QString& path, const QString& pictureFolder)
+QByteArray mapBytesInFormat(const MapIds& ids, MapFormat format, const QString& path, const QString& pictureFolder,
+                            TilesetPictures pictures)
 {
     switch (format) {
     case MapFormat::Text: return mapFileBytes(ids);
-    case MapFormat::Tmx: return tiled::writeTmx(tiled::planMap(ids, path, pictureFolder));
-    case MapFormat::Json: return tiled::writeTmj(tiled::planMap(ids, path, pictureFolder));
+    case MapFormat::Tmx: return tiled::writeTmx(tiled::planMap(ids, path, pictureFolder, pictures));
+    case MapFormat::Json: return tiled::writeTmj(tiled::planMap(ids, path, pictureFolder, pictures));
     }
     return {};
 }
@@ -139,9 +140,9 @@ bool writeMapAnyFormat(const QString& path, const MapIds& ids, const QString& pi
 }
 
 bool writeMapAnyFormat(const QString& path, MapFormat format, const MapIds& ids, const QString& pictureFolder,
-                       QString* reason)
+                       QString* reason, TilesetPictures pictures)
 {
-    return writeFileAtomically(path, mapBytesInFormat(ids, format, path, pictureFolder), reason);
+    return writeFileAtomically(path, mapBytesInFormat(ids, format, path, pictureFolder, pictures), reason);
 }
 
 } // namespace common
