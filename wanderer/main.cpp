@@ -6,6 +6,7 @@
 #include "start/gstart.h"
 
 #include "common/cli.h"
+#include "common/elide.h"
 #include "common/errors.h"
 #include "common/messages.h"
 #include "common/presentation.h"
@@ -13,6 +14,7 @@
 #include "common/translations.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QScreen>
 
 namespace {
@@ -93,6 +95,13 @@ int main(int argc, char* argv[])
         presentation.setWindowScale(request->scale);
         presentation.setMode(common::screenfit::Mode::Window);
     }
+
+    // Out of the display-switched mode the windows carry the game's name
+    // (and the map file's, playing one) instead of their design titles.
+    common::Presentation::instance().setTitle(
+        played.request ? QStringLiteral("%1 - 漫游者").arg(common::elidedText(QFileInfo(played.request->file).fileName()))
+                       : QStringLiteral("漫游者"),
+        played.request.has_value());
 
     // From here on every ending gives the display its old mode back.
     ending::installSignalEnding();

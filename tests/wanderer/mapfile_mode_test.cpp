@@ -211,7 +211,7 @@ TEST_F(MapFileMode, TheMapFromTheFileWithTheFigureOnTheCellFacingDownInAnOrdinar
     EXPECT_EQ(screen.Image1->pos(), QPointF(64, 32));
     EXPECT_EQ(screen.walker.WalkDir, "d");
     EXPECT_EQ(screen.Image1->picture().size(), QSize(20, 36)) << "the standing picture facing down";
-    EXPECT_TRUE(screen.windowTitle().contains("play.txt"));
+    EXPECT_EQ(screen.windowTitle(), QStringLiteral("play.txt - 漫游者"));
     EXPECT_FALSE(screen.windowFlags().testFlag(Qt::FramelessWindowHint));
 
     // Walking works as on the map screen of a normal game: one step right.

@@ -39,7 +39,7 @@ map1::map1()
     , walker(world::session())
 {
     const std::optional<mapfilemode::Request>& played = mapfilemode::current();
-    setWindowTitle(played ? QStringLiteral("%1 - wanderer").arg(common::elidedText(QFileInfo(played->file).fileName()))
+    setWindowTitle(played ? QStringLiteral("%1 - 漫游者").arg(common::elidedText(QFileInfo(played->file).fileName()))
                           : QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
