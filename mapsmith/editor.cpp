@@ -220,7 +220,7 @@ int Editor::coverArea(const common::CheckFinding& finding)
     const CellValue cover = document().valueFor(Layer::Thing, finding.cover);
     for (const int cell : finding.area)
         edits.push_back({Layer::Thing, cell, cover});
-    const int changed = document().edit(QStringLiteral("用“水面”覆盖 %1 个格子").arg(finding.area.size()), edits);
+    const int changed = document().edit(QStringLiteral("用“水面”覆盖"), edits);
     if (hasTools())
         tools().showNotice(QStringLiteral("已用“水面”（物体 %1）覆盖 %2 个格子，人物不会再走上这片水。")
                                .arg(finding.cover)

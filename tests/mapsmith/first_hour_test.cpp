@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QToolTip>
+#include <QUndoStack>
 
 #include <unistd.h>
 
@@ -187,6 +188,16 @@ TEST_F(FirstHour, APaintThatDoesNothingExplainsItselfAtThePointer)
     QTest::mouseClick(canvas->stage->viewport(), Qt::LeftButton, {}, cellPoint(41));
     EXPECT_EQ(editor->document().cell(Layer::Thing, 41).id, QStringLiteral("-2"));
     EXPECT_FALSE(bubble->isVisible());
+    // The history says how much each step changed: a drag over four cells,
+    // one of which it had already painted, is one line.
+    send(canvas->stage, QEvent::MouseButtonPress, cellPoint(41), Qt::LeftButton, Qt::LeftButton);
+    for (const int k : {42, 43, 44})
+        send(canvas->stage, QEvent::MouseMove, cellPoint(k), Qt::NoButton, Qt::LeftButton);
+    send(canvas->stage, QEvent::MouseButtonRelease, cellPoint(44), Qt::LeftButton, Qt::NoButton);
+    QUndoStack& history = editor->document().undoStack();
+    ASSERT_EQ(history.count(), 2);
+    EXPECT_EQ(history.text(0), QStringLiteral("绘制 1 个格子"));
+    EXPECT_EQ(history.text(1), QStringLiteral("绘制 3 个格子"));
 }
 
 TEST_F(FirstHour, AFillSaysHowManyCellsItChanged)

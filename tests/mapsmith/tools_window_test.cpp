@@ -215,8 +215,8 @@ TEST_F(ToolsWindow, AHouseIsSelectedCopiedPastedAlongTheStreetAndOneCopyErasedAn
     EXPECT_EQ(document->cell(Layer::Background, 266).id, QStringLiteral("2"));
     EXPECT_EQ(document->cell(Layer::Thing, 266).id, QStringLiteral("0"));
     EXPECT_EQ(document->cell(Layer::Thing, 270).id, QStringLiteral("-3"));
-    EXPECT_EQ(history().mid(steps), (QStringList{QStringLiteral("印章"), QStringLiteral("印章"), QStringLiteral("印章"),
-                                                 QStringLiteral("删除")}));
+    EXPECT_EQ(history().mid(steps), (QStringList{QStringLiteral("印章 9 个格子"), QStringLiteral("印章 9 个格子"),
+                                                 QStringLiteral("印章 9 个格子"), QStringLiteral("删除 9 个格子")}));
     type(canvas, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(document->cell(Layer::Thing, 266).id, QStringLiteral("-3"));
     EXPECT_EQ(document->cell(Layer::Background, 291).id, QStringLiteral("5"));
@@ -229,7 +229,7 @@ TEST_F(ToolsWindow, AHouseIsSelectedCopiedPastedAlongTheStreetAndOneCopyErasedAn
     EXPECT_EQ(editor->historyWindow().windowTitle(), QStringLiteral("历史"));
     ASSERT_EQ(list->model()->rowCount(), document->undoStack().count() + 1);
     EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("（开始）"));
-    EXPECT_EQ(list->model()->index(steps + 1, 0).data().toString(), QStringLiteral("印章"));
+    EXPECT_EQ(list->model()->index(steps + 1, 0).data().toString(), QStringLiteral("印章 9 个格子"));
     const QRect row = list->visualRect(list->model()->index(steps, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(document->undoStack().index(), steps);
@@ -245,7 +245,7 @@ TEST_F(ToolsWindow, CutAndSelectAllWorkFromTheKeysAndAPasteOfPlainTextIsAStamp)
     EXPECT_EQ(editor->toolBox().selection(), QRect(0, 0, 25, 18));
     type(canvas, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(document->cell(Layer::Thing, 0).id, QStringLiteral("0"));
-    EXPECT_EQ(history().last(), QStringLiteral("剪切"));
+    EXPECT_EQ(history().last(), QStringLiteral("剪切 1 个格子"));
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->text().count(QLatin1Char('\n')), 450);
 
     // A text editor's lines: two cells in a row.
