@@ -206,9 +206,8 @@ CheckWindow& Editor::checkWindow()
         m_checkWindow = std::make_unique<CheckWindow>(check());
         m_checkWindow->onShowCell = [this](int cell) { canvas().showCell(cell); };
         m_checkWindow->onCover = [this](const common::CheckFinding& finding) { coverArea(finding); };
-        // F5, undo and the rest work from the list too.
-        if (hasTools())
-            m_checkWindow->addActions(tools().shortcutActions());
+        // F5, undo, Ctrl+B, the tools and the rest work from the list too.
+        m_checkWindow->addActions(editorKeys());
     }
     return *m_checkWindow;
 }
@@ -228,12 +227,22 @@ int Editor::coverArea(const common::CheckFinding& finding)
     return changed;
 }
 
+QList<QAction*> Editor::editorKeys()
+{
+    // The tool window's commands (F5, Ctrl+L, Ctrl+Z/Y, Ctrl+S, ...), the
+    // views' (Ctrl+B) and the tools' keys.
+    QList<QAction*> keys = hasTools() ? tools().shortcutActions() : QList<QAction*>{};
+    if (m_blocking)
+        keys << m_blocking->action();
+    keys << m_toolActions->keyActions();
+    return keys;
+}
+
 HistoryWindow& Editor::historyWindow()
 {
     if (!m_historyWindow) {
         m_historyWindow = std::make_unique<HistoryWindow>(document().undoStack());
-        if (hasTools())
-            m_historyWindow->addActions(tools().shortcutActions());
+        m_historyWindow->addActions(editorKeys());
     }
     return *m_historyWindow;
 }
@@ -399,9 +408,7 @@ void Editor::showCanvas()
     tools().show();
     form1.showPointer(); // the palettes are read now
     // The editing keys work whichever of the two windows is active.
-    form1.addActions(tools().shortcutActions());
-    form1.addAction(m_blocking->action());
-    form1.addActions(m_toolActions->keyActions());
+    form1.addActions(editorKeys());
     splash().hide();
     form1.show();
     actions().offerRecovery();

@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 
+class QAction;
+
 namespace mapsmith {
 
 class Form1;
@@ -134,6 +136,8 @@ private:
     // A further window's place before its first showing; it takes part in
     // the places from then on.
     void openClear(QWidget& window, const QString& name);
+    // The editor's keys, for every editor window to take.
+    QList<QAction*> editorKeys();
 
     DialogPrompts m_prompts;
     EditorModel m_model;

@@ -11,6 +11,7 @@
 #include "canvas/pointerbubble.h"
 #include "check/checkwindow.h"
 #include "game/setgamemap.h"
+#include "history/historywindow.h"
 #include "places/windowplaces.h"
 
 #include "common/gamefolder.h"
@@ -198,6 +199,44 @@ TEST_F(FirstHour, APaintThatDoesNothingExplainsItselfAtThePointer)
     ASSERT_EQ(history.count(), 2);
     EXPECT_EQ(history.text(0), QStringLiteral("绘制 1 个格子"));
     EXPECT_EQ(history.text(1), QStringLiteral("绘制 3 个格子"));
+}
+
+// The editor's keys work from every editor window: the canvas, the tool
+// window, the check window and the history.
+TEST_F(FirstHour, TheEditorsKeysWorkFromEveryWindow)
+{
+    open();
+    editor->showCheck();
+    editor->showHistory();
+    struct Window {
+        const char* name;
+        QWidget* widget;
+    };
+    const Window windows[] = {{"canvas", canvas},
+                              {"tools", tools},
+                              {"check", &editor->checkWindow()},
+                              {"history", &editor->historyWindow()}};
+    tools->Image2_Click(2);
+    QAction* blocking = editor->blockingView()->action();
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        // Ctrl+B, the view's key.
+        const bool hatched = blocking->isChecked();
+        type(w.widget, Qt::Key_B, Qt::ControlModifier);
+        EXPECT_NE(blocking->isChecked(), hatched);
+        // A tool's key, and Esc back to the brush.
+        type(w.widget, Qt::Key_R);
+        EXPECT_EQ(editor->toolBox().tool(), ToolKind::Rectangle);
+        type(w.widget, Qt::Key_Escape);
+        EXPECT_EQ(editor->toolBox().tool(), ToolKind::Brush);
+        // Ctrl+Z and Ctrl+Y, the tool window's commands.
+        editor->document().paint(Layer::Thing, 7, editor->document().valueFor(Layer::Thing, QStringLiteral("-2")));
+        type(w.widget, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editor->document().cell(Layer::Thing, 7).id, QStringLiteral("0"));
+        type(w.widget, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(editor->document().cell(Layer::Thing, 7).id, QStringLiteral("-2"));
+        editor->document().undoStack().undo();
+    }
 }
 
 TEST_F(FirstHour, AFillSaysHowManyCellsItChanged)
