@@ -284,6 +284,10 @@ TEST_F(ToolsWindow, AtThreeTimesAClickLandsOnTheCellUnderIt)
         send(canvas->stage, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
         EXPECT_TRUE(tools->CellLabel->text().startsWith(
             QStringLiteral("格子 %1（列 %2，行 %3）").arg(c.cell).arg(c.cell % 25).arg(c.cell / 25)));
+        // And where the game's coordinate line, counting from 1, puts it.
+        EXPECT_TRUE(tools->CellLabel->text().contains(
+            QStringLiteral("游戏坐标 X=%1 Y=%2").arg(c.cell % 25 + 1).arg(c.cell / 25 + 1)))
+            << tools->CellLabel->text().toStdString();
         QTest::mouseClick(canvas->stage->viewport(), Qt::LeftButton, {}, at);
         EXPECT_EQ(document->cell(Layer::Thing, c.cell).id, QStringLiteral("-4"));
     }
