@@ -350,8 +350,11 @@ void Editor::rememberWindowPlaces()
 
 void Editor::endProgram(int code)
 {
-    // The program ends at once: the windows' places are written first.
+    // The program ends at once: the windows' places are written first, and
+    // the recovery locks go with their files.
     rememberWindowPlaces();
+    if (Recovery* recovery = m_model.recovery())
+        recovery->end();
     if (m_end)
         m_end(code);
 }
