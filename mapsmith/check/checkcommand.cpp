@@ -44,35 +44,54 @@ std::optional<QByteArray> readWhole(const QString& path, QString* reason)
     return bytes;
 }
 
+// What the check found in one file, or why the file could not be read.
+struct FileCheck {
+    std::optional<QString> unreadable;
+    std::vector<common::CheckFinding> findings;
+};
+
 // A map of the peer editor's formats has no lines to point at: its
 // findings are those of the same map in the game's own form, each naming
 // its layer, column and row instead. What the file holds that the map
 // cannot take, and a map of another size, are findings too.
-std::optional<std::vector<common::CheckFinding>> checkPeerMap(const common::MapChecker& checker,
-                                                              const QByteArray& bytes, common::MapFormat format,
-                                                              const QString& path, QString* reason)
+FileCheck checkPeerMap(const common::MapChecker& checker, const QByteArray& bytes, common::MapFormat format,
+                       const QString& path)
 {
     const common::MapReading reading
         = common::readMapBytesInFormat(bytes, format, QFileInfo(path).absolutePath());
-    std::vector<common::CheckFinding> findings;
+    FileCheck result;
     if (!reading.ok && !reading.wrongSize) {
-        *reason = reading.error;
-        return std::nullopt;
+        result.unreadable = reading.error;
+        return result;
     }
     if (reading.wrongSize) {
-        findings.push_back({common::CheckSeverity::Error, QStringLiteral("shape.cell-count"), 0, -1,
-                            QStringLiteral("%1（mapsmith --convert 加 --crop 可取左上角 25 × 18）").arg(reading.error),
-                            common::CheckLayer::None});
-        return findings;
+        result.findings.push_back({common::CheckSeverity::Error, QStringLiteral("shape.cell-count"), 0, -1,
+                                   QStringLiteral("%1（mapsmith --convert 加 --crop 可取左上角 25 × 18）").arg(reading.error),
+                                   common::CheckLayer::None});
+        return result;
     }
     for (const QString& text : reading.findings)
-        findings.push_back(
+        result.findings.push_back(
             {common::CheckSeverity::Warning, QStringLiteral("shape.unread"), 0, -1, text, common::CheckLayer::None});
     for (common::CheckFinding finding : checker.check(common::mapFileBytes(reading.ids))) {
         finding.line = 0;
-        findings.push_back(std::move(finding));
+        result.findings.push_back(std::move(finding));
     }
-    return findings;
+    return result;
+}
+
+// A file read whole and checked as the format its name says; anything
+// else as a map file.
+FileCheck checkFile(const common::MapChecker& checker, const QString& path)
+{
+    QString reason;
+    const std::optional<QByteArray> bytes = readWhole(path, &reason);
+    if (!bytes)
+        return {reason, {}};
+    const std::optional<common::MapFormat> format = common::mapFormatForPath(path);
+    if (format && *format != common::MapFormat::Text)
+        return checkPeerMap(checker, *bytes, *format, path);
+    return {std::nullopt, checker.check(*bytes)};
 }
 
 // "FILE:LINE: " for a text map, "FILE: 图层 things：" for a map with layers.
@@ -138,32 +157,17 @@ CheckReport checkFiles(const CheckRequest& request)
     QJsonArray files;
     QString text;
     for (const QString& path : request.files) {
-        QString reason;
-        const std::optional<QByteArray> bytes = readWhole(path, &reason);
-        if (!bytes) {
+        const FileCheck checked = checkFile(checker, path);
+        if (checked.unreadable) {
             ++unreadable;
-            text += QStringLiteral("%1: error: %2\n").arg(path, reason);
+            text += QStringLiteral("%1: error: %2\n").arg(path, *checked.unreadable);
             if (request.json)
                 files.append(QJsonObject{{QStringLiteral("file"), path},
                                          {QStringLiteral("readable"), false},
-                                         {QStringLiteral("error"), reason}});
+                                         {QStringLiteral("error"), *checked.unreadable}});
             continue;
         }
-        const std::optional<common::MapFormat> format = common::mapFormatForPath(path);
-        std::optional<std::vector<common::CheckFinding>> peer;
-        if (format && *format != common::MapFormat::Text) {
-            peer = checkPeerMap(checker, *bytes, *format, path, &reason);
-            if (!peer) {
-                ++unreadable;
-                text += QStringLiteral("%1: error: %2\n").arg(path, reason);
-                if (request.json)
-                    files.append(QJsonObject{{QStringLiteral("file"), path},
-                                             {QStringLiteral("readable"), false},
-                                             {QStringLiteral("error"), reason}});
-                continue;
-            }
-        }
-        const std::vector<common::CheckFinding> findings = peer ? std::move(*peer) : checker.check(*bytes);
+        const std::vector<common::CheckFinding>& findings = checked.findings;
         QJsonArray list;
         for (const common::CheckFinding& finding : findings) {
             (finding.severity == common::CheckSeverity::Error ? errors : warnings) += 1;
