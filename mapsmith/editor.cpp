@@ -207,7 +207,7 @@ CheckWindow& Editor::checkWindow()
         m_checkWindow->onShowCell = [this](int cell) { canvas().showCell(cell); };
         m_checkWindow->onCover = [this](const common::CheckFinding& finding) { coverArea(finding); };
         // F5, undo, Ctrl+B, the tools and the rest work from the list too.
-        m_checkWindow->addActions(editorKeys());
+        m_checkWindow->addActions(editorKeys(false));
     }
     return *m_checkWindow;
 }
@@ -227,14 +227,18 @@ int Editor::coverArea(const common::CheckFinding& finding)
     return changed;
 }
 
-QList<QAction*> Editor::editorKeys()
+QList<QAction*> Editor::editorKeys(bool withEscape)
 {
     // The tool window's commands (F5, Ctrl+L, Ctrl+Z/Y, Ctrl+S, ...), the
     // views' (Ctrl+B) and the tools' keys.
     QList<QAction*> keys = hasTools() ? tools().shortcutActions() : QList<QAction*>{};
     if (m_blocking)
         keys << m_blocking->action();
-    keys << m_toolActions->keyActions();
+    for (QAction* action : m_toolActions->keyActions()) {
+        // In a window that Esc closes, Esc stays its own.
+        if (withEscape || !action->shortcuts().contains(QKeySequence(Qt::Key_Escape)))
+            keys << action;
+    }
     return keys;
 }
 
@@ -242,7 +246,7 @@ HistoryWindow& Editor::historyWindow()
 {
     if (!m_historyWindow) {
         m_historyWindow = std::make_unique<HistoryWindow>(document().undoStack());
-        m_historyWindow->addActions(editorKeys());
+        m_historyWindow->addActions(editorKeys(false));
     }
     return *m_historyWindow;
 }
@@ -411,7 +415,7 @@ void Editor::showCanvas()
     tools().show();
     form1.showPointer(); // the palettes are read now
     // The editing keys work whichever of the two windows is active.
-    form1.addActions(editorKeys());
+    form1.addActions(editorKeys(true));
     splash().hide();
     form1.show();
     actions().offerRecovery();

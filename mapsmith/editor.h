@@ -136,8 +136,9 @@ private:
     // A further window's place before its first showing; it takes part in
     // the places from then on.
     void openClear(QWidget& window, const QString& name);
-    // The editor's keys, for every editor window to take.
-    QList<QAction*> editorKeys();
+    // The editor's keys, for every editor window to take; without Esc for
+    // the windows Esc closes.
+    QList<QAction*> editorKeys(bool withEscape);
 
     DialogPrompts m_prompts;
     EditorModel m_model;

@@ -224,10 +224,10 @@ TEST_F(FirstHour, TheEditorsKeysWorkFromEveryWindow)
         const bool hatched = blocking->isChecked();
         type(w.widget, Qt::Key_B, Qt::ControlModifier);
         EXPECT_NE(blocking->isChecked(), hatched);
-        // A tool's key, and Esc back to the brush.
+        // A tool's key (Esc, back to the brush, closes the check and history windows instead).
         type(w.widget, Qt::Key_R);
         EXPECT_EQ(editor->toolBox().tool(), ToolKind::Rectangle);
-        type(w.widget, Qt::Key_Escape);
+        type(w.widget, Qt::Key_B);
         EXPECT_EQ(editor->toolBox().tool(), ToolKind::Brush);
         // Ctrl+Z and Ctrl+Y, the tool window's commands.
         editor->document().paint(Layer::Thing, 7, editor->document().valueFor(Layer::Thing, QStringLiteral("-2")));
