@@ -94,8 +94,12 @@ void CheckWindow::showFindings()
     for (const common::CheckFinding& finding : findings) {
         const QString severity
             = finding.severity == common::CheckSeverity::Error ? QStringLiteral("错误") : QStringLiteral("警告");
-        auto* item
-            = new QListWidgetItem(QStringLiteral("%1 第 %2 行：%3").arg(severity).arg(finding.line).arg(finding.text));
+        const QString place = finding.line > 0 ? QStringLiteral("第 %1 行").arg(finding.line)
+                              : finding.layer != common::CheckLayer::None
+                                  ? QStringLiteral("图层 %1").arg(common::layerName(finding.layer))
+                                  : QString();
+        auto* item = new QListWidgetItem(place.isEmpty() ? QStringLiteral("%1 %2").arg(severity, finding.text)
+                                                         : QStringLiteral("%1 %2：%3").arg(severity, place, finding.text));
         item->setData(CellRole, finding.cell);
         item->setToolTip(finding.rule);
         List1->addItem(item);
