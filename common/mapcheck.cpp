@@ -2,6 +2,7 @@
 
 #include "common/fields.h"
 #include "common/mapfile.h"
+#include "common/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,7 +67,7 @@ QString quoted(const QString& id)
 
 QString fieldsWord(int n)
 {
-    return n == 1 ? QStringLiteral("1 field") : QStringLiteral("%1 fields").arg(n);
+    return QStringLiteral("%1 个字段").arg(n);
 }
 
 // GBK by its byte structure (code page 936): ASCII, the single byte 0x80,
@@ -101,14 +102,9 @@ QSet<QString> pictureIds(const QString& folder, QStringView extension)
 
 // How many pictures a palette shows, from its count file; when that cannot
 // be read, every picture in the folder counts.
-int paletteCount(const QString& folder)
+int shownCount(const QString& folder)
 {
-    FieldFile file(folder + QStringLiteral("/块数量.txt"));
-    if (auto field = file.next()) {
-        if (auto count = wholeNumber16(*field))
-            return *count;
-    }
-    return 32767;
+    return paletteCount(folder).value_or(32767);
 }
 
 // The file's lines: where each begins. CR LF, a lone CR and a lone LF each
@@ -141,7 +137,17 @@ bool isUnreadable(const CheckFinding& finding)
 
 QString describeCell(int cell)
 {
-    return QStringLiteral("cell %1 (column %2, row %3)").arg(cell).arg(cell % MapColumns).arg(cell / MapColumns);
+    return QStringLiteral("格子 %1（列 %2，行 %3）").arg(cell).arg(cell % MapColumns).arg(cell / MapColumns);
+}
+
+QString layerName(CheckLayer layer)
+{
+    switch (layer) {
+    case CheckLayer::Background: return QStringLiteral("background");
+    case CheckLayer::Things: return QStringLiteral("things");
+    case CheckLayer::None: break;
+    }
+    return {};
 }
 
 MapChecker::MapChecker(const CheckSources& sources)
@@ -152,13 +158,13 @@ MapChecker::MapChecker(const CheckSources& sources)
         m_hasEditor = QFileInfo(pic).isDir() || QFileInfo(thi).isDir();
         // The palettes show background pictures 1 to their count, thing
         // pictures -1 to minus their count, and thing 0 for "no thing".
-        const int backgrounds = paletteCount(pic);
+        const int backgrounds = shownCount(pic);
         for (const QString& id : pictureIds(pic, u".jpg")) {
             const auto k = plainDigits(id);
             if (k && *k >= 1 && *k <= backgrounds && QString::number(*k) == id)
                 m_editorBackgrounds.insert(id);
         }
-        const int things = paletteCount(thi);
+        const int things = shownCount(thi);
         for (const QString& id : pictureIds(thi, u".gif")) {
             if (id == u"0") {
                 m_editorThings.insert(id);
@@ -193,8 +199,9 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
             --end;
         return QByteArrayView(bytes).sliced(begin, end - begin);
     };
-    const auto add = [&findings](CheckSeverity severity, const char* rule, int line, int cell, const QString& text) {
-        findings.push_back({severity, QString::fromLatin1(rule), std::max(line, 1), cell, text});
+    const auto add = [&findings](CheckSeverity severity, const char* rule, int line, int cell, const QString& text,
+                                 CheckLayer layer = CheckLayer::None) {
+        findings.push_back({severity, QString::fromLatin1(rule), std::max(line, 1), cell, text, layer});
     };
 
     // The fields exactly as the game reads them, with the line each begins on.
@@ -220,29 +227,59 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
     }
     const int lastReadLine = fieldCount > 0 ? fieldLine[std::size_t(fieldCount - 1)] : 0;
 
-    // Shape, line by line: quotes, encoding, empty lines and field counts.
+    // An empty file, or one without a single field, is one finding: every
+    // other rule would only repeat it cell by cell.
+    if (fieldCount == 0) {
+        add(CheckSeverity::Error, "shape.cell-count", 1, -1,
+            QStringLiteral("文件里没有一个格子（应有 450 个）：游戏读到的是一张全空的地图"));
+        return findings;
+    }
+
+    // Where each field stands on its line: a cell is in line when its
+    // background is the first field of a line and its thing the second of the
+    // same line. The others were paired across lines by the reader.
     std::vector<int> fieldsOnLine(std::size_t(lineCount) + 2, 0);
-    for (int f = 0; f < fieldCount; ++f)
-        ++fieldsOnLine[std::size_t(fieldLine[std::size_t(f)])];
+    std::array<int, FieldsRead> placeOnLine{};
+    for (int f = 0; f < fieldCount; ++f) {
+        const std::size_t line = std::size_t(fieldLine[std::size_t(f)]);
+        placeOnLine[std::size_t(f)] = fieldsOnLine[line]++;
+    }
     fieldsOnLine[std::size_t(lastReadLine)] += unreadOnLastLine;
+    const int cells = (fieldCount + 1) / 2;
+    std::array<bool, MapCellCount> shifted{};
+    bool anyShifted = false;
+    for (int k = 0; k < cells; ++k) {
+        const std::size_t bg = std::size_t(2 * k);
+        bool inLine = placeOnLine[bg] == 0;
+        if (2 * k + 1 < fieldCount)
+            inLine = inLine && fieldLine[bg + 1] == fieldLine[bg] && placeOnLine[bg + 1] == 1;
+        shifted[std::size_t(k)] = !inLine;
+        anyShifted = anyShifted || !inLine;
+    }
+
+    // Shape, line by line: quotes, encoding, empty lines and field counts.
+    struct Cascade {
+        std::size_t finding; // the shape.fields finding that starts it
+        int firstCell;
+        QString shift; // "1 个字段"
+    };
+    std::vector<Cascade> cascades;
     int fieldsSoFar = 0;
     int linesWithFields = 0;
     for (int line = 1; line <= lineCount; ++line) {
         const QByteArrayView text = lineBytes(line);
         if (text.count('"') % 2 != 0)
             add(CheckSeverity::Error, "shape.quotes", line, -1,
-                QStringLiteral("unbalanced quotes: the quoted field runs on to the next quote, past the end of the "
-                               "line"));
+                QStringLiteral("引号不成对：带引号的字段一直延续到下一个引号，越过了行尾"));
         if (!isGbkText(text))
-            add(CheckSeverity::Warning, "shape.encoding", line, -1, QStringLiteral("bytes that are not GBK text"));
+            add(CheckSeverity::Warning, "shape.encoding", line, -1, QStringLiteral("有不是 GBK 文本的字节"));
         if (line > lastReadLine)
             continue;
         const int n = fieldsOnLine[std::size_t(line)];
         if (n == 0) {
             if (text.trimmed().isEmpty())
                 add(CheckSeverity::Warning, "shape.empty-line", line, -1,
-                    QStringLiteral("empty line: the reader skips it, so the lines after it no longer match their "
-                                   "cells' numbers"));
+                    QStringLiteral("空行：读取时跳过它，所以它后面的行与格子的编号不再对应"));
             continue;
         }
         ++linesWithFields;
@@ -252,94 +289,104 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
             continue;
         const int expected = 2 * linesWithFields;
         const int shiftAfter = fieldsSoFar - expected;
-        QString text2 = QStringLiteral("line holds %1 instead of 2").arg(fieldsWord(n));
+        QString text2 = QStringLiteral("这一行有 %1，应为 2 个").arg(fieldsWord(n));
         if (line == lastReadLine) {
             // Nothing after it is read as a cell: the findings on the cell
             // count and the unread content say the rest.
         } else if (shiftAfter == shiftBefore)
-            text2 += QStringLiteral("; the later cells stay shifted as before");
+            text2 += QStringLiteral("；后面的格子仍像之前一样错位");
         else if (shiftAfter == 0)
-            text2 += QStringLiteral("; the reader pairs fields across lines, and this puts the later cells back in "
-                                    "line");
+            text2 += QStringLiteral("；读取时字段跨行配对，这一行让后面的格子重新对齐");
         else {
             const int firstWrong = std::min({fieldsSoFar, expected, FieldsRead - 1}) / 2;
-            text2 += QStringLiteral("; the reader pairs fields across lines, so every cell from %1 on is "
-                                    "shifted by %2")
-                         .arg(describeCell(firstWrong), fieldsWord(std::abs(shiftAfter)));
+            cascades.push_back({findings.size(), firstWrong, fieldsWord(std::abs(shiftAfter))});
         }
         add(CheckSeverity::Error, "shape.fields", line, -1, text2);
+    }
+    // Each shift counts the cells it moves, up to where the next one starts.
+    for (std::size_t c = 0; c < cascades.size(); ++c) {
+        const int end = c + 1 < cascades.size() ? cascades[c + 1].firstCell : cells;
+        int moved = 0;
+        for (int k = cascades[c].firstCell; k < end; ++k)
+            moved += shifted[std::size_t(k)] ? 1 : 0;
+        findings[cascades[c].finding].cell = cascades[c].firstCell;
+        findings[cascades[c].finding].text
+            += QStringLiteral("；读取时字段跨行配对，所以从%1起的 %2 个格子都错开了 %3（这些格子的逐格发现不再一一列出）")
+                   .arg(describeCell(cascades[c].firstCell))
+                   .arg(moved)
+                   .arg(cascades[c].shift);
     }
 
     // Too few cells, or more than are ever read.
     if (fieldCount < FieldsRead) {
-        const int cells = fieldCount / 2;
+        const int whole = fieldCount / 2;
         QString text = fieldCount % 2 == 0
-                         ? QStringLiteral("the file ends after %1 cells, 450 expected: from %2 on the cells get "
-                                          "empty ids")
-                               .arg(cells)
-                               .arg(describeCell(cells))
-                         : QStringLiteral("the file ends after %1 cells and a background id, 450 expected: %2 "
-                                          "gets an empty thing id, the cells after it empty ids")
-                               .arg(cells)
-                               .arg(describeCell(cells));
-        add(CheckSeverity::Error, "shape.cell-count", std::max(lineCount, 1), cells, text);
+                         ? QStringLiteral("文件在 %1 个格子后就结束了，应有 450 个：从%2起的格子都得到空的编号")
+                               .arg(whole)
+                               .arg(describeCell(whole))
+                         : QStringLiteral("文件在 %1 个格子和一个背景编号后就结束了，应有 450 个：%2的物体编号为空，"
+                                          "它后面的格子编号都为空")
+                               .arg(whole)
+                               .arg(describeCell(whole));
+        add(CheckSeverity::Error, "shape.cell-count", std::max(lineCount, 1), whole, text);
     }
     if (unreadLine) {
         const bool wholeLines = *unreadLine > lastReadLine;
         const QString text = wholeLines && lineCount > MapCellCount
-                               ? QStringLiteral("the file has more than 450 cells: lines %1 to %2 are never read")
+                               ? QStringLiteral("文件多于 450 个格子：第 %1 到 %2 行永远不会被读取")
                                      .arg(*unreadLine)
                                      .arg(lineCount)
-                               : QStringLiteral("content after the last cell is never read");
+                               : QStringLiteral("最后一个格子后面的内容永远不会被读取");
         add(CheckSeverity::Warning, "shape.unread", *unreadLine, -1, text);
     }
 
-    // Ids, cell by cell, on the lines they were read from.
-    const int cells = (fieldCount + 1) / 2;
+    // Ids, cell by cell, on the lines they were read from. A shifted cell's
+    // ids belong to other cells: its line's finding speaks for it.
+    const auto idFinding = [&](CheckSeverity severity, const char* rule, int line, int k, CheckLayer layer,
+                               const QString& what) {
+        add(severity, rule, line, k, QStringLiteral("%1：%2").arg(describeCell(k), what), layer);
+    };
     for (int k = 0; k < cells; ++k) {
+        if (shifted[std::size_t(k)])
+            continue;
         const QString& background = fields[std::size_t(2 * k)];
         const int backgroundLine = fieldLine[std::size_t(2 * k)];
+        constexpr CheckLayer Bg = CheckLayer::Background;
         if (!isBackgroundId(background)) {
-            add(CheckSeverity::Error, "ids.background", backgroundLine, k,
-                QStringLiteral("%1: background id %2 is not a non-negative whole number")
-                    .arg(describeCell(k), quoted(background)));
+            idFinding(CheckSeverity::Error, "ids.background", backgroundLine, k, Bg,
+                      QStringLiteral("背景编号 %1 不是非负整数").arg(quoted(background)));
         } else {
             if (m_hasEditor && !m_editorBackgrounds.contains(background))
-                add(CheckSeverity::Warning, "ids.editor-picture", backgroundLine, k,
-                    QStringLiteral("%1: background id %2 has no picture in the editor's palettes")
-                        .arg(describeCell(k), quoted(background)));
+                idFinding(CheckSeverity::Warning, "ids.editor-picture", backgroundLine, k, Bg,
+                          QStringLiteral("背景编号 %1 在编辑器的调色板里没有图片").arg(quoted(background)));
             if (m_hasGame && !m_gameBackgrounds.contains(background))
-                add(CheckSeverity::Error, "ids.game-picture", backgroundLine, k,
-                    QStringLiteral("%1: background id %2 has no picture in the game's data tree")
-                        .arg(describeCell(k), quoted(background)));
+                idFinding(CheckSeverity::Error, "ids.game-picture", backgroundLine, k, Bg,
+                          QStringLiteral("背景编号 %1 在游戏的数据目录里没有图片").arg(quoted(background)));
         }
         if (2 * k + 1 >= fieldCount)
             break;
         const QString& thing = fields[std::size_t(2 * k + 1)];
         const int thingLine = fieldLine[std::size_t(2 * k + 1)];
+        constexpr CheckLayer Th = CheckLayer::Things;
         if (!isThingId(thing)) {
-            add(CheckSeverity::Error, "ids.thing", thingLine, k,
-                QStringLiteral("%1: thing id %2 is not \"0\" or a negative whole number")
-                    .arg(describeCell(k), quoted(thing)));
+            idFinding(CheckSeverity::Error, "ids.thing", thingLine, k, Th,
+                      QStringLiteral("物体编号 %1 不是 \"0\" 也不是负整数").arg(quoted(thing)));
             continue;
         }
         if (m_hasEditor && !m_editorThings.contains(thing))
-            add(CheckSeverity::Warning, "ids.editor-picture", thingLine, k,
-                QStringLiteral("%1: thing id %2 has no picture in the editor's palettes")
-                    .arg(describeCell(k), quoted(thing)));
+            idFinding(CheckSeverity::Warning, "ids.editor-picture", thingLine, k, Th,
+                      QStringLiteral("物体编号 %1 在编辑器的调色板里没有图片").arg(quoted(thing)));
         if (m_hasGame && !m_gameThings.contains(thing))
-            add(CheckSeverity::Error, "ids.game-picture", thingLine, k,
-                QStringLiteral("%1: thing id %2 has no picture in the game's data tree")
-                    .arg(describeCell(k), quoted(thing)));
+            idFinding(CheckSeverity::Error, "ids.game-picture", thingLine, k, Th,
+                      QStringLiteral("物体编号 %1 在游戏的数据目录里没有图片").arg(quoted(thing)));
         if (m_hasGame && !thingRecordForTag(m_things, thing))
-            add(CheckSeverity::Error, "ids.thing-record", thingLine, k,
-                QStringLiteral("%1: thing %2 has no record in the game's thing table: the figure can never enter "
-                               "this cell")
-                    .arg(describeCell(k), quoted(thing)));
+            idFinding(CheckSeverity::Error, "ids.thing-record", thingLine, k, Th,
+                      QStringLiteral("物体 %1 在游戏的物体表里没有记录：人物永远走不进这个格子").arg(quoted(thing)));
     }
 
     // Play, with the walking figure's own rule for which cell it may enter.
-    if (m_hasGame) {
+    // A shifted map would be judged by ids that belong to other cells.
+    if (m_hasGame && !anyShifted) {
         std::array<bool, MapCellCount> open{};
         for (int k = 0; k < MapCellCount; ++k)
             open[std::size_t(k)]
@@ -355,12 +402,12 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
             if (k + MapColumns < MapCellCount)
                 each(k + MapColumns);
         };
-        const int startLine = fieldCount > 0 ? fieldLine[0] : 1;
+        const int startLine = fieldLine[0];
         bool walledIn = true;
         neighbours(0, [&](int n) { walledIn = walledIn && !open[std::size_t(n)]; });
         if (walledIn) {
             add(CheckSeverity::Error, "play.start-blocked", startLine, 0,
-                QStringLiteral("%1: the figure's start cell is walled in on every side").arg(describeCell(0)));
+                QStringLiteral("%1：人物的起点格子四面都被堵住了").arg(describeCell(0)), CheckLayer::Things);
         } else {
             std::array<bool, MapCellCount> reached{};
             std::deque<int> queue{0};
@@ -384,23 +431,22 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
                 QStringList listed;
                 for (std::size_t i = 0; i < never.size() && i < std::size_t(UnreachableListed); ++i)
                     listed << describeCell(never[i]);
-                QString text = QStringLiteral("%1 open %2 can never be reached from the start cell: %3")
+                QString text = QStringLiteral("%1 个可以走进的格子从起点永远走不到：%2")
                                    .arg(never.size())
-                                   .arg(never.size() == 1 ? QStringLiteral("cell") : QStringLiteral("cells"),
-                                        listed.join(QStringLiteral(", ")));
+                                   .arg(listed.join(QStringLiteral("，")));
                 if (never.size() > std::size_t(UnreachableListed))
-                    text += QStringLiteral(" and %1 more").arg(never.size() - std::size_t(UnreachableListed));
+                    text += QStringLiteral("，另有 %1 个").arg(never.size() - std::size_t(UnreachableListed));
                 const int first = never.front();
                 const int line
                     = 2 * first + 1 < fieldCount ? fieldLine[std::size_t(2 * first + 1)] : std::max(lineCount, 1);
-                add(CheckSeverity::Warning, "play.unreachable", line, first, text);
+                add(CheckSeverity::Warning, "play.unreachable", line, first, text, CheckLayer::Things);
             }
         }
     }
 
     // Water the figure walks on: one finding per 4-connected area of water
     // backgrounds whose thing lets the figure in.
-    if (m_hasGame) {
+    if (m_hasGame && !anyShifted) {
         const auto thingOf = [&](int k) { return 2 * k + 1 < fieldCount ? fields[std::size_t(2 * k + 1)] : QString(); };
         std::array<bool, MapCellCount> openWater{};
         for (int k = 0; k < MapCellCount && 2 * k < fieldCount; ++k) {
@@ -408,19 +454,19 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
             openWater[std::size_t(k)] = record && record->Flag && canEnterThing(m_things, thingOf(k));
         }
         const auto water = waterBlockerRecord(m_things);
-        const QString blocker = water ? QStringLiteral("a blocking thing such as \"水面\" (thing -%1)").arg(*water)
-                                      : QStringLiteral("a blocking thing");
+        const QString blocker = water ? QStringLiteral("挡路的物体，例如“水面”（物体 -%1）").arg(*water)
+                                      : QStringLiteral("挡路的物体");
         std::array<bool, MapCellCount> seen{};
         for (int first = 0; first < MapCellCount; ++first) {
             if (!openWater[std::size_t(first)] || seen[std::size_t(first)])
                 continue;
-            int size = 0;
+            std::vector<int> area;
             std::deque<int> queue{first};
             seen[std::size_t(first)] = true;
             while (!queue.empty()) {
                 const int k = queue.front();
                 queue.pop_front();
-                ++size;
+                area.push_back(k);
                 const int column = k % MapColumns;
                 for (const int n :
                      {column > 0 ? k - 1 : -1, column < MapColumns - 1 ? k + 1 : -1, k - MapColumns, k + MapColumns}) {
@@ -431,11 +477,15 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
                 }
             }
             add(CheckSeverity::Warning, "play.open-water", fieldLine[std::size_t(2 * first)], first,
-                QStringLiteral("%1: %2 water %3 the figure walks on (backgrounds never block): put %4 on %5")
+                QStringLiteral("%1：%2 个水面格子人物可以走上去（背景从不挡路）：在上面放%3")
                     .arg(describeCell(first))
-                    .arg(size)
-                    .arg(size == 1 ? QStringLiteral("cell") : QStringLiteral("cells"), blocker,
-                         size == 1 ? QStringLiteral("it") : QStringLiteral("them")));
+                    .arg(area.size())
+                    .arg(blocker),
+                CheckLayer::Background);
+            std::sort(area.begin(), area.end());
+            findings.back().area = std::move(area);
+            if (water)
+                findings.back().cover = QString::number(-*water);
         }
     }
 

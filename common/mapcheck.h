@@ -37,16 +37,28 @@ namespace common {
 
 enum class CheckSeverity { Error, Warning };
 
+// The layer a finding is about, for files that have layers but no lines.
+enum class CheckLayer { None, Background, Things };
+
 struct CheckFinding {
     CheckSeverity severity = CheckSeverity::Error;
     QString rule;  // "shape.fields"
     int line = 0;  // 1-based line of the file
     int cell = -1; // the cell it concerns, or -1
-    QString text;  // names the cell as "cell K (column C, row R)" where it concerns one
+    QString text;  // names the cell as "格子 K（列 C，行 R）" where it concerns one
+    CheckLayer layer = CheckLayer::None;
+    // A finding about an area (open water): its cells, and the thing that
+    // would mend it painted over them ("-29", the blocking water), if any.
+    std::vector<int> area = {};
+    QString cover = {};
 };
 
-// "cell K (column C, row R)", column and row counted from 0 as in the cell index.
+// "格子 K（列 C，行 R）", column and row counted from 0 as in the cell index.
 QString describeCell(int cell);
+
+// The layer's name in a map written for the peer editor ("background",
+// "things"), empty for None.
+QString layerName(CheckLayer layer);
 
 // Whether a finding means the game cannot read the map as it was drawn: a
 // file whose shape is broken, or ids that are no ids (the game shows
@@ -69,7 +81,10 @@ public:
     bool hasEditor() const { return m_hasEditor; }
     bool hasGame() const { return m_hasGame; }
 
-    // The findings for a map file's bytes, in line order.
+    // The findings for a map file's bytes, in line order. A line whose
+    // field count shifts the later cells is one finding that says how many
+    // it shifts; the shifted cells' own findings and the play rules (which
+    // would judge the shifted ids) are left out until the line is mended.
     std::vector<CheckFinding> check(const QByteArray& bytes) const;
 
 private:

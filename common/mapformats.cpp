@@ -30,7 +30,9 @@ MapReading readMapAnyFormat(const QString& path, const MapReadOptions& options)
     const auto format = mapFormatForPath(path);
     if (!format) {
         MapReading reading;
-        reading.error = QStringLiteral("不认识的文件类型：地图文件应以 .txt、.tmx、.tmj 或 .json 结尾");
+        // A folder or a missing file is named as what it is, whatever its name ends in.
+        reading.error = QFileInfo(path).isFile() ? QStringLiteral("不认识的文件类型：地图文件应以 .txt、.tmx、.tmj 或 .json 结尾")
+                                                 : openFailureReason(path);
         return reading;
     }
     return readMapAnyFormat(path, *format, options);
@@ -115,12 +117,13 @@ QStringList idsLostInFormat(const MapIds& ids, MapFormat format)
     return lost;
 }
 
-QByteArray mapBytesInFormat(const MapIds& ids, MapFormat format, const QString& path, const QString& pictureFolder)
+QByteArray mapBytesInFormat(const MapIds& ids, MapFormat format, const QString& path, const QString& pictureFolder,
+                            TilesetPictures pictures)
 {
     switch (format) {
     case MapFormat::Text: return mapFileBytes(ids);
-    case MapFormat::Tmx: return tiled::writeTmx(tiled::planMap(ids, path, pictureFolder));
-    case MapFormat::Json: return tiled::writeTmj(tiled::planMap(ids, path, pictureFolder));
+    case MapFormat::Tmx: return tiled::writeTmx(tiled::planMap(ids, path, pictureFolder, pictures));
+    case MapFormat::Json: return tiled::writeTmj(tiled::planMap(ids, path, pictureFolder, pictures));
     }
     return {};
 }
@@ -137,9 +140,9 @@ bool writeMapAnyFormat(const QString& path, const MapIds& ids, const QString& pi
 }
 
 bool writeMapAnyFormat(const QString& path, MapFormat format, const MapIds& ids, const QString& pictureFolder,
-                       QString* reason)
+                       QString* reason, TilesetPictures pictures)
 {
-    return writeFileAtomically(path, mapBytesInFormat(ids, format, path, pictureFolder), reason);
+    return writeFileAtomically(path, mapBytesInFormat(ids, format, path, pictureFolder, pictures), reason);
 }
 
 } // namespace common

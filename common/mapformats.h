@@ -15,6 +15,12 @@ namespace common {
 
 enum class MapFormat { Text, Tmx, Json };
 
+// Which pictures the tilesets of a TMX or JSON map carry: every picture of
+// the editor's two palettes (so that the peer editor can paint with any of
+// them) besides the ids the map uses, or only the ids the map uses (a
+// smaller file).
+enum class TilesetPictures { Palettes, Used };
+
 // The format a path's suffix names (case-insensitive), or none.
 std::optional<MapFormat> mapFormatForPath(const QString& path);
 
@@ -57,7 +63,8 @@ MapReading readMapBytesInFormat(const QByteArray& bytes, MapFormat format, const
 // The bytes of the map in the format. The TMX and JSON forms name the
 // editor's picture files below `pictureFolder` (its pic/ and thi/ folders)
 // by paths relative to the folder of `path`, where the bytes will be put.
-QByteArray mapBytesInFormat(const MapIds& ids, MapFormat format, const QString& path, const QString& pictureFolder);
+QByteArray mapBytesInFormat(const MapIds& ids, MapFormat format, const QString& path, const QString& pictureFolder,
+                            TilesetPictures pictures = TilesetPictures::Palettes);
 
 // Writes the map to path in the format its suffix names (or the one given),
 // atomically: the whole new file is in place afterwards or the old one is
@@ -66,6 +73,6 @@ QByteArray mapBytesInFormat(const MapIds& ids, MapFormat format, const QString& 
 bool writeMapAnyFormat(const QString& path, const MapIds& ids, const QString& pictureFolder,
                        QString* reason = nullptr);
 bool writeMapAnyFormat(const QString& path, MapFormat format, const MapIds& ids, const QString& pictureFolder,
-                       QString* reason = nullptr);
+                       QString* reason = nullptr, TilesetPictures pictures = TilesetPictures::Palettes);
 
 } // namespace common

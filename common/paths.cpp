@@ -1,5 +1,8 @@
 #include "common/paths.h"
 
+#include "common/fields.h"
+#include "common/numbers.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -77,6 +80,16 @@ std::optional<QString> PictureFolder::path(QStringView id) const
     path += id;
     path += m_extension;
     return path;
+}
+
+std::optional<int> paletteCount(const QString& pictureFolder)
+{
+    FieldFile file(pictureFolder + QStringLiteral("/块数量.txt"));
+    if (auto field = file.next()) {
+        if (auto count = wholeNumber16(*field))
+            return int(*count);
+    }
+    return std::nullopt;
 }
 
 } // namespace common

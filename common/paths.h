@@ -38,4 +38,9 @@ private:
     QString m_extension;
 };
 
+// How many pictures the palette of an editor's picture folder ("pic",
+// "thi") shows: the first field of its count file "块数量.txt"; none when
+// that cannot be read as a number.
+std::optional<int> paletteCount(const QString& pictureFolder);
+
 } // namespace common

@@ -67,8 +67,16 @@ void Presentation::present(QWidget* window, Stage* stage, Role role)
                                    [window](const Entry& entry) { return !entry.window || entry.window == window; }),
                     m_entries.end());
     m_entries.push_back({window, stage, role});
+    if (!m_title.isEmpty() && (m_mode != Mode::Switched || m_titleInEveryMode))
+        window->setWindowTitle(m_title);
     if (m_mode != Mode::Switched)
         apply(m_entries.back());
+}
+
+void Presentation::setTitle(const QString& title, bool inEveryMode)
+{
+    m_title = title;
+    m_titleInEveryMode = inEveryMode;
 }
 
 void Presentation::reset()
@@ -77,6 +85,8 @@ void Presentation::reset()
     m_art = QSize(800, 600);
     m_windowScale = 0;
     m_windowPlace.reset();
+    m_title.clear();
+    m_titleInEveryMode = false;
     m_entries.clear();
     if (m_watchingKeys && qApp)
         qApp->removeEventFilter(this);
@@ -141,6 +151,8 @@ void Presentation::apply(const Entry& entry)
         return;
     }
     stage->setScale(screenfit::logicalFactor(scaleOn(screen), ratio));
+    if (!m_title.isEmpty())
+        window->setWindowTitle(m_title);
     if (entry.role == Role::Dialog) {
         window->setFixedSize(stage->size());
         stage->move(0, 0);

@@ -57,6 +57,12 @@ public:
     // change of mode for as long as the window lives.
     void present(QWidget* window, Stage* stage, Role role = Role::Screen);
 
+    // The title every presented window takes while the display is not
+    // switched (a window or the enlarged full screen, between which F11
+    // goes), or in every mode; with the display switched the screens keep
+    // their own titles. Empty: the screens' own titles always.
+    void setTitle(const QString& title, bool inEveryMode = false);
+
     // Back to the state of a fresh run (tests).
     void reset();
 
@@ -81,6 +87,8 @@ private:
     std::optional<QPoint> m_windowPlace;
     std::vector<Entry> m_entries;
     bool m_watchingKeys = false;
+    QString m_title;
+    bool m_titleInEveryMode = false;
 };
 
 } // namespace common

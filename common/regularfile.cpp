@@ -1,11 +1,13 @@
 #include "common/regularfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
+
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,9 +102,11 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
         return std::nullopt;
     }
     // Read to one byte past the limit: a file that grew meanwhile is refused too.
+    errno = 0;
     QByteArray bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        *reason = QStringLiteral("读取失败：%1").arg(file.errorString());
+        const QString known = systemErrorText(errno);
+        *reason = QStringLiteral("读取失败：%1").arg(known.isEmpty() ? file.errorString() : known);
         return std::nullopt;
     }
     if (bytes.size() > maxBytes) {
@@ -110,6 +114,44 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
         return std::nullopt;
     }
     return bytes;
+}
+
+QString systemErrorText(int systemError)
+{
+    switch (systemError) {
+    case ENOENT: return QStringLiteral("文件或文件夹不存在");
+    case EACCES:
+    case EPERM: return QStringLiteral("没有权限");
+    case ENOSPC: return QStringLiteral("磁盘已满");
+#ifdef EDQUOT
+    case EDQUOT: return QStringLiteral("超出了磁盘配额");
+#endif
+    case EROFS: return QStringLiteral("只读的文件系统");
+    case EISDIR: return QStringLiteral("这是文件夹，不是文件");
+    case ENOTDIR: return QStringLiteral("路径中有一段不是文件夹");
+    case ENAMETOOLONG: return QStringLiteral("文件名太长");
+    case EIO: return QStringLiteral("读写设备出错");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("打开的文件太多");
+    default: return {};
+    }
+}
+
+QString writeFailureReason(const QString& path, int systemError, const QString& systemText)
+{
+    const QFileInfo info(path);
+    const QFileInfo folder(info.absolutePath());
+    const QString shown = QDir::toNativeSeparators(folder.absoluteFilePath());
+    if (!folder.exists())
+        return QStringLiteral("文件夹“%1”不存在").arg(shown);
+    if (!folder.isDir())
+        return QStringLiteral("“%1”不是文件夹").arg(shown);
+    if (!folder.isWritable())
+        return QStringLiteral("没有在文件夹“%1”里写文件的权限").arg(shown);
+    const QString known = systemErrorText(systemError);
+    if (!known.isEmpty())
+        return QStringLiteral("无法写入：%1").arg(known);
+    return systemText.isEmpty() ? QStringLiteral("无法写入") : QStringLiteral("无法写入（系统：%1）").arg(systemText);
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* reason)
@@ -124,9 +166,11 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     // The explicit flush matters: a write that fails while commit() empties
     // the buffer (a full disk) is not seen by commit(), which would then put
     // a short or empty file in place of the old one.
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
+        const int systemError = errno;
         if (reason)
-            *reason = file.errorString();
+            *reason = writeFailureReason(path, systemError, file.errorString());
         file.cancelWriting();
         return false;
     }

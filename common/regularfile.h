@@ -34,6 +34,16 @@ QString openFailureReason(const QString& path);
 // is larger, or cannot be read. The size is checked before reading.
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* reason);
 
+// Why a file could not be written to path, in the user's words: a folder
+// that is missing or will not take it, else the system's error (the number
+// a failed call left in errno) in Chinese, with the system's own text only
+// for errors without a Chinese name.
+QString writeFailureReason(const QString& path, int systemError, const QString& systemText);
+
+// The system's error number in Chinese, or an empty text when it has no
+// Chinese name here.
+QString systemErrorText(int systemError);
+
 // Puts bytes into the file atomically: either the whole new content is in
 // place afterwards or the old file is untouched. A path that exists but is
 // no regular file (a folder, a FIFO, a device) is refused rather than

@@ -321,6 +321,75 @@ void TextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
         painter->restore();
 }
 
+void TextItem::setInkGap(qreal pixels)
+{
+    m_inkGap = pixels;
+    m_layout.reset();
+    update();
+}
+
+namespace {
+// Spreads a line's glyphs so that their ink lies at least `gap` apart: the
+// first glyph stays, the last one's ink may reach as far as `right`; the
+// inks are then evenly spaced. A line whose inks are apart already stays.
+void spreadInk(std::vector<QGlyphRun>& runs, qreal gap, qreal right)
+{
+    struct Glyph {
+        std::size_t run;
+        qsizetype index;
+        QRectF ink;
+    };
+    std::vector<Glyph> glyphs;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const QRawFont raw = runs[r].rawFont();
+        const QList<quint32> indexes = runs[r].glyphIndexes();
+        const QList<QPointF> positions = runs[r].positions();
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+            const QRectF ink = raw.boundingRect(indexes[i]).translated(positions[i]);
+            if (!ink.isEmpty()) // spaces keep their place
+                glyphs.push_back({r, i, ink});
+        }
+    }
+    if (glyphs.size() < 2)
+        return;
+    bool apart = true;
+    qreal inkWidth = 0;
+    for (std::size_t g = 0; g < glyphs.size(); ++g) {
+        inkWidth += glyphs[g].ink.width();
+        if (g > 0 && glyphs[g].ink.left() - glyphs[g - 1].ink.right() < gap)
+            apart = false;
+    }
+    if (apart)
+        return;
+    const qreal left = glyphs.front().ink.left();
+    const qreal end = std::max(glyphs.back().ink.right(), std::min(right, left + inkWidth + gap * qreal(glyphs.size() - 1)));
+    const qreal step = (end - left - inkWidth) / qreal(glyphs.size() - 1);
+    std::vector<QList<QPointF>> positions;
+    for (const QGlyphRun& run : runs)
+        positions.push_back(run.positions());
+    qreal at = left;
+    for (const Glyph& glyph : glyphs) {
+        positions[glyph.run][glyph.index] += QPointF(at - glyph.ink.left(), 0);
+        at += glyph.ink.width() + step;
+    }
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        runs[r].setPositions(positions[r]);
+}
+} // namespace
+
+std::vector<QRectF> TextItem::glyphBoxes(const QPaintDevice* device) const
+{
+    std::vector<QRectF> boxes;
+    for (const QGlyphRun& run : layout(device).runs) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+            boxes.push_back(raw.boundingRect(glyphs[i]).translated(positions[i]));
+    }
+    return boxes;
+}
+
 const TextItem::Layout& TextItem::layout(const QPaintDevice* device) const
 {
     const QSizeF size = boundingRect().size();
@@ -375,13 +444,18 @@ const TextItem::Layout& TextItem::layout(const QPaintDevice* device) const
             x = size.width() - line.horizontalAdvance();
         else if (m_alignment & Qt::AlignHCenter)
             x = (size.width() - line.horizontalAdvance()) / 2;
+        std::vector<QGlyphRun> runs;
         for (QGlyphRun run : line.glyphRuns()) {
             QList<QPointF> positions = run.positions();
             for (QPointF& at : positions)
                 at += QPointF(x, top);
             run.setPositions(positions);
-            laid.runs.push_back(std::move(run));
+            runs.push_back(std::move(run));
         }
+        if (m_inkGap > 0)
+            spreadInk(runs, m_inkGap, size.width());
+        for (QGlyphRun& run : runs)
+            laid.runs.push_back(std::move(run));
     }
     m_layout = std::move(laid);
     return *m_layout;

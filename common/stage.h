@@ -141,8 +141,17 @@ public:
     std::optional<QColor> background() const { return m_background; }
     void setAlignment(Qt::Alignment alignment);
     Qt::Alignment alignment() const { return m_alignment; }
+    // The least room between the ink of two glyphs side by side, in pixels:
+    // a line whose glyphs' ink would touch (CJK faces draw some characters
+    // the full width of the em) is spread evenly, by ink, over its width
+    // and the box's room to the right. 0: the font's own advances.
+    void setInkGap(qreal pixels);
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // Where each glyph's ink lies in the item, as the text is laid out for
+    // the device (none: the screen's resolution), in text order.
+    std::vector<QRectF> glyphBoxes(const QPaintDevice* device = nullptr) const;
 
 private:
     // The text laid out as drawText() lays it out in the box (wrapped at the
@@ -166,6 +175,7 @@ private:
     QColor m_color = Qt::black;
     std::optional<QColor> m_background;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
+    qreal m_inkGap = 0;
 };
 
 class Stage : public QGraphicsView {

@@ -40,6 +40,10 @@ const QString CanvasPlace = QStringLiteral("canvas");
 const QString ToolsPlace = QStringLiteral("tools");
 const QString CheckPlace = QStringLiteral("check");
 const QString PicturesPlace = QStringLiteral("pictures");
+const QString HistoryPlace = QStringLiteral("history");
+const QString GamePlace = QStringLiteral("playtest");
+// The game's window in a play-test: its 800 x 600 screen with a usual frame.
+const QSize GameFrame(800 + 4, 600 + 32);
 } // namespace
 
 Editor::Editor()
@@ -171,6 +175,19 @@ EditorCheck& Editor::check()
 }
 
 namespace {
+void placeBeside(QWidget& window, const QWidget& tools);
+} // namespace
+
+void Editor::openClear(QWidget& window, const QString& name)
+{
+    // Where it was left, else clear of the windows already open; where the
+    // screen has no room for that, beside the tool window.
+    if (!m_places.openClear(window, name) && hasTools())
+        placeBeside(window, tools());
+    m_places.track(window, name);
+}
+
+namespace {
 // A window that comes up with the map maker's work must not cover the
 // canvas: it goes right below the tool window, or above it, where the screen
 // has room (a window manager may still place it otherwise).
@@ -196,19 +213,48 @@ CheckWindow& Editor::checkWindow()
     if (!m_checkWindow) {
         m_checkWindow = std::make_unique<CheckWindow>(check());
         m_checkWindow->onShowCell = [this](int cell) { canvas().showCell(cell); };
-        // F5, undo and the rest work from the list too.
-        if (hasTools())
-            m_checkWindow->addActions(tools().shortcutActions());
+        m_checkWindow->onCover = [this](const common::CheckFinding& finding) { coverArea(finding); };
+        // F5, undo, Ctrl+B, the tools and the rest work from the list too.
+        m_checkWindow->addActions(editorKeys(false));
     }
     return *m_checkWindow;
+}
+
+int Editor::coverArea(const common::CheckFinding& finding)
+{
+    // One undo step, named for what it did.
+    std::vector<CellEdit> edits;
+    const CellValue cover = document().valueFor(Layer::Thing, finding.cover);
+    for (const int cell : finding.area)
+        edits.push_back({Layer::Thing, cell, cover});
+    const int changed = document().edit(QStringLiteral("用“水面”覆盖"), edits);
+    if (hasTools())
+        tools().showNotice(QStringLiteral("已用“水面”（物体 %1）覆盖 %2 个格子，人物不会再走上这片水。")
+                               .arg(finding.cover)
+                               .arg(changed));
+    return changed;
+}
+
+QList<QAction*> Editor::editorKeys(bool withEscape)
+{
+    // The tool window's commands (F5, Ctrl+L, Ctrl+Z/Y, Ctrl+S, ...), the
+    // views' (Ctrl+B) and the tools' keys.
+    QList<QAction*> keys = hasTools() ? tools().shortcutActions() : QList<QAction*>{};
+    if (m_blocking)
+        keys << m_blocking->action();
+    for (QAction* action : m_toolActions->keyActions()) {
+        // In a window that Esc closes, Esc stays its own.
+        if (withEscape || !action->shortcuts().contains(QKeySequence(Qt::Key_Escape)))
+            keys << action;
+    }
+    return keys;
 }
 
 HistoryWindow& Editor::historyWindow()
 {
     if (!m_historyWindow) {
         m_historyWindow = std::make_unique<HistoryWindow>(document().undoStack());
-        if (hasTools())
-            m_historyWindow->addActions(tools().shortcutActions());
+        m_historyWindow->addActions(editorKeys(false));
     }
     return *m_historyWindow;
 }
@@ -216,12 +262,7 @@ HistoryWindow& Editor::historyWindow()
 void Editor::showHistory()
 {
     const bool first = !hasHistoryWindow();
-    HistoryWindow& window = historyWindow();
-    if (first && hasTools())
-        placeBeside(window, tools());
-    window.show();
-    window.raise();
-    window.activateWindow();
+    bringUp(historyWindow(), first, HistoryPlace);
 }
 
 PictureWindow& Editor::pictureWindow()
@@ -278,10 +319,8 @@ void Editor::showCheck()
 
 void Editor::bringUp(QWidget& window, bool first, const QString& place)
 {
-    if (first && m_places.remembered(place))
-        m_places.restore(window, place);
-    else if (first && hasTools())
-        placeBeside(window, tools());
+    if (first)
+        openClear(window, place);
     window.show();
     window.raise();
     window.activateWindow();
@@ -295,6 +334,8 @@ PlayTest& Editor::playTests()
             if (hasTools())
                 tools().showNotice(text);
         };
+        // Where the map maker puts the game, it opens the next time.
+        m_playTest->onPlaced = [this](QPoint place) { m_places.rememberPlace(GamePlace, place); };
     }
     return *m_playTest;
 }
@@ -307,7 +348,9 @@ void Editor::playTest()
     if (!findings.empty())
         showCheck();
     const int cell = m_startCell.cell();
-    const PlayTestStart started = playTests().start(cell);
+    // Beside the editor's windows, never over them (or where it was left);
+    // where the screen has no room, where the game puts itself.
+    const PlayTestStart started = playTests().start(cell, m_places.placeFor(GamePlace, GameFrame));
     if (!started.started) {
         m_prompts.tell(Tone::Warning, started.message);
         return;
@@ -354,20 +397,16 @@ void Editor::setSettings(std::unique_ptr<QSettings> settings)
 
 void Editor::rememberWindowPlaces()
 {
-    if (hasCanvas() && m_form1->isVisible())
-        m_places.remember(*m_form1, CanvasPlace);
-    if (hasTools() && m_form2->isVisible())
-        m_places.remember(*m_form2, ToolsPlace);
-    if (hasCheckWindow() && m_checkWindow->isVisible())
-        m_places.remember(*m_checkWindow, CheckPlace);
-    if (hasPictureWindow() && m_pictureWindow->isVisible())
-        m_places.remember(*m_pictureWindow, PicturesPlace);
+    m_places.rememberShown();
 }
 
 void Editor::endProgram(int code)
 {
-    // The program ends at once: the windows' places are written first.
+    // The program ends at once: the windows' places are written first, and
+    // the recovery locks go with their files.
     rememberWindowPlaces();
+    if (Recovery* recovery = m_model.recovery())
+        recovery->end();
     if (m_end)
         m_end(code);
 }
@@ -377,22 +416,54 @@ void Editor::start()
     splash().show();
 }
 
+void Editor::placeFirstWindows()
+{
+    Form1& form1 = canvas();
+    Form2& form2 = tools();
+    // Where the map maker left them. The first time the canvas takes the
+    // screen's top-left corner and the tool window goes beside or below it;
+    // only a screen without room for both keeps the tool window centred.
+    const bool canvasKnown = m_places.remembered(CanvasPlace).has_value();
+    const bool toolsKnown = m_places.remembered(ToolsPlace).has_value();
+    m_places.restore(form1, CanvasPlace);
+    m_places.restore(form2, ToolsPlace);
+    if (const QScreen* screen = form1.screen(); screen && !canvasKnown) {
+        const QRect room = screen->availableGeometry();
+        const QRect canvasFrame = m_places.expectedFrame(form1);
+        const QRect toolsFrame = m_places.expectedFrame(form2);
+        QRect canvasAt(room.topLeft(), canvasFrame.size());
+        if (toolsKnown) {
+            if (const auto at = clearPlace(canvasFrame.size(), {toolsFrame}, room))
+                form1.move(*at);
+        } else if (const auto at = clearPlace(toolsFrame.size(), {canvasAt}, room)) {
+            form1.move(canvasAt.topLeft());
+            form2.move(*at);
+        }
+    }
+    m_places.track(form1, CanvasPlace);
+    m_places.track(form2, ToolsPlace);
+    // Zoom grows the canvas only as far as leaves the other windows uncovered.
+    form1.growthRoom = [this]() -> std::optional<QSize> {
+        const QScreen* screen = m_form1->screen();
+        if (!screen)
+            return std::nullopt;
+        return roomFrom(m_form1->frameGeometry().topLeft(), screen->availableGeometry(),
+                        m_places.shownFrames(m_form1.get()));
+    };
+}
+
 void Editor::showCanvas()
 {
     // Building the canvas is its load: the grid, with the splash's progress
     // bar following it. Then the tool window comes up, the splash goes and
     // the canvas is shown, in that order.
     Form1& form1 = canvas();
-    // Where the map maker left them, or where they always opened.
-    m_places.restore(tools(), ToolsPlace);
-    m_places.restore(form1, CanvasPlace);
+    placeFirstWindows();
     tools().addViewToggles({m_blocking->action(), m_gameOverlay->action()});
     tools().show();
     form1.showPointer(); // the palettes are read now
     // The editing keys work whichever of the two windows is active.
-    form1.addActions(tools().shortcutActions());
-    form1.addAction(m_blocking->action());
-    form1.addActions(m_toolActions->keyActions());
+    form1.addActions(editorKeys(true));
     splash().hide();
     form1.show();
     actions().offerRecovery();

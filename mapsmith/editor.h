@@ -22,6 +22,8 @@ class QWidget;
 #include <functional>
 #include <memory>
 
+class QAction;
+
 namespace mapsmith {
 
 class Form1;
@@ -117,6 +119,9 @@ public:
     // Ctrl+L: the check window, which lists the findings and follows the map.
     void showCheck();
     EditorCheck& check();
+    // A finding's quick fix: its cover painted over its area on the thing
+    // layer, one undo step. Returns how many cells changed.
+    int coverArea(const common::CheckFinding& finding);
 
     // "设为游戏地图": the map is checked (its findings are shown) and, unless
     // the game could not read it, written as the game's map "44" into the
@@ -136,7 +141,8 @@ public:
     // where they always did, and nothing is written).
     void setSettings(std::unique_ptr<QSettings> settings);
     WindowPlaces& windowPlaces() { return m_places; }
-    // Remembers where the windows are now (done when the program ends).
+    // Remembers where the windows are now (done when the program ends, and
+    // a short pause after a window was moved or resized).
     void rememberWindowPlaces();
 
 private:
@@ -144,8 +150,16 @@ private:
     // changes are settled first, then the map's.
     bool closeWindows();
     // Shows a window of the editor's and makes it the active one; the first
-    // time where it was left (its place's name), else beside the tool window.
+    // time where it was left (its place's name), else clear of the others.
     void bringUp(QWidget& window, bool first, const QString& place);
+    // The canvas's and the tool window's places before their first showing.
+    void placeFirstWindows();
+    // A further window's place before its first showing; it takes part in
+    // the places from then on.
+    void openClear(QWidget& window, const QString& name);
+    // The editor's keys, for every editor window to take; without Esc for
+    // the windows Esc closes.
+    QList<QAction*> editorKeys(bool withEscape);
 
     DialogPrompts m_prompts;
     // The picture window's questions come up over it.

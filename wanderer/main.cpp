@@ -6,6 +6,7 @@
 #include "start/gstart.h"
 
 #include "common/cli.h"
+#include "common/elide.h"
 #include "common/errors.h"
 #include "common/messages.h"
 #include "common/presentation.h"
@@ -13,6 +14,7 @@
 #include "common/translations.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QScreen>
 
 namespace {
@@ -40,6 +42,8 @@ int main(int argc, char* argv[])
          QStringLiteral("不经开始菜单和故事，直接在普通窗口里玩这个地图文件；文件一改，游戏里马上显示")},
         {QStringLiteral("cell"), QStringLiteral("N"),
          QStringLiteral("与 --map 一起：人物站在单元格 N（0 到 449，默认 0）")},
+        {QStringLiteral("place"), QStringLiteral("X,Y"),
+         QStringLiteral("与 --map 一起：窗口开在屏幕的 X,Y 处，之后每次移动在标准输出上告知“place X Y”")},
         // How the screens are shown.
         {QStringLiteral("window"), {}, QStringLiteral("在普通窗口里玩，不切换显示模式")},
         {QStringLiteral("scale"), QStringLiteral("N"),
@@ -91,6 +95,13 @@ int main(int argc, char* argv[])
         presentation.setWindowScale(request->scale);
         presentation.setMode(common::screenfit::Mode::Window);
     }
+
+    // Out of the display-switched mode the windows carry the game's name
+    // (and the map file's, playing one) instead of their design titles.
+    common::Presentation::instance().setTitle(
+        played.request ? QStringLiteral("%1 - 漫游者").arg(common::elidedText(QFileInfo(played.request->file).fileName()))
+                       : QStringLiteral("漫游者"),
+        played.request.has_value());
 
     // From here on every ending gives the display its old mode back.
     ending::installSignalEnding();

@@ -35,14 +35,28 @@ bool idBefore(const QString& a, const QString& b)
     return a < b;
 }
 
+// The ids of the pictures a palette shows: 1 to its count ("1", "2", ... for
+// backgrounds, "-1", "-2", ... for things) whose file is there.
+std::vector<QString> paletteIds(const QString& pictures, QStringView extension, int sign)
+{
+    std::vector<QString> ids;
+    const int count = paletteCount(pictures).value_or(0);
+    const QDir folder(pictures);
+    for (int k = 1; k <= count; ++k) {
+        const QString id = QString::number(sign * k);
+        if (folder.exists(id + extension.toString()))
+            ids.push_back(id);
+    }
+    return ids;
+}
+
 PlannedTileset planLayer(const QString& name, const std::array<QString, MapCellCount>& ids, const QString& empty,
                          const QDir& outDir, const QString& pictures, QStringView extension,
-                         std::vector<quint32>& gids, qint64 firstGid)
+                         std::vector<QString> distinct, std::vector<quint32>& gids, qint64 firstGid)
 {
     PlannedTileset set;
     set.name = name;
     set.firstGid = firstGid;
-    std::vector<QString> distinct;
     for (const QString& id : ids) {
         if (id != empty)
             distinct.push_back(id);
@@ -124,16 +138,20 @@ MapReading failure(const QString& error)
 
 } // namespace
 
-Plan planMap(const MapIds& given, const QString& outPath, const QString& pictureFolder)
+Plan planMap(const MapIds& given, const QString& outPath, const QString& pictureFolder, TilesetPictures pictures)
 {
     const MapIds ids = idsAsStored(given, MapFormat::Tmx);
     const QDir outDir = QFileInfo(outPath).absoluteDir();
     const QString folder = QDir(pictureFolder).absolutePath();
+    const QString pic = folder + QStringLiteral("/pic/");
+    const QString thi = folder + QStringLiteral("/thi/");
+    const bool palettes = pictures == TilesetPictures::Palettes;
     Plan plan;
-    plan.background = planLayer(BackgroundName.toString(), ids.background, QString(), outDir,
-                                folder + QStringLiteral("/pic/"), u".jpg", plan.backgroundGids, 1);
-    plan.things = planLayer(ThingsName.toString(), ids.thing, QStringLiteral("0"), outDir,
-                            folder + QStringLiteral("/thi/"), u".gif", plan.thingGids,
+    plan.background = planLayer(BackgroundName.toString(), ids.background, QString(), outDir, pic, u".jpg",
+                                palettes ? paletteIds(pic, u".jpg", 1) : std::vector<QString>{}, plan.backgroundGids,
+                                1);
+    plan.things = planLayer(ThingsName.toString(), ids.thing, QStringLiteral("0"), outDir, thi, u".gif",
+                            palettes ? paletteIds(thi, u".gif", -1) : std::vector<QString>{}, plan.thingGids,
                             1 + qint64(plan.background.tiles.size()));
     return plan;
 }

@@ -35,10 +35,13 @@ struct Plan {
 };
 
 // One tile for every id that occurs on a layer (also for ids whose picture
-// is missing), in a fixed order; an empty background and the empty thing
-// "0" are gid 0. The ids are first brought to the form the text writer
-// gives them, so that every format says the same.
-Plan planMap(const MapIds& ids, const QString& outPath, const QString& pictureFolder);
+// is missing) and, with TilesetPictures::Palettes, for every picture the
+// editor's palette of that layer shows, in a fixed order (the palette's);
+// an empty background and the empty thing "0" are gid 0. The ids are first
+// brought to the form the text writer gives them, so that every format
+// says the same.
+Plan planMap(const MapIds& ids, const QString& outPath, const QString& pictureFolder,
+             TilesetPictures pictures = TilesetPictures::Palettes);
 
 // The cells a read tile map gives, with what could not be carried over; or
 // !ok with the reason. Reads external tilesets relative to `mapFolder`.

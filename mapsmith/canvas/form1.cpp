@@ -2,6 +2,7 @@
 
 #include "canvas/nopicture.h"
 #include "canvas/outlineitem.h"
+#include "canvas/pointerbubble.h"
 #include "commands/layers.h"
 #include "commands/mapio.h"
 #include "palettes/editingstate.h"
@@ -61,6 +62,7 @@ Form1::Form1(MapDocument& document, EditingState& editing, ToolBox& toolBox, Vie
 
     Timer1 = new common::Timer(
         HighlightMs, [this] { Timer1_Timer(); }, this);
+    Bubble1 = new PointerBubble(this);
 
     connect(&m_document, &MapDocument::cellsChanged, this,
             [this](Layer layer, const QList<int>& cells) { showCells(layer, cells); });
@@ -136,6 +138,7 @@ void Form1::clickCell(Layer layer, int i)
     // A click is a stroke of one cell.
     StrokeTool stroke(m_document, m_editing);
     stroke.onNotice = onNotice;
+    stroke.onPaintedNothing = [this](const QString& text) { showBubble(text); };
     stroke.press(CellHit{i, layer});
     stroke.release();
 }
@@ -169,8 +172,10 @@ std::optional<CellHit> Form1::hitAt(QPoint viewportPoint) const
 std::unique_ptr<Tool> Form1::toolFor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     std::unique_ptr<Tool> tool = m_toolBox.toolFor(button, modifiers);
-    if (tool)
+    if (tool) {
         tool->onNotice = onNotice;
+        tool->onPaintedNothing = [this](const QString& text) { showBubble(text); };
+    }
     return tool;
 }
 
@@ -235,6 +240,7 @@ bool Form1::mousePress(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     m_pressed = true;
     m_lastPoint = at;
+    Bubble1->hide();
     m_tool = toolFor(event->button(), event->modifiers());
     const auto hit = m_tool ? toolHit(*m_tool, at, true) : hitAt(at);
     if (!hit) {
@@ -250,6 +256,12 @@ bool Form1::mousePress(QMouseEvent* event)
         common::guarded([&] { m_tool->press(*hit); });
     showGesture();
     return true;
+}
+
+void Form1::showBubble(const QString& text)
+{
+    // Beside the pointer where the gesture is, in the window's coordinates.
+    Bubble1->showAt(text, stage->viewport()->mapTo(this, m_lastPoint));
 }
 
 void Form1::dragTo(QPoint viewportPoint)

@@ -34,6 +34,8 @@ class Timer;
 
 namespace mapsmith {
 
+class PointerBubble;
+
 class AreaOutline;
 class EditingState;
 class GridItem;
@@ -75,6 +77,13 @@ public:
     // Told a line for the map maker about what a gesture did (a fill's
     // count) or why it did nothing (a brush of the other layer).
     std::function<void(const QString& text)> onNotice;
+    // Asked, when zoom grows the window, for the room its frame may take at
+    // its place (the screen less the editor's other windows); none: the
+    // screen.
+    std::function<std::optional<QSize>()> growthRoom;
+
+    // Why a click or drag painted nothing, shown beside the pointer.
+    PointerBubble* Bubble1 = nullptr;
 
     // The pointer over the cells: "not allowed" while the brush cannot paint
     // the edited layer. Follows the brush and the layer; once more when the
@@ -140,6 +149,7 @@ private:
     void showZoom();
     void showLayerView(Layer layer, LayerView view);
     void fitWindow();
+    void showBubble(const QString& text);
     bool wheel(QWheelEvent* event);
 
     MapDocument& m_document;

@@ -156,8 +156,14 @@ void Form1::fitWindow()
     QSize size = whole;
     const QScreen* screen = this->screen();
     if (m_view.zoom() > ViewState::MinZoom && screen) {
-        // Room for the window's frame.
-        const QSize room = screen->availableGeometry().size() - QSize(16, 40);
+        // Room for the window's frame, and where the editor's other windows
+        // lie, for them: never less than the grid at 1x.
+        QSize room = screen->availableGeometry().size() - QSize(16, 40);
+        if (const auto given = growthRoom ? growthRoom() : std::nullopt) {
+            const QSize borders = frameGeometry().size() - this->size();
+            const QSize least = stage->size() / m_view.zoom();
+            room = room.boundedTo((*given - borders).expandedTo(least));
+        }
         const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         size = whole.boundedTo(room);
         if (size.width() < whole.width())

@@ -3,6 +3,7 @@
 #include "common/gamefolder.h"
 #include "pictures/picturecheck.h"
 #include "common/mapfile.h"
+#include "common/mapformats.h"
 #include "common/paths.h"
 #include "common/regularfile.h"
 
@@ -28,34 +29,108 @@ QString severityWord(common::CheckSeverity severity)
     return severity == common::CheckSeverity::Error ? QStringLiteral("error") : QStringLiteral("warning");
 }
 
-QString plural(qsizetype n, const char* one, const char* many)
-{
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
-}
-
 // The whole file, or the reason it cannot be read.
 std::optional<QByteArray> readWhole(const QString& path, QString* reason)
 {
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        *reason = QStringLiteral("is a folder, not a map file");
-        return std::nullopt;
-    }
-    if (!info.exists()) {
-        *reason = QStringLiteral("no such file");
-        return std::nullopt;
-    }
     QFile file;
     if (!common::openRegularFile(file, path)) {
-        *reason = QStringLiteral("cannot be read (not a readable regular file)");
+        *reason = common::openFailureReason(path);
         return std::nullopt;
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        *reason = QStringLiteral("cannot be read (%1)").arg(file.errorString());
+        *reason = QStringLiteral("读取失败：%1").arg(file.errorString());
         return std::nullopt;
     }
     return bytes;
+}
+
+// What the check found in one file, or why the file could not be read.
+struct FileCheck {
+    std::optional<QString> unreadable;
+    std::vector<common::CheckFinding> findings;
+};
+
+// A map of the peer editor's formats has no lines to point at: its
+// findings are those of the same map in the game's own form, each naming
+// its layer, column and row instead. What the file holds that the map
+// cannot take, and a map of another size, are findings too.
+// The check's findings for a map in the game's own form, and where both
+// picture trees are known, the pictures it uses that they hold differently.
+std::vector<common::CheckFinding> checkMapBytes(const common::MapChecker& checker, const PictureSet* pictures,
+                                                const QByteArray& bytes)
+{
+    std::vector<common::CheckFinding> findings = checker.check(bytes);
+    if (pictures)
+        addPictureFindings(*pictures, bytes, findings);
+    return findings;
+}
+
+FileCheck checkPeerMap(const common::MapChecker& checker, const PictureSet* pictures, const QByteArray& bytes,
+                       common::MapFormat format, const QString& path)
+{
+    const common::MapReading reading
+        = common::readMapBytesInFormat(bytes, format, QFileInfo(path).absolutePath());
+    FileCheck result;
+    if (!reading.ok && !reading.wrongSize) {
+        result.unreadable = reading.error;
+        return result;
+    }
+    if (reading.wrongSize) {
+        result.findings.push_back({common::CheckSeverity::Error, QStringLiteral("shape.cell-count"), 0, -1,
+                                   QStringLiteral("%1（mapsmith --convert 加 --crop 可取左上角 25 × 18）").arg(reading.error),
+                                   common::CheckLayer::None});
+        return result;
+    }
+    for (const QString& text : reading.findings)
+        result.findings.push_back(
+            {common::CheckSeverity::Warning, QStringLiteral("shape.unread"), 0, -1, text, common::CheckLayer::None});
+    for (common::CheckFinding finding : checkMapBytes(checker, pictures, common::mapFileBytes(reading.ids))) {
+        finding.line = 0;
+        result.findings.push_back(std::move(finding));
+    }
+    return result;
+}
+
+// A file read whole and checked as the format its name says; anything
+// else as a map file.
+FileCheck checkFile(const common::MapChecker& checker, const PictureSet* pictures, const QString& path)
+{
+    QString reason;
+    const std::optional<QByteArray> bytes = readWhole(path, &reason);
+    if (!bytes)
+        return {reason, {}};
+    const std::optional<common::MapFormat> format = common::mapFormatForPath(path);
+    if (format && *format != common::MapFormat::Text)
+        return checkPeerMap(checker, pictures, *bytes, *format, path);
+    return {std::nullopt, checkMapBytes(checker, pictures, *bytes)};
+}
+
+// "FILE:LINE: " for a text map, "FILE: 图层 things：" for a map with layers.
+QString findingPlace(const QString& path, const common::CheckFinding& finding)
+{
+    if (finding.line > 0)
+        return QStringLiteral("%1:%2").arg(path).arg(finding.line);
+    return path;
+}
+
+QString findingText(const common::CheckFinding& finding)
+{
+    if (finding.line > 0 || finding.layer == common::CheckLayer::None)
+        return finding.text;
+    return QStringLiteral("图层 %1：%2").arg(common::layerName(finding.layer), finding.text);
+}
+
+QString summaryLine(qsizetype errors, qsizetype warnings, qsizetype readable, qsizetype unreadable)
+{
+    QStringList parts;
+    if (readable > 0 || unreadable == 0)
+        parts << (errors + warnings == 0
+                      ? QStringLiteral("%1 个文件没有发现问题").arg(readable)
+                      : QStringLiteral("%1 个错误，%2 个警告，在 %3 个文件里").arg(errors).arg(warnings).arg(readable));
+    if (unreadable > 0)
+        parts << QStringLiteral("%1 个文件读不了").arg(unreadable);
+    return parts.join(QStringLiteral("；"));
 }
 
 } // namespace
@@ -90,7 +165,7 @@ CheckReport checkFiles(const CheckRequest& request)
     if (!checker.hasGame())
         notes << request.gameNote;
     if (!request.editorFolder.isEmpty() && !checker.hasEditor())
-        notes << QStringLiteral("the editor's picture folders were not found: the palette rule is skipped");
+        notes << QStringLiteral("没有找到编辑器的图片文件夹：调色板的规则没有检查");
 
     qsizetype errors = 0;
     qsizetype warnings = 0;
@@ -98,34 +173,32 @@ CheckReport checkFiles(const CheckRequest& request)
     QJsonArray files;
     QString text;
     for (const QString& path : request.files) {
-        QString reason;
-        const std::optional<QByteArray> bytes = readWhole(path, &reason);
-        if (!bytes) {
+        const FileCheck checked = checkFile(checker, pictures ? &*pictures : nullptr, path);
+        if (checked.unreadable) {
             ++unreadable;
-            text += QStringLiteral("%1: error: %2\n").arg(path, reason);
+            text += QStringLiteral("%1: error: %2\n").arg(path, *checked.unreadable);
             if (request.json)
                 files.append(QJsonObject{{QStringLiteral("file"), path},
                                          {QStringLiteral("readable"), false},
-                                         {QStringLiteral("error"), reason}});
+                                         {QStringLiteral("error"), *checked.unreadable}});
             continue;
         }
-        std::vector<common::CheckFinding> findings = checker.check(*bytes);
-        if (pictures)
-            addPictureFindings(*pictures, *bytes, findings);
+        const std::vector<common::CheckFinding>& findings = checked.findings;
         QJsonArray list;
         for (const common::CheckFinding& finding : findings) {
             (finding.severity == common::CheckSeverity::Error ? errors : warnings) += 1;
             if (!request.json) {
-                text += QStringLiteral("%1:%2: %3: %4\n")
-                            .arg(path)
-                            .arg(finding.line)
-                            .arg(severityWord(finding.severity), finding.text);
+                text += QStringLiteral("%1: %2: %3\n")
+                            .arg(findingPlace(path, finding), severityWord(finding.severity), findingText(finding));
                 continue;
             }
-            QJsonObject entry{{QStringLiteral("line"), finding.line},
-                              {QStringLiteral("severity"), severityWord(finding.severity)},
+            QJsonObject entry{{QStringLiteral("severity"), severityWord(finding.severity)},
                               {QStringLiteral("rule"), finding.rule},
                               {QStringLiteral("text"), finding.text}};
+            if (finding.line > 0)
+                entry.insert(QStringLiteral("line"), finding.line);
+            if (finding.layer != common::CheckLayer::None)
+                entry.insert(QStringLiteral("layer"), common::layerName(finding.layer));
             if (finding.cell >= 0) {
                 entry.insert(QStringLiteral("cell"), finding.cell);
                 entry.insert(QStringLiteral("column"), finding.cell % common::MapColumns);
@@ -139,13 +212,7 @@ CheckReport checkFiles(const CheckRequest& request)
                                      {QStringLiteral("findings"), list}});
     }
 
-    QString summary = errors + warnings == 0
-                        ? QStringLiteral("no findings in %1").arg(plural(request.files.size(), "file", "files"))
-                        : QStringLiteral("%1, %2 in %3")
-                              .arg(plural(errors, "error", "errors"), plural(warnings, "warning", "warnings"),
-                                   plural(request.files.size(), "file", "files"));
-    if (unreadable > 0)
-        summary += QStringLiteral("; %1 could not be read").arg(plural(unreadable, "file", "files"));
+    const QString summary = summaryLine(errors, warnings, request.files.size() - unreadable, unreadable);
 
     if (request.json) {
         QJsonArray noteList;
@@ -202,9 +269,8 @@ std::optional<int> runCheckMode(const common::CommandLineSpec& spec, const commo
     } else {
         const common::GameLocation game = common::findGame(request.editorFolder);
         request.gameFolder = game.folder;
-        request.gameNote = QStringLiteral("no game found (looked at %1): the rules that need the game's data tree "
-                                          "are skipped")
-                               .arg(game.searched.join(QStringLiteral(", ")));
+        request.gameNote = QStringLiteral("没有找到游戏（找过：%1）：需要游戏数据的规则没有检查")
+                               .arg(game.searched.join(QStringLiteral("，")));
     }
 
     const CheckReport report = checkFiles(request);

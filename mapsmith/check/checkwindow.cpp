@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace mapsmith {
@@ -28,10 +29,16 @@ CheckWindow::CheckWindow(EditorCheck& check, QWidget* parent)
     Label1->setTextFormat(Qt::PlainText);
     List1 = new QListWidget(this);
     List1->setWordWrap(true);
+    Command1 = new QPushButton(QStringLiteral("用“水面”覆盖"), this);
+    Command1->setToolTip(QStringLiteral("把挡路的“水面”画在所选发现的整片水面上（一步，可撤销）"));
+    Command1->setEnabled(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(Label1);
     layout->addWidget(List1);
+    layout->addWidget(Command1, 0, Qt::AlignLeft);
+    connect(List1, &QListWidget::currentRowChanged, this, [this] { Command1->setEnabled(coverable() != nullptr); });
+    connect(Command1, &QPushButton::clicked, this, [this] { common::guarded([&] { Command1_Click(); }); });
     resize(560, 260);
     connect(List1, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { common::guarded([&] { List1_DblClick(item); }); });
@@ -87,14 +94,39 @@ void CheckWindow::showFindings()
     for (const common::CheckFinding& finding : findings) {
         const QString severity
             = finding.severity == common::CheckSeverity::Error ? QStringLiteral("错误") : QStringLiteral("警告");
-        auto* item
-            = new QListWidgetItem(QStringLiteral("%1 第 %2 行：%3").arg(severity).arg(finding.line).arg(finding.text));
+        const QString place = finding.line > 0 ? QStringLiteral("第 %1 行").arg(finding.line)
+                              : finding.layer != common::CheckLayer::None
+                                  ? QStringLiteral("图层 %1").arg(common::layerName(finding.layer))
+                                  : QString();
+        auto* item = new QListWidgetItem(place.isEmpty() ? QStringLiteral("%1 %2").arg(severity, finding.text)
+                                                         : QStringLiteral("%1 %2：%3").arg(severity, place, finding.text));
         item->setData(CellRole, finding.cell);
         item->setToolTip(finding.rule);
         List1->addItem(item);
     }
     if (selected >= 0 && selected < List1->count())
         List1->setCurrentRow(selected);
+    Command1->setEnabled(coverable() != nullptr);
+}
+
+const common::CheckFinding* CheckWindow::coverable() const
+{
+    const int row = List1->currentRow();
+    const auto& findings = m_check.findings();
+    if (row < 0 || row >= int(findings.size()))
+        return nullptr;
+    const common::CheckFinding& finding = findings[std::size_t(row)];
+    return finding.area.empty() || finding.cover.isEmpty() ? nullptr : &finding;
+}
+
+void CheckWindow::Command1_Click()
+{
+    // A copy: mending the map checks it again, which replaces the findings.
+    const common::CheckFinding* finding = coverable();
+    if (!finding || !onCover)
+        return;
+    const common::CheckFinding chosen = *finding;
+    onCover(chosen);
 }
 
 void CheckWindow::List1_DblClick(QListWidgetItem* item)

@@ -4,6 +4,7 @@
 #include "game/gamenotfound.h"
 
 #include "common/mapfile.h"
+#include "common/mapformats.h"
 
 
 namespace mapsmith {
@@ -35,6 +36,13 @@ void EditorCheck::run()
     }
     // What a save writes is what the game reads.
     m_findings = m_checker->check(common::mapFileBytes(m_document.ids()));
+    // A map kept in the peer editor's formats has no lines to point at: its
+    // findings name their layer and cell instead.
+    const auto format = common::mapFormatForPath(m_document.fileName());
+    if (format && *format != common::MapFormat::Text) {
+        for (common::CheckFinding& finding : m_findings)
+            finding.line = 0;
+    }
     if (onChecked)
         onChecked();
 }

@@ -2,12 +2,15 @@
 
 #include "common/mapformats.h"
 
+#include <QFileInfo>
+
 namespace mapsmith {
 
 namespace {
 
 const QString ConvertName = QStringLiteral("convert");
 const QString CropName = QStringLiteral("crop");
+const QString UsedPicturesName = QStringLiteral("used-pictures");
 
 int fail(std::FILE* err, const QString& message, int code = ConvertFailed)
 {
@@ -30,6 +33,13 @@ common::OptionSpec cropOption()
             false};
 }
 
+common::OptionSpec usedPicturesOption()
+{
+    return {UsedPicturesName, QString(),
+            QStringLiteral("与 --convert 同用：TMX、JSON 的图块集只带地图用到的图片（默认带上编辑器两个图片面板的全部图片）"),
+            false};
+}
+
 QString convertHelp()
 {
     return QStringLiteral("--convert 的退出码：\n"
@@ -43,18 +53,21 @@ QString convertHelp()
 
 bool wantsConvert(const common::CommandLine& line)
 {
-    return line.isSet(ConvertName) || line.isSet(CropName);
+    return line.isSet(ConvertName) || line.isSet(CropName) || line.isSet(UsedPicturesName);
 }
 
 int runConvert(const common::CommandLine& line, const QString& pictureFolder, std::FILE* err)
 {
     if (!line.isSet(ConvertName))
-        return fail(err, QStringLiteral("--crop 只能和 --convert 一起用"));
+        return fail(err, QStringLiteral("%1 只能和 --convert 一起用")
+                             .arg(line.isSet(CropName) ? QStringLiteral("--crop") : QStringLiteral("--used-pictures")));
     if (line.positional.size() != 2)
         return fail(err, QStringLiteral("--convert 要两个文件：输入文件和输出文件（mapsmith --convert 输入 输出）"));
     const QString& in = line.positional[0];
     const QString& out = line.positional[1];
     const auto outFormat = common::mapFormatForPath(out);
+    if (QFileInfo(out).isDir())
+        return fail(err, QStringLiteral("无法写出“%1”：这是文件夹，不是文件；请给出要写的地图文件名").arg(out));
     if (!outFormat)
         return fail(err, QStringLiteral("“%1”：不认识的输出格式，应以 .txt、.tmx、.tmj 或 .json 结尾").arg(out));
 
@@ -68,7 +81,9 @@ int runConvert(const common::CommandLine& line, const QString& pictureFolder, st
         return fail(err, message);
     }
     QString reason;
-    if (!common::writeMapAnyFormat(out, *outFormat, reading.ids, pictureFolder, &reason))
+    const auto pictures = line.isSet(UsedPicturesName) ? common::TilesetPictures::Used
+                                                       : common::TilesetPictures::Palettes;
+    if (!common::writeMapAnyFormat(out, *outFormat, reading.ids, pictureFolder, &reason, pictures))
         return fail(err, QStringLiteral("无法写出“%1”：%2").arg(out, reason));
     const QStringList findings = reading.findings + common::idsLostInFormat(reading.ids, *outFormat);
     for (const QString& finding : findings)

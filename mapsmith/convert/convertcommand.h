@@ -19,6 +19,7 @@ enum ConvertExit : int {
 // The command-line rows of the mode, and what --help says about its exit codes.
 common::OptionSpec convertOption();
 common::OptionSpec cropOption();
+common::OptionSpec usedPicturesOption();
 QString convertHelp();
 
 // Whether the command line asks for the mode.

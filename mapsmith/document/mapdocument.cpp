@@ -124,7 +124,7 @@ int MapDocument::edit(const QString& text, const std::vector<CellEdit>& edits, i
         return count;
     }
     // Both layers: one step whose two parts go and come back together.
-    auto* step = new QUndoCommand(text);
+    auto* step = new QUndoCommand(countedName(text, std::size_t(count)));
     for (const Layer layer : {Layer::Background, Layer::Thing})
         new PaintCommand(*this, layer, std::move(changes[int(layer)]), 0, QString(), step);
     m_undo.push(step);

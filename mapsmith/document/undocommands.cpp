@@ -4,13 +4,19 @@
 
 namespace mapsmith {
 
+QString countedName(const QString& name, std::size_t cells)
+{
+    return name.isEmpty() ? QString() : QStringLiteral("%1 %2 个格子").arg(name).arg(cells);
+}
+
 PaintCommand::PaintCommand(MapDocument& document, Layer layer, std::vector<CellStep> steps, int stroke,
-                           const QString& text, QUndoCommand* parent)
-    : QUndoCommand(text, parent)
+                           const QString& name, QUndoCommand* parent)
+    : QUndoCommand(countedName(name, steps.size()), parent)
     , m_document(document)
     , m_layer(layer)
     , m_steps(std::move(steps))
     , m_stroke(stroke)
+    , m_name(name)
 {
     // Kept for as long as the step is in the history: no spare room.
     m_steps.shrink_to_fit();
@@ -59,6 +65,8 @@ bool PaintCommand::mergeWith(const QUndoCommand* other)
             m_steps.push_back(step);
         }
     }
+    // The history says how many cells the whole stroke changed.
+    setText(countedName(m_name, m_steps.size()));
     return true;
 }
 

@@ -14,10 +14,16 @@ enum UndoCommandId : int {
     PaintCommandId = 1,
 };
 
-// Cells of one layer take new values: a click, a stroke, a fill.
+// "绘制 12 个格子": a step's name in the history with how many cells it
+// changed; empty for a part of a step, which has no line of its own.
+QString countedName(const QString& name, std::size_t cells);
+
+// Cells of one layer take new values: a click, a stroke, a fill. Its line in
+// the history is its name with the count of cells it changed, kept up to
+// date as a stroke grows.
 class PaintCommand : public QUndoCommand {
 public:
-    PaintCommand(MapDocument& document, Layer layer, std::vector<CellStep> steps, int stroke, const QString& text,
+    PaintCommand(MapDocument& document, Layer layer, std::vector<CellStep> steps, int stroke, const QString& name,
                  QUndoCommand* parent = nullptr);
 
     ~PaintCommand() override;
@@ -33,6 +39,7 @@ private:
     Layer m_layer;
     std::vector<CellStep> m_steps;
     int m_stroke;
+    QString m_name;
 };
 
 // The whole map and the file it belongs to are replaced: a load, a restore.

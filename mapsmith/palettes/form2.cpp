@@ -181,11 +181,17 @@ void Form2::showPointer()
         CellLabel->setText(zoom);
         return;
     }
+    // Column and row from 0 as the cell index counts; the game's coordinate
+    // line counts from 1.
     const int cell = *m_pointerCell;
-    CellLabel->setText(QStringLiteral("格子 %1（列 %2，行 %3）  %4")
+    const int column = cell % common::MapColumns;
+    const int row = cell / common::MapColumns;
+    CellLabel->setText(QStringLiteral("格子 %1（列 %2，行 %3）  游戏坐标 X=%4 Y=%5  %6")
                            .arg(cell)
-                           .arg(cell % common::MapColumns)
-                           .arg(cell / common::MapColumns)
+                           .arg(column)
+                           .arg(row)
+                           .arg(column + 1)
+                           .arg(row + 1)
                            .arg(zoom));
 }
 

@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QGraphicsRectItem>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPen>
 #include <QScrollArea>
 
@@ -42,6 +43,28 @@ private:
     std::function<void(QPoint)> m_toolTip;
 };
 
+// The palette's background: a light checker under each entry, so that a
+// picture that is mostly see-through (the blocking water "水面") still shows
+// what it holds and where it lies, as picture editors show transparency.
+QPixmap entryBackdrop(QSize size, int entries, const QColor& window)
+{
+    QPixmap backdrop(size);
+    backdrop.fill(window);
+    QPainter painter(&backdrop);
+    const int cell = int(px(Palette::EntryTwips));
+    const int square = cell / 4;
+    for (int k = 0; k < entries; ++k) {
+        const QPoint place = Palette::placeTwips(k);
+        const QPoint origin(int(px(place.x())), int(px(place.y())));
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 4; ++x)
+                painter.fillRect(origin.x() + x * square, origin.y() + y * square, square, square,
+                                 (x + y) % 2 == 0 ? QColor(255, 255, 255) : QColor(214, 222, 232));
+        }
+    }
+    return backdrop;
+}
+
 QGraphicsRectItem* frame(const QPen& pen)
 {
     const double size = px(Palette::EntryTwips);
@@ -69,7 +92,7 @@ Palette::Palette(QWidget* window, QRect area, int count)
     m_area->setBackgroundRole(QPalette::Window);
 
     m_stage = new common::Stage(size);
-    m_stage->setBackgroundBrush(window->palette().window());
+    m_stage->setBackgroundBrush(QBrush(entryBackdrop(size, entries, window->palette().window().color())));
     m_area->setWidget(m_stage);
 
     m_entries.reserve(entries);

@@ -11,6 +11,7 @@
 
 #if defined(Q_OS_LINUX)
 #include <csignal>
+#include <cstdio>
 #include <sys/prctl.h>
 #endif
 
@@ -79,7 +80,7 @@ qint64 PlayTest::processId() const
     return running() ? m_game->processId() : 0;
 }
 
-PlayTestStart PlayTest::start(int cell)
+PlayTestStart PlayTest::start(int cell, std::optional<QPoint> place)
 {
     stop();
     const common::GameLocation game = m_findGame();
@@ -92,9 +93,13 @@ PlayTestStart PlayTest::start(int cell)
     m_program = game.program;
     auto process = std::make_unique<QProcess>();
     process->setProgram(game.program);
-    process->setArguments({QStringLiteral("--map"), m_file.path(), QStringLiteral("--cell"), QString::number(cell)});
-    // What the game says goes where the editor's own output goes.
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QStringList arguments{QStringLiteral("--map"), m_file.path(), QStringLiteral("--cell"), QString::number(cell)};
+    if (place)
+        arguments << QStringLiteral("--place") << QStringLiteral("%1,%2").arg(place->x()).arg(place->y());
+    process->setArguments(arguments);
+    // What the game says goes where the editor's own output goes, but for
+    // the places of its window, which are read here.
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
 #if defined(Q_OS_LINUX)
     // An editor that is killed or crashes takes its play-test along.
     process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
@@ -105,6 +110,10 @@ PlayTestStart PlayTest::start(int cell)
         return {false, QStringLiteral("游戏 %1 未能启动：%2").arg(QDir::toNativeSeparators(game.program), reason)};
     }
     QProcess* started = process.get();
+    connect(started, &QProcess::readyReadStandardOutput, this, [this, started] {
+        while (started->canReadLine())
+            gameSaid(started->readLine());
+    });
     connect(started, &QProcess::finished, this, [this, started] {
         if (m_game.get() != started)
             return;
@@ -115,6 +124,23 @@ PlayTestStart PlayTest::start(int cell)
     m_game = std::move(process);
     m_troubled = false;
     return {true, {}};
+}
+
+void PlayTest::gameSaid(const QByteArray& line)
+{
+    const QList<QByteArray> words = line.trimmed().split(' ');
+    bool xOk = false;
+    bool yOk = false;
+    if (words.size() == 3 && words[0] == "place") {
+        const QPoint at(words[1].toInt(&xOk), words[2].toInt(&yOk));
+        if (xOk && yOk) {
+            if (onPlaced)
+                onPlaced(at);
+            return;
+        }
+    }
+    std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
+    std::fflush(stdout);
 }
 
 void PlayTest::stop()

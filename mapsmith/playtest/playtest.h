@@ -11,11 +11,13 @@
 #include "common/timer.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QProcess>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace mapsmith {
 
@@ -41,9 +43,10 @@ public:
     // Ends the running game.
     ~PlayTest() override;
 
-    // Writes the map and starts the game with the figure on the cell; a game
-    // still running from the last start is ended first.
-    PlayTestStart start(int cell);
+    // Writes the map and starts the game with the figure on the cell, its
+    // window's frame at `place` where one is given; a game still running
+    // from the last start is ended first.
+    PlayTestStart start(int cell, std::optional<QPoint> place = std::nullopt);
     // Ends the running game, if any.
     void stop();
     // The editor ends: the game ends and the play-test file goes.
@@ -64,6 +67,12 @@ public:
     std::function<void(const QString& text)> onTrouble;
     // Told when the game ended by itself (the player closed it).
     std::function<void()> onEnded;
+    // Told where the player moved the game's window (a moment after the move).
+    std::function<void(QPoint place)> onPlaced;
+
+    // One line the game wrote on its standard output: a place is told,
+    // anything else goes on to the editor's own output.
+    void gameSaid(const QByteArray& line);
 
 private:
     void changed();

@@ -36,6 +36,9 @@ public:
     // The map is saved, or its changes were given up and what that was for
     // has happened: the own file and a restored one go.
     void forget();
+    // The editor ends now (at once, without its destructors): the locks it
+    // holds are given up and their files removed.
+    void end() { m_folder.releaseAll(); }
 
     // Told after each write of the own file: nothing for success, else the failure.
     std::function<void(const std::optional<common::GameError>& failure)> onResult;

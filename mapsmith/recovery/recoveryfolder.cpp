@@ -38,6 +38,12 @@ RecoveryFolder::RecoveryFolder(QString folder)
 
 RecoveryFolder::~RecoveryFolder() = default;
 
+void RecoveryFolder::releaseAll()
+{
+    m_held.clear();
+    m_ownLock.release();
+}
+
 bool RecoveryFolder::claimOwn()
 {
     if (m_ownLock.isLocked())

@@ -39,6 +39,9 @@ public:
     void release(const RecoveryFile& file);
     // Releases every file still held except the given one.
     void releaseAllBut(const RecoveryFile& keep);
+    // The editor ends: every lock it holds goes with its lock file (the
+    // system would drop the locks anyway; the files would stay behind).
+    void releaseAll();
 
 private:
     QString m_folder;

@@ -36,7 +36,7 @@ void RectangleTool::release()
     m_pressed = false;
     const auto value = m_editing.brushValue(m_layer);
     if (!value) {
-        notice(wrongLayerNotice(m_layer));
+        wrongLayer(m_layer);
         return;
     }
     const QRect area = areaBetween(m_from, m_to);

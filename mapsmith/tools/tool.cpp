@@ -27,6 +27,14 @@ void Tool::notice(const QString& text) const
         onNotice(text);
 }
 
+void Tool::wrongLayer(Layer layer) const
+{
+    const QString text = wrongLayerNotice(layer);
+    notice(text);
+    if (onPaintedNothing)
+        onPaintedNothing(text);
+}
+
 void StrokeTool::press(const CellHit& hit)
 {
     m_stroke = m_document.newStroke();
@@ -35,7 +43,7 @@ void StrokeTool::press(const CellHit& hit)
     // The stroke stays on this layer: with a brush of the other one it
     // changes nothing anywhere.
     if (!brushFitsLayer(m_editing, m_layer))
-        notice(wrongLayerNotice(m_layer));
+        wrongLayer(m_layer);
     paint(hit.cell);
 }
 
@@ -69,7 +77,7 @@ void FillTool::press(const CellHit& hit)
 {
     const auto value = m_editing.brushValue(hit.layer);
     if (!value) {
-        notice(wrongLayerNotice(hit.layer));
+        wrongLayer(hit.layer);
         return;
     }
     const int changed = m_document.fill(hit.layer, hit.cell, *value);

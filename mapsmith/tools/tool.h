@@ -49,9 +49,14 @@ public:
     // Told a line for the map maker about what the gesture did (or why it
     // did nothing).
     std::function<void(const QString& text)> onNotice;
+    // Told, besides the notice, when the gesture paints nothing because the
+    // brush belongs to the other layer (the canvas shows it at the pointer).
+    std::function<void(const QString& text)> onPaintedNothing;
 
 protected:
     void notice(const QString& text) const;
+    // The brush does not fit the layer: says so, both ways.
+    void wrongLayer(Layer layer) const;
 
     MapDocument& m_document;
     EditingState& m_editing;

@@ -120,88 +120,93 @@ TEST_P(MapCheckFaults, GivesExactlyItsFindings)
 const OneFault oneFaultEach[] = {
     {"ShortFile",
      mapWith({}, 449),
-     {"449: error: shape.cell-count: the file ends after 449 cells, 450 expected: from cell 449 (column 24, row 17) "
-      "on the cells get empty ids"}},
+     {"449: error: shape.cell-count: 文件在 449 个格子后就结束了，应有 450 个：从格子 449（列 24，行 17）起的格子都得到空的编号"}},
     {"HalfACell",
      mapWith({}, 449) + "\"1\"\r\n",
-     {"450: error: shape.fields: line holds 1 field instead of 2",
-      "450: error: shape.cell-count: the file ends after 449 cells and a background id, 450 expected: cell 449 "
-      "(column 24, row 17) gets an empty thing id, the cells after it empty ids"}},
+     {"450: error: shape.fields: 这一行有 1 个字段，应为 2 个",
+      "450: error: shape.cell-count: 文件在 449 个格子和一个背景编号后就结束了，应有 450 个：格子 449（列 24，行 17）的物体编号为空，"
+      "它后面的格子编号都为空"}},
     {"MoreThan450Cells",
      mapWith({}, 452),
-     {"451: warning: shape.unread: the file has more than 450 cells: lines 451 to 452 are never read"}},
+     {"451: warning: shape.unread: 文件多于 450 个格子：第 451 到 452 行永远不会被读取"}},
     {"ContentAfterTheLastCell",
      mapWithLine(449, "\"1\",\"0\",\"2\""),
-     {"450: error: shape.fields: line holds 3 fields instead of 2",
-      "450: warning: shape.unread: content after the last cell is never read"}},
+     {"450: error: shape.fields: 这一行有 3 个字段，应为 2 个", "450: warning: shape.unread: 最后一个格子后面的内容永远不会被读取"}},
     {"EmptyLine",
      mapWith([](int k) { return k == 99 ? std::optional<QByteArray>("\r\n\"1\",\"0\"") : std::nullopt; }),
-     {"100: warning: shape.empty-line: empty line: the reader skips it, so the lines after it no longer match their "
-      "cells' numbers"}},
-    {"NotGbk", mapWithLine(3, "\"1\",\"0\"\xff"), {"4: warning: shape.encoding: bytes that are not GBK text"}},
+     {"100: warning: shape.empty-line: 空行：读取时跳过它，所以它后面的行与格子的编号不再对应"}},
+    {"NotGbk", mapWithLine(3, "\"1\",\"0\"\xff"), {"4: warning: shape.encoding: 有不是 GBK 文本的字节"}},
     {"BackgroundNotANumber",
      mapWithLine(7, "\"abc\",\"0\""),
-     {"8: error: ids.background: cell 7 (column 7, row 0): background id \"abc\" is not a non-negative whole number"}},
+     {"8: error: ids.background: 格子 7（列 7，行 0）：背景编号 \"abc\" 不是非负整数"}},
     {"EmptyBackground",
      mapWithLine(30, "\"\",\"0\""),
-     {"31: error: ids.background: cell 30 (column 5, row 1): background id \"\" is not a non-negative whole number"}},
+     {"31: error: ids.background: 格子 30（列 5，行 1）：背景编号 \"\" 不是非负整数"}},
     {"NegativeBackground",
      mapWithLine(2, "\"-1\",\"0\""),
-     {"3: error: ids.background: cell 2 (column 2, row 0): background id \"-1\" is not a non-negative whole number"}},
+     {"3: error: ids.background: 格子 2（列 2，行 0）：背景编号 \"-1\" 不是非负整数"}},
     {"PositiveThing",
      mapWithLine(8, "\"1\",\"3\""),
-     {"9: error: ids.thing: cell 8 (column 8, row 0): thing id \"3\" is not \"0\" or a negative whole number"}},
+     {"9: error: ids.thing: 格子 8（列 8，行 0）：物体编号 \"3\" 不是 \"0\" 也不是负整数"}},
     {"NoPictureAnywhere",
      mapWithLine(60, "\"9\",\"0\""),
-     {"61: warning: ids.editor-picture: cell 60 (column 10, row 2): background id \"9\" has no picture in the "
-      "editor's palettes",
-      "61: error: ids.game-picture: cell 60 (column 10, row 2): background id \"9\" has no picture in the game's "
-      "data tree"}},
+     {"61: warning: ids.editor-picture: 格子 60（列 10，行 2）：背景编号 \"9\" 在编辑器的调色板里没有图片",
+      "61: error: ids.game-picture: 格子 60（列 10，行 2）：背景编号 \"9\" 在游戏的数据目录里没有图片"}},
     {"BeyondThePalettesCount",
      mapWithLine(61, "\"2\",\"-2\""),
-     {"62: warning: ids.editor-picture: cell 61 (column 11, row 2): thing id \"-2\" has no picture in the editor's "
-      "palettes"}},
+     {"62: warning: ids.editor-picture: 格子 61（列 11，行 2）：物体编号 \"-2\" 在编辑器的调色板里没有图片"}},
     {"ThingWithoutRecord",
      mapWithLine(62, "\"1\",\"-3\""),
-     {"63: warning: ids.editor-picture: cell 62 (column 12, row 2): thing id \"-3\" has no picture in the editor's "
-      "palettes",
-      "63: error: ids.thing-record: cell 62 (column 12, row 2): thing \"-3\" has no record in the game's thing "
-      "table: the figure can never enter this cell"}},
+     {"63: warning: ids.editor-picture: 格子 62（列 12，行 2）：物体编号 \"-3\" 在编辑器的调色板里没有图片",
+      "63: error: ids.thing-record: 格子 62（列 12，行 2）：物体 \"-3\" 在游戏的物体表里没有记录：人物永远走不进这个格子"}},
     {"StartWalledIn",
      mapWith([](int k) { return k == 1 || k == 25 ? std::optional<QByteArray>("\"1\",\"-1\"") : std::nullopt; }),
-     {"1: error: play.start-blocked: cell 0 (column 0, row 0): the figure's start cell is walled in on every side"}},
+     {"1: error: play.start-blocked: 格子 0（列 0，行 0）：人物的起点格子四面都被堵住了"}},
     {"SealedCorner",
      mapWith([](int k) { return k == 448 || k == 424 ? std::optional<QByteArray>("\"1\",\"-1\"") : std::nullopt; }),
-     {"450: warning: play.unreachable: 1 open cell can never be reached from the start cell: cell 449 (column 24, "
-      "row 17)"}},
+     {"450: warning: play.unreachable: 1 个可以走进的格子从起点永远走不到：格子 449（列 24，行 17）"}},
     {"SealedRoom",
      // A wall across the map at row 10 leaves rows 11 to 17 (175 cells) out of reach.
      mapWith([](int k) { return k / 25 == 10 ? std::optional<QByteArray>("\"1\",\"-1\"") : std::nullopt; }),
-     {"276: warning: play.unreachable: 175 open cells can never be reached from the start cell: cell 275 (column "
-      "0, row 11), cell 276 (column 1, row 11), cell 277 (column 2, row 11), cell 278 (column 3, row 11), cell 279 "
-      "(column 4, row 11) and 170 more"}},
+     {"276: warning: play.unreachable: 175 个可以走进的格子从起点永远走不到：格子 275（列 0，行 11），格子 276（列 1，行 11），"
+      "格子 277（列 2，行 11），格子 278（列 3，行 11），格子 279（列 4，行 11），另有 170 个"}},
+    {"EmptyFile", QByteArray(), {"1: error: shape.cell-count: 文件里没有一个格子（应有 450 个）：游戏读到的是一张全空的地图"}},
+    {"OnlyBlankLines",
+     QByteArray("\r\n\r\n  \r\n"),
+     {"1: error: shape.cell-count: 文件里没有一个格子（应有 450 个）：游戏读到的是一张全空的地图"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(OneFaultEach, MapCheckFaults, ::testing::ValuesIn(oneFaultEach),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The design's own example: line 11 holds a third field. Cell 10 is right,
-// cell 11 takes the third field as its background and every later cell is
-// shifted; the check names the line and the first shifted cell, and the
-// field left over at the end.
-TEST_F(MapCheck, AThirdFieldShiftsEveryLaterCell)
+// A third field on line 11: cell 10 is right, cell 11 takes the third
+// field as its background and every later cell is shifted. The line is one
+// finding that says how many cells it shifts; the shifted cells' ids, which
+// belong to other cells, are not judged one by one, nor is the shifted map
+// walked.
+TEST_F(MapCheck, AThirdFieldIsOneFindingForTheCellsItShifts)
 {
-    const QStringList findings = check(mapWithLine(10, "\"7\",\"0\",\"3\""));
-    ASSERT_GE(findings.size(), 3);
-    EXPECT_EQ(findings.first(), "11: error: shape.fields: line holds 3 fields instead of 2; the reader pairs fields "
-                                "across lines, so every cell from cell 11 (column 11, row 0) on is shifted by 1 field");
-    EXPECT_TRUE(findings.contains("450: warning: shape.unread: content after the last cell is never read"));
-    // The shifted cells show up as the ids they now read: cell 11's thing id
-    // is line 12's background "1".
-    EXPECT_TRUE(findings.contains("12: error: ids.thing: cell 11 (column 11, row 0): thing id \"1\" is not \"0\" or a "
-                                  "negative whole number"));
+    const QStringList findings = check(mapWithLine(10, "\"1\",\"0\",\"3\""));
+    EXPECT_EQ(findings,
+              (QStringList{"11: error: shape.fields: 这一行有 3 个字段，应为 2 个；读取时字段跨行配对，所以从格子 11（列 11，行 0）"
+                           "起的 439 个格子都错开了 1 个字段（这些格子的逐格发现不再一一列出）",
+                           "450: warning: shape.unread: 最后一个格子后面的内容永远不会被读取"}));
+    // A fault on a cell before the shift is still named; the same fault
+    // on a shifted cell is the shift's.
+    const QStringList before = check(mapWith([](int k) -> std::optional<QByteArray> {
+        if (k == 3 || k == 40)
+            return QByteArray("\"x\",\"0\"");
+        if (k == 10)
+            return QByteArray("\"1\",\"0\",\"3\"");
+        return std::nullopt;
+    }));
+    EXPECT_EQ(before.size(), 3) << before.join('\n').toStdString();
+    EXPECT_TRUE(before.contains("4: error: ids.background: 格子 3（列 3，行 0）：背景编号 \"x\" 不是非负整数"));
 }
 
+// A missing field on line 21 shifts the other way, and a field more on
+// line 23 puts the cells back in line: the first finding counts the three
+// cells between them (20 to 22), the cells after them are judged again.
 TEST_F(MapCheck, AMissingFieldShiftsTheOtherWayAndAFieldMoreLaterPutsItRight)
 {
     QByteArray bytes = mapWith([](int k) -> std::optional<QByteArray> {
@@ -209,39 +214,29 @@ TEST_F(MapCheck, AMissingFieldShiftsTheOtherWayAndAFieldMoreLaterPutsItRight)
             return QByteArray("\"1\"");
         if (k == 22)
             return QByteArray("\"1\",\"0\",\"1\"");
+        if (k == 21 || k == 30)
+            return QByteArray("\"9\",\"0\"");
         return std::nullopt;
     });
     const QStringList findings = check(bytes);
-    EXPECT_TRUE(findings.contains("21: error: shape.fields: line holds 1 field instead of 2; the reader pairs fields "
-                                  "across lines, so every cell from cell 20 (column 20, row 0) on is shifted by 1 "
-                                  "field"))
-        << findings.join('\n').toStdString();
-    EXPECT_TRUE(findings.contains("23: error: shape.fields: line holds 3 fields instead of 2; the reader pairs fields "
-                                  "across lines, and this puts the later cells back in line"))
-        << findings.join('\n').toStdString();
-    // Nothing is left over and nothing is missing at the end.
-    for (const QString& finding : findings)
-        EXPECT_FALSE(finding.contains("shape.unread") || finding.contains("shape.cell-count")) << finding.toStdString();
+    EXPECT_EQ(findings,
+              (QStringList{"21: error: shape.fields: 这一行有 1 个字段，应为 2 个；读取时字段跨行配对，所以从格子 20（列 20，行 0）"
+                           "起的 3 个格子都错开了 1 个字段（这些格子的逐格发现不再一一列出）",
+                           "23: error: shape.fields: 这一行有 3 个字段，应为 2 个；读取时字段跨行配对，这一行让后面的格子重新对齐",
+                           "31: warning: ids.editor-picture: 格子 30（列 5，行 1）：背景编号 \"9\" 在编辑器的调色板里没有图片",
+                           "31: error: ids.game-picture: 格子 30（列 5，行 1）：背景编号 \"9\" 在游戏的数据目录里没有图片"}));
 }
 
 TEST_F(MapCheck, AnUnbalancedQuoteIsNamedOnItsLine)
 {
     const QStringList findings = check(mapWithLine(2, "\"1,\"0\""));
     ASSERT_FALSE(findings.isEmpty());
-    EXPECT_EQ(findings.first(), "3: error: shape.quotes: unbalanced quotes: the quoted field runs on to the next "
-                                "quote, past the end of the line");
+    EXPECT_EQ(findings.first(), "3: error: shape.quotes: 引号不成对：带引号的字段一直延续到下一个引号，越过了行尾");
 }
 
-TEST_F(MapCheck, AnEmptyFileAndGarbage)
+TEST_F(MapCheck, GarbageEndsInFindingsNotInACrash)
 {
-    const QStringList empty = check(QByteArray());
-    ASSERT_FALSE(empty.isEmpty());
-    EXPECT_EQ(empty.first(), "1: error: shape.cell-count: the file ends after 0 cells, 450 expected: from cell 0 "
-                             "(column 0, row 0) on the cells get empty ids");
-    // A start cell with no neighbour to walk to, since every cell is empty.
-    EXPECT_TRUE(empty.contains("1: error: play.start-blocked: cell 0 (column 0, row 0): the figure's start cell is "
-                               "walled in on every side"));
-    // Binary garbage ends in findings, not in a crash; long ids are cut short.
+    // Long ids are cut short.
     QByteArray garbage(5000, '\x01');
     garbage += QByteArray(3000, 'x');
     garbage += '\0';
@@ -277,20 +272,16 @@ TEST_F(MapCheck, OpenWaterIsOneFindingPerConnectedAreaWithItsSize)
         if (finding.rule == u"play.open-water")
             water << format(finding);
     }
-    const QString blocker = QStringLiteral("put a blocking thing such as \"水面\" (thing -3) on ");
+    const QString blocker = QStringLiteral("（背景从不挡路）：在上面放挡路的物体，例如“水面”（物体 -3）");
     EXPECT_EQ(water, (QStringList{
-                         QStringLiteral("25: warning: play.open-water: cell 24 (column 24, row 0): 1 water cell the "
-                                        "figure walks on (backgrounds never block): ")
-                             + blocker + QStringLiteral("it"),
-                         QStringLiteral("26: warning: play.open-water: cell 25 (column 0, row 1): 1 water cell the "
-                                        "figure walks on (backgrounds never block): ")
-                             + blocker + QStringLiteral("it"),
-                         QStringLiteral("31: warning: play.open-water: cell 30 (column 5, row 1): 3 water cells the "
-                                        "figure walks on (backgrounds never block): ")
-                             + blocker + QStringLiteral("them"),
-                         QStringLiteral("202: warning: play.open-water: cell 201 (column 1, row 8): 1 water cell the "
-                                        "figure walks on (backgrounds never block): ")
-                             + blocker + QStringLiteral("it"),
+                         QStringLiteral("25: warning: play.open-water: 格子 24（列 24，行 0）：1 个水面格子人物可以走上去")
+                             + blocker,
+                         QStringLiteral("26: warning: play.open-water: 格子 25（列 0，行 1）：1 个水面格子人物可以走上去")
+                             + blocker,
+                         QStringLiteral("31: warning: play.open-water: 格子 30（列 5，行 1）：3 个水面格子人物可以走上去")
+                             + blocker,
+                         QStringLiteral("202: warning: play.open-water: 格子 201（列 1，行 8）：1 个水面格子人物可以走上去")
+                             + blocker,
                      }));
     // Without the blocking water thing the finding says what kind of thing.
     game.write("bases/thi/TID.txt", "1\r\n0,\"\",1,1\r\n1,\"wall\",0,0\r\n");
@@ -299,7 +290,7 @@ TEST_F(MapCheck, OpenWaterIsOneFindingPerConnectedAreaWithItsSize)
     const auto found = std::find_if(findings.begin(), findings.end(),
                                     [](const CheckFinding& f) { return f.rule == u"play.open-water"; });
     ASSERT_NE(found, findings.end());
-    EXPECT_TRUE(found->text.endsWith(QStringLiteral("put a blocking thing on it"))) << found->text.toStdString();
+    EXPECT_TRUE(found->text.endsWith(QStringLiteral("在上面放挡路的物体"))) << found->text.toStdString();
     EXPECT_EQ(found->cell, 60);
 }
 
@@ -337,8 +328,7 @@ TEST(MapCheckSources, RulesWithoutTheirTreeAreLeftOut)
     EXPECT_FALSE(none.hasEditor());
     EXPECT_EQ(formatAll(none.check(bytes)), QStringList());
     EXPECT_EQ(formatAll(none.check(mapWithLine(3, "\"x\",\"0\""))),
-              QStringList{"4: error: ids.background: cell 3 (column 3, row 0): background id \"x\" is not a "
-                          "non-negative whole number"});
+              QStringList{"4: error: ids.background: 格子 3（列 3，行 0）：背景编号 \"x\" 不是非负整数"});
 }
 
 // The walking figure and the check decide with one rule.

@@ -72,9 +72,10 @@ wait_for 150 eval '[ -n "$(games)" ]' || fail "F5 started no game"
 game_pid=$(games)
 args=$(arguments "$game_pid")
 echo "game started: wanderer $args"
-[[ "$args" == "--map $work/tmp/mapsmith-playtest-"*"/start.txt --cell 137" ]] || fail "the game was started as: $args"
+# The window's place follows: beside the editor's windows.
+[[ "$args" == "--map $work/tmp/mapsmith-playtest-"*"/start.txt --cell 137 --place "* ]] || fail "the game was started as: $args"
 playtest_file=${args#--map }
-playtest_file=${playtest_file% --cell 137}
+playtest_file=${playtest_file% --cell 137 --place *}
 cmp -s "$playtest_file" "$work/start.txt" || fail "the play-test file is not the canvas's map"
 wait_for 150 eval '[ -n "$(game_window "$game_pid")" ]' || fail "the game showed no window"
 game_win=$(game_window "$game_pid")
@@ -125,8 +126,9 @@ point_at_cell 200
 press_on_canvas F5
 wait_for 150 eval '! kill -0 $first 2>/dev/null && [ -n "$(games)" ]' || fail "F5 again did not restart the game"
 game_pid=$(games)
-[ "$(arguments "$game_pid")" = "--map $playtest_file --cell 200" ] || fail "restarted as: $(arguments "$game_pid")"
-echo "ok: F5 again ended the running game and started one at the new cell"
+# Where the game was moved to (it told the editor): the new one opens there.
+[ "$(arguments "$game_pid")" = "--map $playtest_file --cell 200 --place 900,0" ] || fail "restarted as: $(arguments "$game_pid")"
+echo "ok: F5 again ended the running game and started one at the new cell, where the last one was put"
 
 # --- closing the editor ends its game
 "$tool" close-window "$canvas"

@@ -5,6 +5,7 @@
 
 #include "common/gamefolder.h"
 #include "common/mapfile.h"
+#include "common/mapformats.h"
 
 #include "support/fixtures.h"
 #include "support/program_run.h"
@@ -64,16 +65,15 @@ TEST_F(CheckCommand, LinesInTheCompilersFormThenASummary)
 {
     request.files = {path("clean.txt")};
     mapsmith::CheckReport report = mapsmith::checkFiles(request);
-    EXPECT_EQ(report.out, "no findings in 1 file\n");
+    EXPECT_EQ(report.out, "1 个文件没有发现问题\n");
     EXPECT_EQ(report.err, "");
     EXPECT_EQ(report.code, 0);
 
     request.files = {path("damaged.txt"), path("clean.txt")};
     report = mapsmith::checkFiles(request);
     EXPECT_EQ(report.out, path("damaged.txt")
-                              + ":10: error: cell 9 (column 9, row 0): background id \"x\" is not a non-negative "
-                                "whole number\n"
-                                "1 error, 0 warnings in 2 files\n");
+                              + ":10: error: 格子 9（列 9，行 0）：背景编号 \"x\" 不是非负整数\n"
+                                "1 个错误，0 个警告，在 2 个文件里\n");
     EXPECT_EQ(report.code, 1);
 }
 
@@ -84,11 +84,18 @@ TEST_F(CheckCommand, FilesThatCannotBeReadAreNamedAndTheOthersStillChecked)
     const mapsmith::CheckReport report = mapsmith::checkFiles(request);
     const QStringList lines = report.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 5) << report.out.toStdString();
-    EXPECT_EQ(lines[0], path("missing.txt") + ": error: no such file");
-    EXPECT_EQ(lines[1], files.root() + ": error: is a folder, not a map file");
-    EXPECT_EQ(lines[2], path("pipe.txt") + ": error: cannot be read (not a readable regular file)");
+    EXPECT_EQ(lines[0], path("missing.txt") + ": error: 文件不存在");
+    EXPECT_EQ(lines[1], files.root() + ": error: 这是文件夹，不是文件");
+    EXPECT_EQ(lines[2], path("pipe.txt") + ": error: 这不是普通文件");
     EXPECT_TRUE(lines[3].startsWith(path("damaged.txt") + ":10: error: "));
-    EXPECT_EQ(lines[4], "1 error, 0 warnings in 4 files; 3 files could not be read");
+    // The summary counts the files that were checked apart from those that could not be.
+    EXPECT_EQ(lines[4], "1 个错误，0 个警告，在 1 个文件里；3 个文件读不了");
+    EXPECT_EQ(report.code, 2);
+    request.files = {path("missing.txt"), path("clean.txt")};
+    EXPECT_EQ(mapsmith::checkFiles(request).out,
+              path("missing.txt") + ": error: 文件不存在\n1 个文件没有发现问题；1 个文件读不了\n");
+    request.files = {path("missing.txt")};
+    EXPECT_EQ(mapsmith::checkFiles(request).out, path("missing.txt") + ": error: 文件不存在\n1 个文件读不了\n");
     EXPECT_EQ(report.code, 2);
 }
 
@@ -102,7 +109,7 @@ TEST_F(CheckCommand, WithoutAGameOneNoteAndTheGameRulesLeftOut)
     files.write("walled.txt", walledIn);
     request.files = {path("walled.txt"), path("clean.txt")};
     const mapsmith::CheckReport report = mapsmith::checkFiles(request);
-    EXPECT_EQ(report.out, "no findings in 2 files\n");
+    EXPECT_EQ(report.out, "2 个文件没有发现问题\n");
     EXPECT_EQ(report.err, "mapsmith: note: no game found (looked at X)\n");
     EXPECT_EQ(report.code, 0);
     // With the game, its movement rule finds the start walled in.
@@ -111,8 +118,7 @@ TEST_F(CheckCommand, WithoutAGameOneNoteAndTheGameRulesLeftOut)
     game.write("bases/thi/TID.txt", "1\r\n0,\"\",1,1\r\n1,\"wall\",0,0\r\n");
     EXPECT_EQ(mapsmith::checkFiles(request).out,
               path("walled.txt")
-                  + ":1: error: cell 0 (column 0, row 0): the figure's start cell is walled in on every "
-                    "side\n1 error, 0 warnings in 2 files\n");
+                  + ":1: error: 格子 0（列 0，行 0）：人物的起点格子四面都被堵住了\n1 个错误，0 个警告，在 2 个文件里\n");
 }
 
 TEST_F(CheckCommand, JsonHasTheSameFindingsWithRuleIdsAndCells)
@@ -139,8 +145,66 @@ TEST_F(CheckCommand, JsonHasTheSameFindingsWithRuleIdsAndCells)
     EXPECT_EQ(finding["column"].toInt(), 9);
     EXPECT_EQ(finding["row"].toInt(), 0);
     EXPECT_FALSE(files[1]["readable"].toBool());
-    EXPECT_EQ(files[1]["error"].toString(), "no such file");
+    EXPECT_EQ(files[1]["error"].toString(), "文件不存在");
     EXPECT_EQ(report.code, 2);
+}
+
+// A map in the peer editor's formats has the findings of the same map as a
+// map file: each names its layer, column and row instead of a line.
+TEST_F(CheckCommand, PeerFormatsHaveTheFindingsOfTheirTextForm)
+{
+    common::MapIds ids = common::readMapBytes(cleanMap());
+    ids.background[9] = QStringLiteral("x"); // not a background id
+    ids.thing[60] = QStringLiteral("-1");    // no picture and no record in the game
+    ids.background[61] = QStringLiteral("5"); // no picture in the game
+    ASSERT_TRUE(common::writeMapFile(path("map.txt"), ids));
+    request.files = {path("map.txt")};
+    const mapsmith::CheckReport text = mapsmith::checkFiles(request);
+    const QStringList textLines = text.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(textLines.size(), 5) << text.out.toStdString();
+    EXPECT_EQ(textLines[0], path("map.txt") + ":10: error: 格子 9（列 9，行 0）：背景编号 \"x\" 不是非负整数");
+
+    for (const char* name : {"map.tmx", "map.tmj", "map.json"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(common::writeMapAnyFormat(path(name), ids, files.root()));
+        request.files = {path(name)};
+        const mapsmith::CheckReport peer = mapsmith::checkFiles(request);
+        EXPECT_EQ(peer.code, text.code);
+        QStringList expected;
+        for (const QString& line : textLines.mid(0, 4)) {
+            // "FILE:LINE: error: 格子 9…" becomes "FILE: error: 图层 L：格子 9…".
+            const qsizetype severity = line.indexOf(QStringLiteral(": error: "));
+            const QString layer = line.contains(QStringLiteral("物体")) ? QStringLiteral("things")
+                                                                       : QStringLiteral("background");
+            expected << path(name) + ": error: 图层 " + layer + "：" + line.mid(severity + 9);
+        }
+        expected << textLines[4];
+        EXPECT_EQ(peer.out.split('\n', Qt::SkipEmptyParts), expected) << peer.out.toStdString();
+
+        request.json = true;
+        const QJsonObject finding
+            = QJsonDocument::fromJson(mapsmith::checkFiles(request).out.toUtf8())["files"][0]["findings"][0].toObject();
+        request.json = false;
+        EXPECT_EQ(finding["rule"].toString(), "ids.background");
+        EXPECT_EQ(finding["layer"].toString(), "background");
+        EXPECT_EQ(finding["cell"].toInt(), 9);
+        EXPECT_FALSE(finding.contains("line"));
+    }
+
+    // A peer map of another size is one finding; broken XML cannot be read.
+    files.write("small.tmj", R"({"type":"map","orientation":"orthogonal","width":2,"height":2,"tilewidth":32,
+        "tileheight":32,"infinite":false,"layers":[{"type":"tilelayer","name":"background","width":2,"height":2,
+        "data":[0,0,0,0]}],"tilesets":[]})");
+    files.write("broken.tmx", "<map");
+    request.files = {path("small.tmj"), path("broken.tmx")};
+    const mapsmith::CheckReport odd = mapsmith::checkFiles(request);
+    const QStringList oddLines = odd.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(oddLines.size(), 3) << odd.out.toStdString();
+    EXPECT_TRUE(oddLines[0].startsWith(path("small.tmj") + ": error: ")) << oddLines[0].toStdString();
+    EXPECT_TRUE(oddLines[0].contains("--crop")) << oddLines[0].toStdString();
+    EXPECT_TRUE(oddLines[1].startsWith(path("broken.tmx") + ": error: ")) << oddLines[1].toStdString();
+    EXPECT_EQ(oddLines[2], "1 个错误，0 个警告，在 1 个文件里；1 个文件读不了");
+    EXPECT_EQ(odd.code, 2);
 }
 
 // The game beside the editor (build and install layouts), else the program
@@ -189,19 +253,19 @@ TEST_F(CheckCommand, TheProgramChecksWithNoDisplay)
     // The shipped map with the game found beside the editor in the build.
     const QString shipped = testing_support::sourceDataDir() + "/wanderer/data/maps/44.txt";
     ProgramRun run = runMapsmith({"--check", shipped});
-    EXPECT_TRUE(run.out.endsWith(" in 1 file\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.endsWith("在 1 个文件里\n") || run.out == "1 个文件没有发现问题\n") << run.out.toStdString();
     EXPECT_EQ(run.err, "") << "a game beside the editor is found";
     EXPECT_TRUE(run.code == 0 || run.code == 1) << run.code;
 
     run = runMapsmith({"--check", path("damaged.txt"), "--game", game.root()});
     EXPECT_EQ(run.code, 1);
-    EXPECT_TRUE(run.out.startsWith(path("damaged.txt") + ":10: error: cell 9 (column 9, row 0)"))
+    EXPECT_TRUE(run.out.startsWith(path("damaged.txt") + ":10: error: 格子 9（列 9，行 0）"))
         << run.out.toStdString();
 
     // The shipped palettes show background 1 and thing 0.
     run = runMapsmith({"--check", "--format=json", path("clean.txt"), "--game", game.root()});
     EXPECT_EQ(run.code, 0) << run.out.toStdString();
-    EXPECT_EQ(QJsonDocument::fromJson(run.out.toUtf8()).object()["summary"].toString(), "no findings in 1 file");
+    EXPECT_EQ(QJsonDocument::fromJson(run.out.toUtf8()).object()["summary"].toString(), "1 个文件没有发现问题");
 }
 
 TEST_F(CheckCommand, TheProgramRefusesWrongCheckLinesAndFailedWrites)

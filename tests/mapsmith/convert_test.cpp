@@ -13,8 +13,16 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QSet>
+#include <QJsonObject>
+#include <QJsonDocument>
+#include <QJsonArray>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 using common::MapIds;
 
@@ -115,7 +123,10 @@ TEST_F(Convert, WhatCannotBeReadOrWrittenGivesTwo)
         {{QStringLiteral("missing.tmx"), out}, "missing.tmx"},
         {{QStringLiteral("dtd.tmx"), out}, "DTD"},
         {{Fixtures + QStringLiteral("/csv.tmx"), out}, "3 × 2"}, // and the hint to crop
-        {{QStringLiteral("good.txt"), QStringLiteral("no/such/folder/x.tmx")}, "x.tmx"},
+        {{QStringLiteral("good.txt"), QStringLiteral("no/such/folder/x.tmx")}, "folder”不存在"},
+        // A folder is named as a folder, on either side.
+        {{dir.path(), out}, "这是文件夹"},
+        {{QStringLiteral("good.txt"), dir.path()}, "这是文件夹"},
         {{QStringLiteral("good.txt"), path(QStringLiteral("old.png"))}, "old.png"},
         {{QStringLiteral("good.txt")}, "--convert"},
     };
@@ -125,6 +136,8 @@ TEST_F(Convert, WhatCannotBeReadOrWrittenGivesTwo)
         const Outcome run = convert(QStringList{QStringLiteral("--convert")} + c.arguments, dir.path());
         EXPECT_EQ(run.code, 2);
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.said))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("No such")) || run.err.contains(QStringLiteral("不认识的文件类型")))
+            << run.err.toStdString();
         EXPECT_EQ(contents(out), old);
     }
     const Outcome crop = convert({QStringLiteral("--crop"), QStringLiteral("good.txt")}, dir.path());
@@ -132,6 +145,85 @@ TEST_F(Convert, WhatCannotBeReadOrWrittenGivesTwo)
     EXPECT_TRUE(crop.err.contains(QStringLiteral("--crop"))) << crop.err.toStdString();
     EXPECT_TRUE(convert({QStringLiteral("--convert"), Fixtures + QStringLiteral("/csv.tmx"), out}, dir.path())
                     .err.contains(QStringLiteral("--crop")));
+}
+
+// The ids of a written TMX's tiles, tileset by tileset ("background",
+// "things"), in the file's order.
+std::map<QString, QStringList> tileIds(const QByteArray& tmx)
+{
+    std::map<QString, QStringList> ids;
+    QXmlStreamReader xml(tmx);
+    QString tileset;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"tileset")
+            tileset = xml.attributes().value(QStringLiteral("name")).toString();
+        else if (xml.name() == u"property" && xml.attributes().value(QStringLiteral("name")) == u"id")
+            ids[tileset] << xml.attributes().value(QStringLiteral("value")).toString();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return ids;
+}
+
+// A small village: grass everywhere, a strip of background 5, a tree and
+// flowers; most palette pictures unused.
+MapIds villageIds()
+{
+    MapIds ids = common::readMapBytes(QByteArray());
+    for (int k = 0; k < common::MapCellCount; ++k) {
+        ids.background[k] = k / 25 == 4 ? QStringLiteral("5") : QStringLiteral("2");
+        ids.thing[k] = QStringLiteral("0");
+    }
+    ids.thing[60] = QStringLiteral("-3");
+    ids.thing[61] = QStringLiteral("-7");
+    return ids;
+}
+
+// "1" to "N" or "-1" to "-N".
+QStringList numbered(int count, int sign)
+{
+    QStringList ids;
+    for (int k = 1; k <= count; ++k)
+        ids << QString::number(sign * k);
+    return ids;
+}
+
+// A TMX written by the editor's converter carries every picture of its two
+// palettes (the build's: 41 backgrounds, 45 things), so that the peer
+// editor can paint with any of them; --used-pictures only the ids the map
+// uses. Either way the map reads back the same, and back and forth gives
+// the same bytes.
+TEST_F(Convert, EveryPalettePictureTravelsUnlessOnlyTheUsedOnesAreAsked)
+{
+    write(path(QStringLiteral("village.txt")), common::mapFileBytes(villageIds()));
+    ASSERT_EQ(convert({QStringLiteral("--convert"), QStringLiteral("village.txt"), QStringLiteral("all.tmx")}, dir.path()).code, 0);
+    ASSERT_EQ(convert({QStringLiteral("--convert"), QStringLiteral("village.txt"), QStringLiteral("used.tmx"),
+                       QStringLiteral("--used-pictures")},
+                      dir.path())
+                  .code,
+              0);
+    const auto all = tileIds(contents(path(QStringLiteral("all.tmx"))));
+    EXPECT_EQ(all.at(QStringLiteral("background")), numbered(41, 1));
+    EXPECT_EQ(all.at(QStringLiteral("things")), numbered(45, -1));
+    const auto used = tileIds(contents(path(QStringLiteral("used.tmx"))));
+    EXPECT_EQ(used.at(QStringLiteral("background")), (QStringList{QStringLiteral("2"), QStringLiteral("5")}));
+    EXPECT_EQ(used.at(QStringLiteral("things")), (QStringList{QStringLiteral("-3"), QStringLiteral("-7")}));
+
+    const QByteArray village = common::mapFileBytes(villageIds());
+    for (const char* name : {"all.tmx", "used.tmx"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(common::mapFileBytes(common::readMapAnyFormat(path(QLatin1String(name))).ids), village);
+    }
+    // Back and forth, the shipped map too: the same bytes.
+    write(path(QStringLiteral("44.txt")), shippedMap());
+    ASSERT_EQ(convert({QStringLiteral("--convert"), QStringLiteral("44.txt"), QStringLiteral("44.tmx")}, dir.path()).code, 0);
+    EXPECT_EQ(tileIds(contents(path(QStringLiteral("44.tmx")))).at(QStringLiteral("things")), numbered(45, -1));
+    ASSERT_EQ(convert({QStringLiteral("--convert"), QStringLiteral("44.tmx"), QStringLiteral("back.txt")}, dir.path()).code, 0);
+    ASSERT_EQ(convert({QStringLiteral("--convert"), QStringLiteral("back.txt"), QStringLiteral("again.tmx")}, dir.path()).code, 0);
+    EXPECT_EQ(contents(path(QStringLiteral("back.txt"))), shippedMap());
+    EXPECT_EQ(contents(path(QStringLiteral("again.tmx"))), contents(path(QStringLiteral("44.tmx"))));
+    EXPECT_EQ(convert({QStringLiteral("--used-pictures"), QStringLiteral("44.txt")}, dir.path()).code, 2);
 }
 
 // ---- The peer editor, run as a black box under its own Xvfb. ----
@@ -234,6 +326,57 @@ TEST_F(Peer, MapsItSavesComeBackTheSame)
     ASSERT_TRUE(peerExport("tmx", path(QStringLiteral("z.tmx")), path(QStringLiteral("theirs-z.tmx"))).has_value());
     EXPECT_TRUE(contents(path(QStringLiteral("theirs-z.tmx"))).contains("compression=\"zlib\""));
     EXPECT_EQ(common::mapFileBytes(read(path(QStringLiteral("theirs-z.tmx")))), common::mapFileBytes(peerMap()));
+}
+
+// The peer editor takes every palette picture from our TMX into its own
+// tilesets, so a picture the map never used can be painted there: its gid
+// put on a cell of the peer's own file (as a paint in its window writes it),
+// the peer's TMX of that comes back here with the picture's id on the cell.
+TEST_F(Peer, PaintsWithAPictureTheMapDidNotUse)
+{
+    const QString pictures = testing_support::sourceDataDir() + QStringLiteral("/mapsmith");
+    const MapIds shipped = villageIds();
+    // A thing of the palette the map does not use.
+    const QString unused = QStringLiteral("-29");
+    ASSERT_EQ(std::find(shipped.thing.begin(), shipped.thing.end(), unused), shipped.thing.end());
+    const QString ours = path(QStringLiteral("ours.tmx"));
+    ASSERT_TRUE(common::writeMapAnyFormat(ours, shipped, pictures));
+    ASSERT_TRUE(peerExport("json", ours, path(QStringLiteral("theirs.json"))).has_value());
+
+    // The peer's tilesets: every picture, each with its id.
+    QJsonObject map = QJsonDocument::fromJson(contents(path(QStringLiteral("theirs.json")))).object();
+    QJsonArray sets = map.value(QStringLiteral("tilesets")).toArray();
+    ASSERT_EQ(sets.size(), 2);
+    qint64 gid = 0;
+    int thingTiles = 0;
+    for (const QJsonValue set : sets) {
+        if (set[QStringLiteral("name")].toString() != u"things")
+            continue;
+        for (const QJsonValue tile : set[QStringLiteral("tiles")].toArray()) {
+            ++thingTiles;
+            for (const QJsonValue property : tile[QStringLiteral("properties")].toArray()) {
+                if (property[QStringLiteral("name")].toString() == u"id" && property[QStringLiteral("value")].toString() == unused)
+                    gid = set[QStringLiteral("firstgid")].toInteger() + tile[QStringLiteral("id")].toInteger();
+            }
+        }
+    }
+    EXPECT_EQ(thingTiles, 45);
+    ASSERT_GT(gid, 0) << "the peer has no tile for " << unused.toStdString();
+
+    // A paint on cell 100 of the things layer, then the peer's own TMX.
+    QJsonArray layers = map.value(QStringLiteral("layers")).toArray();
+    QJsonObject things = layers[1].toObject();
+    ASSERT_EQ(things[QStringLiteral("name")].toString(), QStringLiteral("things"));
+    QJsonArray data = things[QStringLiteral("data")].toArray();
+    data[100] = gid;
+    things[QStringLiteral("data")] = data;
+    layers[1] = things;
+    map[QStringLiteral("layers")] = layers;
+    write(path(QStringLiteral("painted.json")), QJsonDocument(map).toJson());
+    ASSERT_TRUE(peerExport("tmx", path(QStringLiteral("painted.json")), path(QStringLiteral("painted.tmx"))).has_value());
+    MapIds expected = shipped;
+    expected.thing[100] = unused;
+    EXPECT_EQ(common::mapFileBytes(read(path(QStringLiteral("painted.tmx")))), common::mapFileBytes(expected));
 }
 
 } // namespace

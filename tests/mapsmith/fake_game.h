@@ -37,7 +37,9 @@ bool waitUntil(Condition condition)
 
 class FakeGame {
 public:
-    FakeGame()
+    // `says`: what the game writes on its standard output once started (a
+    // line "place X Y" as the game tells where its window was moved).
+    explicit FakeGame(const QByteArray& says = {})
     {
         const QString folder = m_dir.filePath(QStringLiteral("wanderer"));
         QDir().mkpath(folder);
@@ -47,8 +49,10 @@ public:
         // exec: the process the editor ends is the one that waits.
         script.write("#!/bin/sh\n"
                      "printf '%s\\n' \"$@\" > \"$0.args.tmp\" && mv \"$0.args.tmp\" \"$0.args\"\n"
-                     "echo $$ > \"$0.pid\"\n"
-                     "exec sleep 300\n");
+                     "echo $$ > \"$0.pid\"\n");
+        if (!says.isEmpty())
+            script.write("printf '%s\\n' '" + says + "'\n");
+        script.write("exec sleep 300\n");
         script.close();
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         copyTree(QStringLiteral(WANDERER_SOURCE_DATA_DIR "/wanderer/bases"), folder + QStringLiteral("/bases"));

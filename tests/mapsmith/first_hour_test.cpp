@@ -8,8 +8,10 @@
 #include "canvas/blockingview.h"
 #include "canvas/gameoverlay.h"
 #include "canvas/outlineitem.h"
+#include "canvas/pointerbubble.h"
 #include "check/checkwindow.h"
 #include "game/setgamemap.h"
+#include "history/historywindow.h"
 #include "places/windowplaces.h"
 
 #include "common/gamefolder.h"
@@ -21,12 +23,14 @@
 #include <QFileInfo>
 #include <QGraphicsRectItem>
 #include <QHelpEvent>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QToolTip>
+#include <QUndoStack>
 
 #include <unistd.h>
 
@@ -146,6 +150,95 @@ TEST_F(FirstHour, ABrushOfTheOtherLayerSaysWhyNothingIsPainted)
     }
 }
 
+// The explanation also shows where the map maker looks: in a bubble beside
+// the pointer on the canvas, after a click and after a drag; it goes after a
+// few seconds, and a press that paints shows none.
+TEST_F(FirstHour, APaintThatDoesNothingExplainsItselfAtThePointer)
+{
+    open();
+    tools->Image1_Click(3); // a background brush while the thing layer is edited
+    PointerBubble* bubble = canvas->Bubble1;
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_FALSE(bubble->isVisible());
+    const QString why = QStringLiteral("当前画笔是背景图片，正在编辑物体层 —— 点击“正在编辑”切换");
+    struct Gesture {
+        const char* name;
+        int from;
+        int to; // the same cell: a click
+    };
+    for (const Gesture& g : {Gesture{"click", 40, 40}, Gesture{"drag", 300, 304}, Gesture{"right edge", 449, 449}}) {
+        SCOPED_TRACE(g.name);
+        send(canvas->stage, QEvent::MouseButtonPress, cellPoint(g.from), Qt::LeftButton, Qt::LeftButton);
+        send(canvas->stage, QEvent::MouseMove, cellPoint(g.to), Qt::NoButton, Qt::LeftButton);
+        send(canvas->stage, QEvent::MouseButtonRelease, cellPoint(g.to), Qt::LeftButton, Qt::NoButton);
+        ASSERT_TRUE(bubble->isVisible());
+        EXPECT_EQ(bubble->text(), why);
+        EXPECT_EQ(tools->NoticeLabel->text(), why); // and on the line under the buttons
+        // Beside the press, inside the canvas window.
+        const QPoint pressed = canvas->stage->viewport()->mapTo(canvas, cellPoint(g.from));
+        const QRect box = bubble->geometry();
+        EXPECT_TRUE(canvas->rect().contains(box)) << box.x() << "," << box.y();
+        EXPECT_FALSE(box.contains(pressed)) << "the bubble leaves the pointer's cell in view";
+        EXPECT_LT(std::abs(box.center().y() - pressed.y()), box.height() + 30);
+        EXPECT_TRUE(box.left() > pressed.x() || box.right() < pressed.x());
+        bubble->hide_Timer();
+        EXPECT_FALSE(bubble->isVisible());
+    }
+    // A brush that fits: no bubble.
+    tools->Image2_Click(2);
+    QTest::mouseClick(canvas->stage->viewport(), Qt::LeftButton, {}, cellPoint(41));
+    EXPECT_EQ(editor->document().cell(Layer::Thing, 41).id, QStringLiteral("-2"));
+    EXPECT_FALSE(bubble->isVisible());
+    // The history says how much each step changed: a drag over four cells,
+    // one of which it had already painted, is one line.
+    send(canvas->stage, QEvent::MouseButtonPress, cellPoint(41), Qt::LeftButton, Qt::LeftButton);
+    for (const int k : {42, 43, 44})
+        send(canvas->stage, QEvent::MouseMove, cellPoint(k), Qt::NoButton, Qt::LeftButton);
+    send(canvas->stage, QEvent::MouseButtonRelease, cellPoint(44), Qt::LeftButton, Qt::NoButton);
+    QUndoStack& history = editor->document().undoStack();
+    ASSERT_EQ(history.count(), 2);
+    EXPECT_EQ(history.text(0), QStringLiteral("绘制 1 个格子"));
+    EXPECT_EQ(history.text(1), QStringLiteral("绘制 3 个格子"));
+}
+
+// The editor's keys work from every editor window: the canvas, the tool
+// window, the check window and the history.
+TEST_F(FirstHour, TheEditorsKeysWorkFromEveryWindow)
+{
+    open();
+    editor->showCheck();
+    editor->showHistory();
+    struct Window {
+        const char* name;
+        QWidget* widget;
+    };
+    const Window windows[] = {{"canvas", canvas},
+                              {"tools", tools},
+                              {"check", &editor->checkWindow()},
+                              {"history", &editor->historyWindow()}};
+    tools->Image2_Click(2);
+    QAction* blocking = editor->blockingView()->action();
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        // Ctrl+B, the view's key.
+        const bool hatched = blocking->isChecked();
+        type(w.widget, Qt::Key_B, Qt::ControlModifier);
+        EXPECT_NE(blocking->isChecked(), hatched);
+        // A tool's key (Esc, back to the brush, closes the check and history windows instead).
+        type(w.widget, Qt::Key_R);
+        EXPECT_EQ(editor->toolBox().tool(), ToolKind::Rectangle);
+        type(w.widget, Qt::Key_B);
+        EXPECT_EQ(editor->toolBox().tool(), ToolKind::Brush);
+        // Ctrl+Z and Ctrl+Y, the tool window's commands.
+        editor->document().paint(Layer::Thing, 7, editor->document().valueFor(Layer::Thing, QStringLiteral("-2")));
+        type(w.widget, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editor->document().cell(Layer::Thing, 7).id, QStringLiteral("0"));
+        type(w.widget, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(editor->document().cell(Layer::Thing, 7).id, QStringLiteral("-2"));
+        editor->document().undoStack().undo();
+    }
+}
+
 TEST_F(FirstHour, AFillSaysHowManyCellsItChanged)
 {
     open();
@@ -208,6 +301,71 @@ TEST_F(FirstHour, WithoutTheGameTheTooltipsSayOnlyWhatTheEditorKnows)
     editor->blockingView()->action()->trigger();
     EXPECT_FALSE(editor->blockingView()->action()->isChecked());
     EXPECT_EQ(tools->NoticeLabel->text(), QStringLiteral("没有找到游戏：不知道哪些格子挡路"));
+}
+
+// A painted river the figure walks on: the check window's finding offers
+// its quick fix, which paints the blocking water over the whole area as one
+// undo step; the finding goes, and one undo brings the river back.
+TEST_F(FirstHour, OpenWaterIsCoveredWithTheBlockingWaterInOneStep)
+{
+    for (const char* picture : {"bases/pic/1.jpg", "bases/pic/2.jpg", "bases/thi/0.gif", "bases/thi/-3.gif",
+                                "bases/thi/-4.gif"})
+        writeGame(picture, "x");
+    open();
+    std::vector<CellEdit> land;
+    for (int k = 0; k < common::MapCellCount; ++k)
+        land.push_back({Layer::Background, k, editor->document().valueFor(Layer::Background, QStringLiteral("1"))});
+    editor->document().edit(QStringLiteral("land"), land);
+    // A river of three cells, one of them under a passable thing (flowers).
+    std::vector<CellEdit> river;
+    for (const int k : {30, 31, 56})
+        river.push_back({Layer::Background, k, editor->document().valueFor(Layer::Background, QStringLiteral("2"))});
+    river.push_back({Layer::Thing, 31, editor->document().valueFor(Layer::Thing, QStringLiteral("-3"))});
+    editor->document().edit(QStringLiteral("river"), river);
+
+    editor->showCheck();
+    CheckWindow& window = editor->checkWindow();
+    ASSERT_EQ(window.List1->count(), 1);
+    EXPECT_TRUE(window.List1->item(0)->text().startsWith(QStringLiteral("警告 第 31 行：格子 30（列 5，行 1）：3 个水面格子")))
+        << window.List1->item(0)->text().toStdString();
+    // A map kept as TMX has no lines: the finding names its layer.
+    editor->document().markSaved(gameDir.filePath(QStringLiteral("village.tmx")));
+    editor->check().run();
+    EXPECT_TRUE(window.List1->item(0)->text().startsWith(QStringLiteral("警告 图层 background：格子 30（列 5，行 1）")))
+        << window.List1->item(0)->text().toStdString();
+    EXPECT_FALSE(window.Command1->isEnabled()) << "nothing selected";
+    EXPECT_EQ(window.Command1->text(), QStringLiteral("用“水面”覆盖"));
+    window.List1->setCurrentRow(0);
+    ASSERT_TRUE(window.Command1->isEnabled());
+    const int steps = editor->document().undoStack().count();
+    QTest::mouseClick(window.Command1, Qt::LeftButton);
+
+    for (const int k : {30, 31, 56})
+        EXPECT_EQ(editor->document().cell(Layer::Thing, k).id, QStringLiteral("-4")) << k;
+    EXPECT_EQ(editor->document().cell(Layer::Thing, 32).id, QStringLiteral("0"));
+    EXPECT_EQ(editor->document().undoStack().count(), steps + 1);
+    EXPECT_EQ(editor->document().undoStack().text(steps), QStringLiteral("用“水面”覆盖 3 个格子"));
+    editor->check().run();
+    EXPECT_TRUE(editor->check().findings().empty());
+    EXPECT_FALSE(window.Command1->isEnabled());
+
+    editor->document().undoStack().undo();
+    EXPECT_EQ(editor->document().cell(Layer::Thing, 30).id, QStringLiteral("0"));
+    EXPECT_EQ(editor->document().cell(Layer::Thing, 31).id, QStringLiteral("-3"));
+}
+
+// Palette entries lie on a light checker, so that a see-through picture
+// shows: an entry without a picture shows the pattern itself.
+TEST_F(FirstHour, PaletteEntriesLieOnALightPattern)
+{
+    open();
+    Palette& backgrounds = tools->backgroundPalette();
+    const QImage shot = backgrounds.stage()->viewport()->grab().toImage();
+    const QPoint entry0 = viewportPoint(backgrounds.stage(), backgrounds.entry(0), {0, 0});
+    const QColor a = shot.pixelColor(entry0 + QPoint(4, 4));
+    const QColor b = shot.pixelColor(entry0 + QPoint(12, 4));
+    EXPECT_NE(a, b);
+    EXPECT_GT(std::min(a.lightness(), b.lightness()), 200);
 }
 
 TEST_F(FirstHour, TheBrushHasAClearFrameAndThePointedEntryALightOne)

@@ -79,8 +79,11 @@ TEST_F(PlayTestWindows, F5PlaysTheCanvasMapAtTheCellUnderThePointer)
     moveTo(canvas->stage, cellPoint(137));
     type(canvas, Qt::Key_F5);
     const QStringList args = startedWith();
-    ASSERT_EQ(args.size(), 4);
+    // --map FILE --cell N, then where its window goes (beside the editor's).
+    ASSERT_EQ(args.size(), 6);
+    EXPECT_EQ(args[2], QStringLiteral("--cell"));
     EXPECT_EQ(args[3], QStringLiteral("137"));
+    EXPECT_EQ(args[4], QStringLiteral("--place"));
     EXPECT_EQ(common::readMapFile(args[1]).background[30], QStringLiteral("4"));
     EXPECT_NE(args[1], editor->document().fileName());
     EXPECT_TRUE(tools->NoticeLabel->text().contains(QStringLiteral("格子 137")))
@@ -135,7 +138,7 @@ TEST_F(PlayTestWindows, CheckWindowListsFollowsAndShowsTheCell)
     ASSERT_TRUE(window.isVisible());
     ASSERT_EQ(window.List1->count(), 1);
     EXPECT_TRUE(window.List1->item(0)->text().contains(QStringLiteral("第 61 行")));
-    EXPECT_TRUE(window.List1->item(0)->text().contains(QStringLiteral("cell 60 (column 10, row 2)")));
+    EXPECT_TRUE(window.List1->item(0)->text().contains(QStringLiteral("格子 60（列 10，行 2）")));
 
     // A double-click shows the cell on the canvas for a moment.
     QListWidgetItem* item = window.List1->item(0);
@@ -175,7 +178,7 @@ TEST_F(PlayTestWindows, FindingsBeforeAPlayTestAreShownAndThePlayStartsAnyway)
 {
     editor->document().paint(Layer::Thing, 5, CellValue{QStringLiteral("3"), {}});
     tools->Command5->click();
-    EXPECT_EQ(startedWith().size(), 4);
+    EXPECT_EQ(startedWith().value(3), QStringLiteral("0")); // started, on cell 0
     ASSERT_TRUE(editor->hasCheckWindow());
     EXPECT_TRUE(editor->checkWindow().isVisible());
     EXPECT_EQ(editor->checkWindow().List1->count(), 1);

@@ -251,6 +251,7 @@ TEST_F(Recovery, TheFileGoesWithDontSaveAndWithUndoingBackToTheSavedState)
     }
     EXPECT_EQ(endings, std::vector<int>{0});
     EXPECT_FALSE(file().exists());
+    EXPECT_EQ(leftInFolder(), QStringList()) << "a clean end leaves no lock file behind";
 
     restart();
     leaveWork();

@@ -143,7 +143,7 @@ TEST_F(Tools, ARectangleSpansItsCornersWhicheverWayItIsDragged)
         EXPECT_EQ(document().cell(Layer::Thing, c.to).id, QStringLiteral("-2"));
         EXPECT_TRUE(changed(Layer::Background).empty());
         ASSERT_EQ(undo().count(), 1);
-        EXPECT_EQ(undo().text(0), QStringLiteral("矩形"));
+        EXPECT_EQ(undo().text(0), QStringLiteral("矩形 %1 个格子").arg(cellsOf(c.area).size()));
         undo().undo();
         EXPECT_TRUE(changed(Layer::Thing).empty());
         undo().clear();
@@ -226,7 +226,8 @@ TEST_F(Tools, AStampIsPutDownWholeOrClippedAtTheEdges)
         }
         // Both layers, one step.
         ASSERT_EQ(undo().count(), 1);
-        EXPECT_EQ(undo().text(0), QStringLiteral("印章"));
+        EXPECT_EQ(undo().text(0),
+                  QStringLiteral("印章 %1 个格子").arg(changed(Layer::Background).size() + changed(Layer::Thing).size()));
         undo().undo();
         EXPECT_TRUE(changed(Layer::Background).empty());
         EXPECT_TRUE(changed(Layer::Thing).empty());
@@ -265,7 +266,7 @@ TEST_F(Tools, TheEraserPutsBackTheFreshValueOnTheLayerOfTheStrokeOnly)
         EXPECT_EQ(document().cell(c.layer, at(0, 0)).id, c.layer == Layer::Background ? "3" : "-3");
         // The whole drag is one step.
         ASSERT_EQ(undo().count(), 1);
-        EXPECT_EQ(undo().text(0), QStringLiteral("擦除"));
+        EXPECT_EQ(undo().text(0), QStringLiteral("擦除 4 个格子")); // the four cells of the drag
         undo().undo();
         EXPECT_EQ(document().cell(c.layer, at(3, 1)).id, c.layer == Layer::Background ? "3" : "-3");
         undo().clear();
@@ -299,7 +300,8 @@ TEST_F(Tools, CutCopyAndDeleteTakeBothLayersOfTheSelection)
     const auto cut = toolBox().cut();
     EXPECT_EQ(cut, copied);
     EXPECT_EQ(undo().count(), steps + 1);
-    EXPECT_EQ(undo().text(steps), QStringLiteral("剪切"));
+    // Six painted backgrounds and four things in the selection.
+    EXPECT_EQ(undo().text(steps), QStringLiteral("剪切 10 个格子"));
     for (const int cell : cellsOf(QRect(1, 1, 3, 2))) {
         EXPECT_EQ(document().cell(Layer::Background, cell).id, QStringLiteral("2"));
         EXPECT_EQ(document().cell(Layer::Thing, cell).id, QStringLiteral("0"));
@@ -312,7 +314,7 @@ TEST_F(Tools, CutCopyAndDeleteTakeBothLayersOfTheSelection)
 
     toolBox().selectAll();
     EXPECT_EQ(toolBox().eraseSelection(), 25 + 4);
-    EXPECT_EQ(undo().text(undo().count() - 1), QStringLiteral("删除"));
+    EXPECT_EQ(undo().text(undo().count() - 1), QStringLiteral("删除 29 个格子"));
     EXPECT_TRUE(changed(Layer::Background).empty());
     EXPECT_TRUE(changed(Layer::Thing).empty());
 }
@@ -368,9 +370,15 @@ TEST_F(Tools, EveryKindOfChangeIsOneNamedStep)
     const QStringList expected{QStringLiteral("绘制"), QStringLiteral("填充"), QStringLiteral("矩形"),
                                QStringLiteral("印章"), QStringLiteral("擦除"), QStringLiteral("剪切"),
                                QStringLiteral("删除")};
+    // Each line: the step's name and how many cells it changed.
     QStringList names;
-    for (int k = 0; k < undo().count(); ++k)
-        names << undo().text(k);
+    for (int k = 0; k < undo().count(); ++k) {
+        const QStringList words = undo().text(k).split(u' ');
+        ASSERT_EQ(words.size(), 3) << undo().text(k).toStdString();
+        EXPECT_GT(words[1].toInt(), 0);
+        EXPECT_EQ(words[2], QStringLiteral("个格子"));
+        names << words[0];
+    }
     EXPECT_EQ(names, expected);
     // Undone one by one back to the fresh map.
     while (undo().canUndo())

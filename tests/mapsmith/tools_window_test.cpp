@@ -215,8 +215,8 @@ TEST_F(ToolsWindow, AHouseIsSelectedCopiedPastedAlongTheStreetAndOneCopyErasedAn
     EXPECT_EQ(document->cell(Layer::Background, 266).id, QStringLiteral("2"));
     EXPECT_EQ(document->cell(Layer::Thing, 266).id, QStringLiteral("0"));
     EXPECT_EQ(document->cell(Layer::Thing, 270).id, QStringLiteral("-3"));
-    EXPECT_EQ(history().mid(steps), (QStringList{QStringLiteral("印章"), QStringLiteral("印章"), QStringLiteral("印章"),
-                                                 QStringLiteral("删除")}));
+    EXPECT_EQ(history().mid(steps), (QStringList{QStringLiteral("印章 9 个格子"), QStringLiteral("印章 9 个格子"),
+                                                 QStringLiteral("印章 9 个格子"), QStringLiteral("删除 9 个格子")}));
     type(canvas, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(document->cell(Layer::Thing, 266).id, QStringLiteral("-3"));
     EXPECT_EQ(document->cell(Layer::Background, 291).id, QStringLiteral("5"));
@@ -229,7 +229,7 @@ TEST_F(ToolsWindow, AHouseIsSelectedCopiedPastedAlongTheStreetAndOneCopyErasedAn
     EXPECT_EQ(editor->historyWindow().windowTitle(), QStringLiteral("历史"));
     ASSERT_EQ(list->model()->rowCount(), document->undoStack().count() + 1);
     EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("（开始）"));
-    EXPECT_EQ(list->model()->index(steps + 1, 0).data().toString(), QStringLiteral("印章"));
+    EXPECT_EQ(list->model()->index(steps + 1, 0).data().toString(), QStringLiteral("印章 9 个格子"));
     const QRect row = list->visualRect(list->model()->index(steps, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(document->undoStack().index(), steps);
@@ -245,7 +245,7 @@ TEST_F(ToolsWindow, CutAndSelectAllWorkFromTheKeysAndAPasteOfPlainTextIsAStamp)
     EXPECT_EQ(editor->toolBox().selection(), QRect(0, 0, 25, 18));
     type(canvas, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(document->cell(Layer::Thing, 0).id, QStringLiteral("0"));
-    EXPECT_EQ(history().last(), QStringLiteral("剪切"));
+    EXPECT_EQ(history().last(), QStringLiteral("剪切 1 个格子"));
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->text().count(QLatin1Char('\n')), 450);
 
     // A text editor's lines: two cells in a row.
@@ -284,6 +284,10 @@ TEST_F(ToolsWindow, AtThreeTimesAClickLandsOnTheCellUnderIt)
         send(canvas->stage, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
         EXPECT_TRUE(tools->CellLabel->text().startsWith(
             QStringLiteral("格子 %1（列 %2，行 %3）").arg(c.cell).arg(c.cell % 25).arg(c.cell / 25)));
+        // And where the game's coordinate line, counting from 1, puts it.
+        EXPECT_TRUE(tools->CellLabel->text().contains(
+            QStringLiteral("游戏坐标 X=%1 Y=%2").arg(c.cell % 25 + 1).arg(c.cell / 25 + 1)))
+            << tools->CellLabel->text().toStdString();
         QTest::mouseClick(canvas->stage->viewport(), Qt::LeftButton, {}, at);
         EXPECT_EQ(document->cell(Layer::Thing, c.cell).id, QStringLiteral("-4"));
     }

@@ -14,9 +14,11 @@
 #include "support/fixtures.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -83,6 +85,15 @@ TEST(MapFileArguments, TheGoodRows)
         EXPECT_EQ(parsed.request->file, folder.path());
         EXPECT_EQ(parsed.request->cell, row.expected);
     }
+    // --place: where the window opens, either number negative (a screen to
+    // the left of or above the primary one).
+    const QByteArray file = folder.path().toLocal8Bit();
+    for (const auto& [given, expected] : {std::pair{"100,50", QPoint(100, 50)}, std::pair{"-20,-5", QPoint(-20, -5)}}) {
+        const auto parsed = mapfilemode::fromCommandLine(commandLine({{"map", file.constData()}, {"place", given}}));
+        ASSERT_TRUE(parsed.request) << parsed.error.toStdString();
+        EXPECT_EQ(parsed.request->place, expected) << given;
+    }
+    EXPECT_FALSE(mapfilemode::fromCommandLine(commandLine({{"map", file.constData()}})).request->place);
     // No --map: the game starts as always.
     const auto normal = mapfilemode::fromCommandLine(commandLine({}));
     EXPECT_FALSE(normal.request);
@@ -115,6 +126,10 @@ TEST(MapFileArguments, TheBadRowsEndTheProgramWithoutAWindow)
         {{"--map", good, "--cell", ""}, "0 到 449"},
         {{"--map", good, "--cell", "99999999999"}, "99999999999"},
         {{"--cell", "3"}, "--cell"},
+        {{"--place", "1,2"}, "--place"},
+        {{"--map", good, "--place", "1,2,3"}, "1,2,3"},
+        {{"--map", good, "--place", "x,2"}, "x,2"},
+        {{"--map", good, "--place", " 1,2"}, " 1,2"},
         {{"--map", good, "extra.txt"}, "extra.txt"},
     };
     for (const Row& row : rows) {
@@ -167,7 +182,7 @@ protected:
 
     map1& played(int cell)
     {
-        mapfilemode::set(mapfilemode::Request{folder.path(), cell});
+        mapfilemode::set(mapfilemode::Request{folder.path(), cell, std::nullopt});
         return Screen<map1>::get();
     }
 
@@ -196,7 +211,7 @@ TEST_F(MapFileMode, TheMapFromTheFileWithTheFigureOnTheCellFacingDownInAnOrdinar
     EXPECT_EQ(screen.Image1->pos(), QPointF(64, 32));
     EXPECT_EQ(screen.walker.WalkDir, "d");
     EXPECT_EQ(screen.Image1->picture().size(), QSize(20, 36)) << "the standing picture facing down";
-    EXPECT_TRUE(screen.windowTitle().contains("play.txt"));
+    EXPECT_EQ(screen.windowTitle(), QStringLiteral("play.txt - 漫游者"));
     EXPECT_FALSE(screen.windowFlags().testFlag(Qt::FramelessWindowHint));
 
     // Walking works as on the map screen of a normal game: one step right.
@@ -206,6 +221,30 @@ TEST_F(MapFileMode, TheMapFromTheFileWithTheFigureOnTheCellFacingDownInAnOrdinar
         screen.walk2_Timer();
     EXPECT_EQ(screen.walker.FigureLeft, 3 * 480);
     EXPECT_EQ(screen.Label2->text(), "X= 4  Y= 2");
+}
+
+// --place puts the window's frame there, pulled back onto the screen where
+// it would reach past it; without it the window is centred as always.
+TEST_F(MapFileMode, AGivenPlaceOpensTheWindowThereOnTheScreen)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Row {
+        QPoint given;
+        QPoint expected;
+    };
+    const Row rows[] = {
+        {room.topLeft(), room.topLeft()},
+        {room.topLeft() + QPoint(-500, -40), room.topLeft()},
+        {room.bottomRight(), QPoint(std::max(room.left(), room.right() + 1 - 800),
+                                    std::max(room.top(), room.bottom() + 1 - 600))},
+    };
+    for (const Row& row : rows) {
+        mapfilemode::set(mapfilemode::Request{folder.path(), 0, row.given});
+        EXPECT_EQ(Screen<map1>::get().pos(), row.expected) << row.given.x() << "," << row.given.y();
+        Screen<map1>::unload();
+    }
+    const QPoint centred = played(0).pos();
+    EXPECT_EQ(centred, QGuiApplication::primaryScreen()->geometry().center() - Screen<map1>::get().rect().center());
 }
 
 TEST_F(MapFileMode, TheReturnButtonAndEscEndTheGame)

@@ -267,8 +267,10 @@ TEST_F(ScaledScreens, WindowModeAtTwoGivesA1600x1200WindowAndF11SwitchesToTheFul
     REQUIRE_SCREEN(1600, 1200, 1);
     Presentation::instance().setWindowScale(2);
     Presentation::instance().setMode(Mode::Window);
+    Presentation::instance().setTitle(QStringLiteral("漫游者")); // as the program sets it
 
     GStart& menu = shown(Screen<GStart>::get());
+    EXPECT_EQ(menu.windowTitle(), QStringLiteral("漫游者"));
     EXPECT_TRUE(display->changes.empty()) << "a window leaves the display alone";
     EXPECT_FALSE(world::session().DisplayModeSet);
     EXPECT_FALSE(menu.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -292,6 +294,7 @@ TEST_F(ScaledScreens, WindowModeAtTwoGivesA1600x1200WindowAndF11SwitchesToTheFul
     EXPECT_FALSE(tale.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_FALSE(tale.windowState().testFlag(Qt::WindowFullScreen));
     EXPECT_EQ(tale.size(), QSize(1600, 1200));
+    EXPECT_EQ(tale.windowTitle(), QStringLiteral("漫游者"));
     EXPECT_TRUE(tale.isVisible());
     EXPECT_TRUE(display->changes.empty());
 }
@@ -323,8 +326,10 @@ TEST_F(ScaledScreens, HighDpiDesktopsGetWholeDevicePixelsPerArtPixel)
 TEST_F(ScaledScreens, WhereTheSwitchWorksTheScreensStayAsDrawnAndF11DoesNothing)
 {
     display->modes.push_back({800, 600});
+    Presentation::instance().setTitle(QStringLiteral("漫游者")); // as the program sets it
     GStart& menu = shown(Screen<GStart>::get());
     EXPECT_EQ(Presentation::instance().mode(), Mode::Switched);
+    EXPECT_EQ(menu.windowTitle(), QStringLiteral("Form2")); // the design's title while switched
     EXPECT_EQ(display->current, QSize(800, 600));
     EXPECT_EQ(menu.geometry(), QRect(0, 0, 800, 600));
     EXPECT_EQ(menu.stage->scale(), 1);

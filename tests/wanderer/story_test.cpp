@@ -124,6 +124,31 @@ TEST_F(StoryScreen, LoadsWithTheDesignedWindowAndWidgets)
     EXPECT_FALSE(s.FallStarted);
 }
 
+// The prompt's nine characters stand side by side, none over another, in
+// the designed font and box, at the scales the screen is drawn at.
+TEST_F(StoryScreen, ThePromptsGlyphsDoNotOverlap)
+{
+    story& screen = load(gbk(QStringLiteral("第一行\r\n")));
+    ASSERT_EQ(screen.Label2->text(), QStringLiteral("单击此处以开始游戏"));
+    for (const int scale : {1, 3}) {
+        SCOPED_TRACE(scale);
+        screen.stage->setScale(scale);
+        const std::vector<QRectF> boxes = screen.Label2->glyphBoxes(screen.stage->viewport());
+        ASSERT_EQ(boxes.size(), 9u);
+        // Within the designed box.
+        EXPECT_GE(boxes.front().left(), 0);
+        EXPECT_LE(boxes.back().right(), screen.Label2->box().width());
+        EXPECT_EQ(screen.Label2->font().pixelSize(), 35);
+        for (std::size_t i = 0; i + 1 < boxes.size(); ++i) {
+            const QRectF a = boxes[i];
+            const QRectF b = boxes[i + 1];
+            // The next one's ink begins at least a pixel after this one's, on the same line.
+            EXPECT_GE(b.left() - a.right(), 0.99) << "glyph " << i;
+            EXPECT_NEAR(a.center().y(), b.center().y(), a.height() / 2) << "glyph " << i;
+        }
+    }
+}
+
 TEST_F(StoryScreen, ShowsEachLineForTwentyFiveTicksThenEnds)
 {
     // The file is GBK: these are the bytes of "第一行".

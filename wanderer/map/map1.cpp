@@ -39,7 +39,7 @@ map1::map1()
     , walker(world::session())
 {
     const std::optional<mapfilemode::Request>& played = mapfilemode::current();
-    setWindowTitle(played ? QStringLiteral("%1 - wanderer").arg(common::elidedText(QFileInfo(played->file).fileName()))
+    setWindowTitle(played ? QStringLiteral("%1 - 漫游者").arg(common::elidedText(QFileInfo(played->file).fileName()))
                           : QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
@@ -103,9 +103,11 @@ map1::map1()
         walking::Walker::Walk2IntervalMs, [this] { walk2_Timer(); }, this);
     connectHandlers();
 
-    // Centred on the screen when first shown.
+    // Centred on the screen when first shown, or where the command line says.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+    if (played)
+        mapfilemode::placeWindow(*this, *played);
     // Enlarged on a display that was not switched, or in a window.
     common::Presentation::instance().present(this, stage);
 }

@@ -90,6 +90,9 @@ void story::buildWidgets()
     Label2->setFont(storyFont(26.25));
     Label2->setColor(Black);
     Label2->setText(QStringLiteral("单击此处以开始游戏"));
+    // Nine characters of 35 px in a box of 315: where a face draws one the
+    // full width of its em, the next one's ink would touch it ("此处").
+    Label2->setInkGap(1);
     Label2->setVisible(false);
     stage->add(Label2);
 
