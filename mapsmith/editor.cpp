@@ -42,8 +42,16 @@ Editor::Editor()
     : m_prompts([this]() -> QWidget* { return m_form2.get(); })
     , m_model(m_prompts)
     , m_end([](int code) { common::endProgram(code); })
-    , m_findGame([] { return common::findGame(common::programFolder()); })
+    , m_gameFolders([] { return common::findGame(common::programFolder()); })
+    , m_findGame([this] { return m_gameFolders.location(); })
 {
+    // A game folder of one's own from now on: what was read from the old one goes.
+    m_gameFolders.onChanged = [this] {
+        if (m_gameTables)
+            m_gameTables->forget();
+        if (m_check)
+            m_check->forgetGame();
+    };
     m_model.actions().setProgramEnd([this](int code) { endProgram(code); });
     m_toolActions = std::make_unique<ToolActions>(toolBox(), view(), document());
     m_toolActions->onHistory = [this] { showHistory(); };
@@ -277,9 +285,12 @@ void Editor::setAsGameMap()
     const auto& findings = check().findings();
     if (!findings.empty())
         showCheck();
-    const common::GameLocation game = m_findGame();
+    const WritableGame target = m_gameFolders.writableGame(&m_prompts);
+    const common::GameLocation& game = target.game;
     QString text;
-    if (game.folder.isEmpty()) {
+    if (game.folder.isEmpty() && !target.message.isEmpty()) {
+        text = target.message;
+    } else if (game.folder.isEmpty()) {
         QStringList places;
         for (const QString& place : game.searched)
             places << QDir::toNativeSeparators(place);
@@ -289,6 +300,9 @@ void Editor::setAsGameMap()
         text = written.message;
         if (written.written && !findings.empty())
             text += QStringLiteral(" 地图检查有 %1 条发现，见“检查地图”窗口。").arg(findings.size());
+        // A folder of one's own just made: said first.
+        if (!target.message.isEmpty())
+            text = target.message + QLatin1Char(' ') + text;
     }
     if (hasTools())
         tools().showNotice(text);
@@ -296,6 +310,9 @@ void Editor::setAsGameMap()
 
 void Editor::setSettings(std::unique_ptr<QSettings> settings)
 {
+    // Both remember in the same file, each through its own handle on it.
+    m_gameFolders.setSettings(settings ? std::make_unique<QSettings>(settings->fileName(), settings->format())
+                                       : nullptr);
     m_places.setSettings(std::move(settings));
 }
 

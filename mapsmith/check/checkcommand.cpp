@@ -1,5 +1,7 @@
 #include "check/checkcommand.h"
 
+#include "game/gamechoice.h"
+
 #include "common/gamefolder.h"
 #include "common/mapfile.h"
 #include "common/paths.h"
@@ -193,7 +195,8 @@ std::optional<int> runCheckMode(const common::CommandLineSpec& spec, const commo
             return refuse(QStringLiteral("--game：“%1”不是文件夹").arg(given));
         request.gameFolder = QFileInfo(given).absoluteFilePath();
     } else {
-        const common::GameLocation game = common::findGame(request.editorFolder);
+        // The game folder the editor works with: the map maker's own, once chosen.
+        const common::GameLocation game = editorGameFolders()->location();
         request.gameFolder = game.folder;
         request.gameNote = QStringLiteral("no game found (looked at %1): the rules that need the game's data tree "
                                           "are skipped")

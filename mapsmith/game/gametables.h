@@ -21,6 +21,9 @@ public:
     using GameFinder = std::function<common::GameLocation()>;
     explicit GameTables(GameFinder findGame);
 
+    // The game folder changed: the next question reads the tables anew.
+    void forget() { m_read = false; }
+
     // Whether a game was found (its tables then say what they hold).
     bool found();
     // Its folder, empty when none was found.

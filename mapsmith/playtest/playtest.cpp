@@ -5,6 +5,7 @@
 #include "common/errors.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <set>
 
@@ -95,7 +96,11 @@ PlayTestStart PlayTest::start(int cell)
     m_program = game.program;
     auto process = std::make_unique<QProcess>();
     process->setProgram(game.program);
-    process->setArguments({QStringLiteral("--map"), m_file.path(), QStringLiteral("--cell"), QString::number(cell)});
+    QStringList arguments{QStringLiteral("--map"), m_file.path(), QStringLiteral("--cell"), QString::number(cell)};
+    // A game folder of the map maker's own is played with the game's program.
+    if (!game.folder.isEmpty() && QDir(game.folder) != QFileInfo(game.program).absoluteDir())
+        arguments << QStringLiteral("--data") << game.folder;
+    process->setArguments(arguments);
     // What the game says goes where the editor's own output goes.
     process->setProcessChannelMode(QProcess::ForwardedChannels);
 #if defined(Q_OS_LINUX)
