@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -155,6 +156,19 @@ QString decodeText(const QByteArray& bytes)
     if (!decoder.isValid())
         return QString::fromLocal8Bit(bytes);
     return decoder.decode(bytes);
+}
+
+std::optional<QByteArray> encodeText(const QString& text)
+{
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLatin1();
+    QStringEncoder encoder("GBK");
+    if (!encoder.isValid())
+        return std::nullopt;
+    QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError() || decodeText(bytes) != text)
+        return std::nullopt;
+    return bytes;
 }
 
 FieldFile::FieldFile(const QString& path)

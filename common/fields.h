@@ -57,6 +57,8 @@ private:
 
 // Decodes text from the game's files (GBK, the code page of its Chinese texts).
 QString decodeText(const QByteArray& bytes);
+// Encodes text for the game's files; none when a character has no GBK form.
+std::optional<QByteArray> encodeText(const QString& text);
 
 // A text file opened for reading by fields, with the fields decoded to text.
 class FieldFile {

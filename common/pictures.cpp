@@ -21,8 +21,7 @@
 namespace common {
 
 namespace {
-// Pictures of this game are small; a header claiming more is damaged.
-constexpr int maxPictureSide = 4096;
+constexpr int maxPictureSide = MaxPictureSide;
 // So is a file this large. It is refused before any decoder sees it: the GIF
 // decoder reads a whole file to learn its size, seconds for a few gigabytes,
 // and pictures are read again at every animation tick and mouse move.

@@ -14,6 +14,10 @@
 
 namespace common {
 
+// Pictures of this game are small; a picture whose header claims a side
+// longer than this is damaged, and it is refused before it is decoded.
+inline constexpr int MaxPictureSide = 4096;
+
 // The decoded picture as an image, or nothing when the file is missing or no
 // picture.
 std::optional<QImage> readImage(const QString& path);
