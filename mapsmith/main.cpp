@@ -4,6 +4,7 @@
 #include "module1.h"
 
 #include "convert/convertcommand.h"
+#include "convert/importtiles.h"
 #include "game/copygamecommand.h"
 
 #include "common/cli.h"
@@ -25,7 +26,8 @@ int main(int argc, char** argv)
         QStringLiteral("mapsmith"), QStringLiteral("地图编辑器：绘制游戏读取的 25 × 18 地图文件。"),
         QStringLiteral("地图文件"), QStringLiteral("点击启动画面、画布建好后，像“加载地图文件”一样载入这个文件")};
     commandLine.options += mapsmith::checkOptions();
-    commandLine.options += {mapsmith::convertOption(), mapsmith::cropOption(), mapsmith::copyGameOption()};
+    commandLine.options += {mapsmith::convertOption(), mapsmith::cropOption(), mapsmith::importTilesOption(),
+                            mapsmith::copyGameOption()};
     commandLine.moreHelp += mapsmith::checkHelp();
     commandLine.moreHelp += mapsmith::convertHelp();
     const common::CommandLine line = common::parseCommandLine(commandLine, common::argumentList(argc, argv));

@@ -166,7 +166,8 @@ std::optional<int> runCheckMode(const common::CommandLineSpec& spec, const commo
         return int(CheckTrouble);
     };
     if (!line.isSet(CheckOption)) {
-        if (line.isSet(FormatOption) || line.isSet(GameOption))
+        // --game also tells --convert --import-tiles and --copy-game which game.
+        if (line.isSet(FormatOption) || (line.isSet(GameOption) && !line.isSet(QStringLiteral("convert"))))
             return refuse(QStringLiteral("--format 和 --game 只能与 --check 一起用"));
         return std::nullopt;
     }
