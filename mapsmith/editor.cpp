@@ -4,9 +4,12 @@
 #include "canvas/form1.h"
 #include "canvas/gameoverlay.h"
 #include "check/checkwindow.h"
+#include "convert/tileimport.h"
 #include "game/gametables.h"
 #include "game/setgamemap.h"
 #include "history/historywindow.h"
+#include "pictures/pictureset.h"
+#include "picturewindow/picturewindow.h"
 #include "palettes/form2.h"
 #include "splash/form3.h"
 #include "tools/toolactions.h"
@@ -36,22 +39,36 @@ namespace {
 const QString CanvasPlace = QStringLiteral("canvas");
 const QString ToolsPlace = QStringLiteral("tools");
 const QString CheckPlace = QStringLiteral("check");
+const QString PicturesPlace = QStringLiteral("pictures");
 } // namespace
 
 Editor::Editor()
     : m_prompts([this]() -> QWidget* { return m_form2.get(); })
+    , m_picturePrompts([this]() -> QWidget* { return m_pictureWindow.get(); })
     , m_model(m_prompts)
     , m_end([](int code) { common::endProgram(code); })
     , m_gameFolders([] { return common::findGame(common::programFolder()); })
     , m_findGame([this] { return m_gameFolders.location(); })
 {
     // A game folder of one's own from now on: what was read from the old one goes.
-    m_gameFolders.onChanged = [this] {
-        if (m_gameTables)
-            m_gameTables->forget();
-        if (m_check)
-            m_check->forgetGame();
-    };
+    m_gameFolders.onChanged = [this] { picturesChanged(); };
+    // A peer map drawn with its own art: its tiles become pictures of both
+    // trees (in a game folder that can be written), then the map is opened.
+    m_model.actions().setTileImporter([this](const QString& path, MapFileRead& read) -> std::optional<common::GameError> {
+        const WritableGame target = m_gameFolders.writableGame(&m_prompts);
+        if (target.game.folder.isEmpty())
+            return common::GameError(common::ErrPathFileAccess,
+                                     target.message.isEmpty() ? QStringLiteral("没有找到游戏：图块要同时放进编辑器和游戏")
+                                                              : target.message);
+        const TilesImported imported = importMapTiles(path, {common::programFolder(), target.game.folder});
+        if (imported.failure)
+            return imported.failure;
+        read.ids = imported.import.reading.ids;
+        read.findings = imported.import.reading.findings;
+        read.foreignCells = imported.import.reading.foreignCells;
+        picturesChanged();
+        return std::nullopt;
+    });
     m_model.actions().setProgramEnd([this](int code) { endProgram(code); });
     m_toolActions = std::make_unique<ToolActions>(toolBox(), view(), document());
     m_toolActions->onHistory = [this] { showHistory(); };
@@ -66,6 +83,7 @@ Editor::~Editor()
     // The game of a play-test ends with the editor.
     m_playTest.reset();
     // The windows show the model: they go first, the canvas's views before it.
+    m_pictureWindow.reset();
     m_historyWindow.reset();
     m_checkWindow.reset();
     m_blocking.reset();
@@ -109,7 +127,7 @@ Form1& Editor::canvas()
     if (!m_form1) {
         m_form1 = std::make_unique<Form1>(document(), editing(), toolBox(), view(),
                                           [this](int built) { splash().showProgress(built); });
-        m_form1->onClose = [this] { return actions().closeWindow(); };
+        m_form1->onClose = [this] { return closeWindows(); };
         m_form1->onPointerCell = [this](std::optional<int> cell) {
             m_startCell.pointerAt(cell);
             if (hasTools())
@@ -139,6 +157,8 @@ Form2& Editor::tools()
         m_form2->onPlayTest = [this] { playTest(); };
         m_form2->onCheck = [this] { showCheck(); };
         m_form2->onSetGameMap = [this] { setAsGameMap(); };
+        m_form2->onPictures = [this] { showPictures(); };
+        m_form2->onClose = [this] { return closeWindows(); };
         m_form2->setEntryNotes([this](Layer palette, int k) {
             return palette == Layer::Thing ? gameTables().thingLines(k) : gameTables().backgroundLines(k);
         });
@@ -222,6 +242,66 @@ void Editor::showHistory()
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+PictureWindow& Editor::pictureWindow()
+{
+    if (!m_pictureWindow) {
+        m_pictureWindow = std::make_unique<PictureWindow>(m_picturePrompts);
+        m_pictureWindow->onSaved = [this] { picturesChanged(); };
+    }
+    return *m_pictureWindow;
+}
+
+void Editor::showPictures()
+{
+    const bool first = !hasPictureWindow();
+    PictureWindow& window = pictureWindow();
+    // Open, it keeps its changes; closed, it reads both trees afresh.
+    if (!window.isVisible()) {
+        // A game folder that cannot be written (an installed game) is
+        // offered to be copied to one of the map maker's own first.
+        const WritableGame target = m_gameFolders.writableGame(&m_prompts);
+        const common::GameLocation game = target.game.folder.isEmpty() ? m_findGame() : target.game;
+        QString note = target.message;
+        if (game.folder.isEmpty()) {
+            QStringList places;
+            for (const QString& place : game.searched)
+                places << QDir::toNativeSeparators(place);
+            note = places.isEmpty() ? QStringLiteral("没有找到游戏：只有编辑器的图片")
+                                    : QStringLiteral("没有找到游戏（找过：%1）：只有编辑器的图片")
+                                          .arg(places.join(QStringLiteral("，")));
+        }
+        window.open(PictureSet::read(PictureSources{common::programFolder(), game.folder}), note);
+    }
+    if (first && m_places.remembered(PicturesPlace))
+        m_places.restore(window, PicturesPlace);
+    else if (first && hasTools())
+        placeBeside(window, tools());
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void Editor::picturesChanged()
+{
+    // Everything that shows the pictures or the game's rules reads them again.
+    gameTables().reload();
+    if (m_blocking)
+        m_blocking->tablesChanged();
+    if (hasTools())
+        tools().reloadPalettes();
+    if (hasCanvas())
+        canvas().reshowPictures();
+    if (m_check)
+        m_check->reload();
+}
+
+bool Editor::closeWindows()
+{
+    if (hasPictureWindow() && m_pictureWindow->isVisible() && !m_pictureWindow->close())
+        return false;
+    return actions().closeWindow();
 }
 
 void Editor::showCheck()
@@ -324,6 +404,8 @@ void Editor::rememberWindowPlaces()
         m_places.remember(*m_form2, ToolsPlace);
     if (hasCheckWindow() && m_checkWindow->isVisible())
         m_places.remember(*m_checkWindow, CheckPlace);
+    if (hasPictureWindow() && m_pictureWindow->isVisible())
+        m_places.remember(*m_pictureWindow, PicturesPlace);
 }
 
 void Editor::endProgram(int code)

@@ -31,6 +31,7 @@ class BlockingView;
 class GameOverlay;
 class GameTables;
 class HistoryWindow;
+class PictureWindow;
 class ToolActions;
 
 class Editor {
@@ -53,6 +54,14 @@ public:
     HistoryWindow& historyWindow();
     bool hasHistoryWindow() const { return m_historyWindow != nullptr; }
     void showHistory();
+    // "图片与规则": the pictures of both trees with their rules, read afresh
+    // each time the window opens; after its save the palettes, their
+    // tooltips, the canvas, "显示阻挡" and the map check follow at once.
+    PictureWindow& pictureWindow();
+    bool hasPictureWindow() const { return m_pictureWindow != nullptr; }
+    void showPictures();
+    // The picture folders or the game's tables were written.
+    void picturesChanged();
     // The tools' and views' actions with their keys.
     ToolActions& toolActions() { return *m_toolActions; }
 
@@ -71,7 +80,11 @@ public:
     RecoveryWriter* recovery() { return m_model.recovery() ? &m_model.recovery()->writer() : nullptr; }
 
     // Asks the user for a file (the prompts' file dialog).
-    void setChooser(FileChooser chooser) { m_prompts.setChooser(std::move(chooser)); }
+    void setChooser(FileChooser chooser)
+    {
+        m_prompts.setChooser(chooser);
+        m_picturePrompts.setChooser(std::move(chooser));
+    }
 
     // Ends the program (closing the canvas or the tool window, exit answered
     // Yes). Tests put a recorder in its place.
@@ -131,7 +144,13 @@ public:
     void rememberWindowPlaces();
 
 private:
+    // Closing the canvas or the tool window: the picture window's unsaved
+    // changes are settled first, then the map's.
+    bool closeWindows();
+
     DialogPrompts m_prompts;
+    // The picture window's questions come up over it.
+    DialogPrompts m_picturePrompts;
     EditorModel m_model;
     std::unique_ptr<Form3> m_form3;
     std::unique_ptr<Form1> m_form1;
@@ -145,6 +164,7 @@ private:
     std::unique_ptr<CheckWindow> m_checkWindow;
     std::unique_ptr<ToolActions> m_toolActions;
     std::unique_ptr<HistoryWindow> m_historyWindow;
+    std::unique_ptr<PictureWindow> m_pictureWindow;
     std::unique_ptr<PlayTest> m_playTest;
     std::unique_ptr<GameTables> m_gameTables;
     std::unique_ptr<BlockingView> m_blocking;

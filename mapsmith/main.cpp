@@ -6,6 +6,7 @@
 #include "convert/convertcommand.h"
 #include "convert/importtiles.h"
 #include "game/copygamecommand.h"
+#include "pictures/importcommand.h"
 
 #include "common/cli.h"
 #include "common/errors.h"
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
 {
     // --help, --version and the map file to open are read before anything
     // is shown; a file given here is loaded once the splash is clicked and
-    // the canvas is up, as the load command would. --check and --convert need
+    // the canvas is up, as the load command would. --check, --convert and --import need
     // no display and run here, before any window could exist, and end.
     common::CommandLineSpec commandLine{
         QStringLiteral("mapsmith"), QStringLiteral("地图编辑器：绘制游戏读取的 25 × 18 地图文件。"),
@@ -28,8 +29,10 @@ int main(int argc, char** argv)
     commandLine.options += mapsmith::checkOptions();
     commandLine.options += {mapsmith::convertOption(), mapsmith::cropOption(), mapsmith::importTilesOption(),
                             mapsmith::copyGameOption()};
+    commandLine.options += mapsmith::importOptions();
     commandLine.moreHelp += mapsmith::checkHelp();
     commandLine.moreHelp += mapsmith::convertHelp();
+    commandLine.moreHelp += mapsmith::importHelp();
     const common::CommandLine line = common::parseCommandLine(commandLine, common::argumentList(argc, argv));
     if (const auto code = common::answerCommandLine(commandLine, line))
         return *code;
@@ -38,6 +41,9 @@ int main(int argc, char** argv)
         QCoreApplication core(coreArgc, argv);
         return mapsmith::runCopyGame(line, *mapsmith::editorGameFolders());
     }
+    // Before the check: --game belongs to both, and the check refuses it alone.
+    if (const auto code = mapsmith::runImportMode(commandLine, line, argv))
+        return *code;
     if (const auto code = mapsmith::runCheckMode(commandLine, line, argv))
         return *code;
     if (mapsmith::wantsConvert(line)) {

@@ -71,6 +71,18 @@ bool BlockingView::hatched(int i) const
     return m_hatch->isVisible() && i >= 0 && i < common::MapCellCount && m_hatch->blocked[std::size_t(i)];
 }
 
+void BlockingView::tablesChanged()
+{
+    if (!m_hatch->isVisible())
+        return;
+    // The game may be gone with the tables: the view then goes off, saying why.
+    if (!m_game.found()) {
+        m_action->setChecked(false);
+        return;
+    }
+    refresh();
+}
+
 void BlockingView::toggled(bool on)
 {
     if (on && !m_game.found()) {

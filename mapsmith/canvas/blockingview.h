@@ -31,6 +31,9 @@ public:
     // Whether cell i is hatched now.
     bool hatched(int i) const;
 
+    // The game's tables changed: a hatch that shows is made again.
+    void tablesChanged();
+
     // Told why the view stays off (no game found).
     std::function<void(const QString& text)> onNotice;
 

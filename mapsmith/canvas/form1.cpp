@@ -312,6 +312,16 @@ std::optional<int> Form1::cellAt(QPoint viewportPoint) const
     return row * common::MapColumns + column;
 }
 
+void Form1::reshowPictures()
+{
+    QList<int> all;
+    all.reserve(common::MapCellCount);
+    for (int i = 0; i < common::MapCellCount; ++i)
+        all << i;
+    showCells(Layer::Background, all);
+    showCells(Layer::Thing, all);
+}
+
 void Form1::showCell(int i)
 {
     if (i < 0 || i >= common::MapCellCount)

@@ -83,6 +83,10 @@ public:
     // The cell under a viewport point, by place alone (none beside the grid).
     std::optional<int> cellAt(QPoint viewportPoint) const;
 
+    // Reads every cell's pictures again from their files (the picture
+    // folders changed); the map stays as it is.
+    void reshowPictures();
+
     // Shows a cell: a frame around it for a moment (HighlightMs), and the
     // canvas comes to the front.
     static constexpr int HighlightMs = 1500;

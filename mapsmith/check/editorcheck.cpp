@@ -45,6 +45,14 @@ void EditorCheck::run()
         onChecked();
 }
 
+void EditorCheck::reload()
+{
+    m_checker.reset();
+    m_note.clear();
+    if (m_following)
+        run();
+}
+
 void EditorCheck::setFollowing(bool on)
 {
     m_following = on;

@@ -33,11 +33,13 @@ public:
 
     // Checks the map now.
     void run();
-    // The game folder changed: the next check reads the game's data tree anew.
-    void forgetGame() { m_checker.reset(); }
     const std::vector<common::CheckFinding>& findings() const { return m_findings; }
     // What the check could not look at (no game found), in the user's words.
     const QString& note() const { return m_note; }
+
+    // The pictures or the game's tables changed: they are read again, and
+    // a check that follows the map runs at once.
+    void reload();
 
     // While following, a change of the map checks it again.
     void setFollowing(bool on);

@@ -3,7 +3,6 @@
 #include "convert/convertcommand.h"
 #include "convert/tileimport.h"
 #include "game/gamechoice.h"
-#include "pictures/picturewrite.h"
 
 #include <QFileInfo>
 
@@ -30,44 +29,23 @@ int runConvertImportingTiles(const common::CommandLine& line, const QString& in,
                              common::MapFormat outFormat, const common::MapReadOptions& options,
                              const QString& editorFolder, std::FILE* err, std::FILE* tilesOut)
 {
-    QString gameFolder;
-    if (line.isSet(QStringLiteral("game"))) {
-        gameFolder = QFileInfo(line.value(QStringLiteral("game"))).absoluteFilePath();
-        if (const auto problem = common::dataTreeProblem(gameFolder))
-            return fail(err, QStringLiteral("--game：%1").arg(*problem));
-    } else {
-        const WritableGame game = editorGameFolders()->writableGame(nullptr);
-        if (game.game.folder.isEmpty()) {
-            QString why = game.message;
-            if (why.isEmpty())
-                why = QStringLiteral("没有找到游戏（找过：%1），用 --game 给出游戏文件夹")
-                          .arg(game.game.searched.join(QStringLiteral("，")));
-            return fail(err, why);
-        }
-        gameFolder = game.game.folder;
-    }
-
-    std::optional<common::GameError> unread;
-    PictureSet set = PictureSet::read({editorFolder, gameFolder}, &unread);
-    if (unread)
-        return fail(err, unread->description());
-    const TileImport imported = readMapImportingTiles(in, set, options);
-    if (!imported.reading.ok)
-        return fail(err, QStringLiteral("无法读取“%1”：%2").arg(in, imported.reading.error));
-    if (!imported.problems.isEmpty()) {
-        for (const QString& problem : imported.problems)
-            common::writeText(err, QStringLiteral("mapsmith：%1：%2\n").arg(in, problem));
-        return fail(err, QStringLiteral("有图块不能导入：什么也没有写"));
-    }
-    // The pictures first: a map on ids that have no pictures would be of no use.
-    if (const auto failure = savePictureSet(set))
-        return fail(err, QStringLiteral("图片没有写入：%1").arg(failure->description()));
+    const WritableGame game = commandLineGame(line.value(QStringLiteral("game")));
+    if (game.game.folder.isEmpty())
+        return fail(err, game.message);
+    if (const auto problem = common::dataTreeProblem(game.game.folder))
+        return fail(err, *problem);
+    const TilesImported imported = importMapTiles(in, {editorFolder, game.game.folder}, options);
+    for (const QString& problem : imported.import.problems)
+        common::writeText(err, QStringLiteral("mapsmith：%1：%2\n").arg(in, problem));
+    if (imported.failure)
+        return fail(err, imported.import.problems.isEmpty() ? imported.failure->description()
+                                                            : QStringLiteral("有图块不能导入：什么也没有写"));
     QString reason;
-    if (!common::writeMapAnyFormat(out, outFormat, imported.reading.ids, editorFolder, &reason))
+    if (!common::writeMapAnyFormat(out, outFormat, imported.import.reading.ids, editorFolder, &reason))
         return fail(err, QStringLiteral("无法写出“%1”（导入的图片已写入）：%2").arg(out, reason));
-    for (const QString& tile : imported.lines)
+    for (const QString& tile : imported.import.lines)
         common::writeText(tilesOut, tile + QLatin1Char('\n'));
-    const QStringList findings = imported.reading.findings + common::idsLostInFormat(imported.reading.ids, outFormat);
+    const QStringList findings = imported.import.reading.findings + common::idsLostInFormat(imported.import.reading.ids, outFormat);
     for (const QString& finding : findings)
         common::writeText(err, QStringLiteral("mapsmith：%1：%2\n").arg(in, finding));
     return findings.isEmpty() ? ConvertDone : ConvertPartial;

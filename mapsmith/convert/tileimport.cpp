@@ -1,6 +1,7 @@
 #include "convert/tileimport.h"
 
 #include "pictures/pictureimport.h"
+#include "pictures/picturewrite.h"
 
 #include "common/pictures.h"
 
@@ -128,6 +129,27 @@ TileImport readMapImportingTiles(const QString& path, PictureSet& set, common::M
     options.foreignTile = [&importer](const common::ForeignTile& tile) { return importer.import(tile); };
     result.reading = common::readMapAnyFormat(path, options);
     return result;
+}
+
+TilesImported importMapTiles(const QString& path, const PictureSources& sources, const common::MapReadOptions& options)
+{
+    TilesImported done;
+    const auto fail = [&done](const QString& why) {
+        done.failure = common::GameError(common::ErrPathFileAccess, why);
+        return done;
+    };
+    std::optional<common::GameError> unread;
+    PictureSet set = PictureSet::read(sources, &unread);
+    if (unread)
+        return fail(unread->description());
+    done.import = readMapImportingTiles(path, set, options);
+    if (!done.import.reading.ok)
+        return fail(QStringLiteral("无法读取“%1”：%2").arg(path, done.import.reading.error));
+    if (!done.import.problems.isEmpty())
+        return fail(done.import.problems.join(QLatin1Char('\n')));
+    if (auto failure = savePictureSet(set))
+        return fail(QStringLiteral("图片没有写入：%1").arg(failure->description()));
+    return done;
 }
 
 } // namespace mapsmith

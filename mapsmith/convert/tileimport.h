@@ -27,4 +27,15 @@ struct TileImport {
 
 TileImport readMapImportingTiles(const QString& path, PictureSet& set, common::MapReadOptions options = {});
 
+// The whole import: both trees read from `sources`, the map's tiles
+// imported, both trees written (all or nothing). The failure says why
+// nothing was written: a tree or the map that cannot be read, a tile that
+// cannot be taken, a write that failed.
+struct TilesImported {
+    TileImport import;
+    std::optional<common::GameError> failure;
+};
+TilesImported importMapTiles(const QString& path, const PictureSources& sources,
+                             const common::MapReadOptions& options = {});
+
 } // namespace mapsmith

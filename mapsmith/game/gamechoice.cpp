@@ -43,6 +43,25 @@ std::unique_ptr<GameFolders> editorGameFolders()
     return folders;
 }
 
+WritableGame commandLineGame(const QString& given)
+{
+    const std::unique_ptr<GameFolders> folders = editorGameFolders();
+    if (!given.isEmpty()) {
+        const QString folder = QFileInfo(given).absoluteFilePath();
+        // No program: the folder given is used as it is, never one's own instead.
+        folders->setFinder([folder] { return common::GameLocation{QString(), folder, {folder}}; });
+    }
+    WritableGame game = folders->writableGame(nullptr);
+    if (game.game.folder.isEmpty() && game.message.isEmpty()) {
+        QStringList places;
+        for (const QString& place : game.game.searched)
+            places << shown(place);
+        game.message = QStringLiteral("没有找到游戏（找过：%1）：用 --game 给出游戏所在的文件夹")
+                           .arg(places.join(QStringLiteral("，")));
+    }
+    return game;
+}
+
 GameFolders::GameFolders(GameFinder findGame)
     : m_findGame(std::move(findGame))
     , m_canWrite(canWriteGameFolder)
@@ -125,7 +144,7 @@ WritableGame GameFolders::writableGame(Prompts* prompts)
     question.answers = {{Answer::Yes, QStringLiteral("复制")}, {Answer::Cancel, QStringLiteral("取消")}};
     question.escape = Answer::Cancel;
     if (prompts->ask(question) != Answer::Yes)
-        return {{}, QStringLiteral("游戏文件夹 %1 不能写入：没有写入。").arg(shown(game.folder))};
+        return {{}, QStringLiteral("游戏文件夹 %1 不能写入（没有复制到你自己的文件夹）：什么也没有写入。").arg(shown(game.folder))};
     return copyGame(game);
 }
 

@@ -94,6 +94,13 @@ private:
 // remembered in the editor's settings: what the program itself works with.
 std::unique_ptr<GameFolders> editorGameFolders();
 
+// The game folder a command writes into (--import, --convert --import-tiles):
+// `given` (--game DIR) when not empty, else the one the editor works with.
+// Nobody can be asked on the command line: a folder that cannot be written
+// gives none, with a message that names the folder of one's own and how to
+// make it; so does no game at all.
+WritableGame commandLineGame(const QString& given);
+
 // The editor's settings file, where its windows' places and its game folder
 // are remembered (~/.config/mapsmith/mapsmith.conf).
 std::unique_ptr<QSettings> editorSettings();

@@ -25,6 +25,14 @@ void GameTables::read()
     common::readBackgroundTable(m_folder + QStringLiteral("/bases/pic/PID.txt"), m_backgrounds, lcGameTables);
 }
 
+void GameTables::reload()
+{
+    m_read = false;
+    m_folder.clear();
+    m_things.clear();
+    m_backgrounds.clear();
+}
+
 bool GameTables::found()
 {
     read();

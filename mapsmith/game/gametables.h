@@ -3,7 +3,8 @@
 // the game's own tables (the game found as the play-test finds it): whether
 // the figure can enter a thing's cell and whether the thing is drawn in
 // front of the figure, and which backgrounds show water. The palettes' tooltips
-// and the canvas's blocking view show it. Read once, at the first question.
+// and the canvas's blocking view show it. Read once, at the first question,
+// and again after the tables were written (reload()).
 #include "common/backgroundtable.h"
 #include "common/gamefolder.h"
 #include "common/thingtable.h"
@@ -21,9 +22,6 @@ public:
     using GameFinder = std::function<common::GameLocation()>;
     explicit GameTables(GameFinder findGame);
 
-    // The game folder changed: the next question reads the tables anew.
-    void forget() { m_read = false; }
-
     // Whether a game was found (its tables then say what they hold).
     bool found();
     // Its folder, empty when none was found.
@@ -38,6 +36,10 @@ public:
     // game was found.
     QStringList thingLines(int k);
     QStringList backgroundLines(int k);
+
+    // Forgets what was read (the game is looked for again too): the next
+    // question reads the tables afresh.
+    void reload();
 
 private:
     void read();

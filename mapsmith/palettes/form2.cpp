@@ -127,15 +127,19 @@ void Form2::buildControls()
     Command7 = new QPushButton(QStringLiteral("设为游戏地图"), this);
     Command7->setGeometry(width() - 6 - 100, statusTop + 2, 100, StatusButtonHeight);
     Command7->setToolTip(QStringLiteral("检查地图，然后把它写成游戏的地图 44（旧地图留一份编号备份）"));
+    PicturesButton = new QPushButton(QStringLiteral("图片与规则"), this);
+    PicturesButton->setGeometry(Command7->x() - 4 - 84, statusTop + 2, 84, StatusButtonHeight);
+    PicturesButton->setToolTip(QStringLiteral("所有图片和它们在游戏里的规则：挡路、在人物前、水面、名称"));
     Command6 = new QPushButton(QStringLiteral("检查地图"), this);
-    Command6->setGeometry(Command7->x() - 4 - 84, statusTop + 2, 84, StatusButtonHeight);
+    Command6->setGeometry(PicturesButton->x() - 4 - 84, statusTop + 2, 84, StatusButtonHeight);
     Command6->setToolTip(QStringLiteral("检查地图 (Ctrl+L)"));
     Command5 = new QPushButton(QStringLiteral("试玩"), this);
     Command5->setGeometry(Command6->x() - 4 - 64, statusTop + 2, 64, StatusButtonHeight);
     Command5->setToolTip(QStringLiteral("在游戏里试玩这张地图，人物站在指针下的格子 (F5)"));
     for (auto [command, handler] : {std::pair{Command5, &Form2::Command5_Click},
                                     {Command6, &Form2::Command6_Click},
-                                    {Command7, &Form2::Command7_Click}})
+                                    {Command7, &Form2::Command7_Click},
+                                    {PicturesButton, &Form2::PicturesButton_Click}})
         connect(command, &QPushButton::clicked, this,
                 [this, handler] { common::guarded([&] { (this->*handler)(); }); });
     FileLabel = new QLabel(this);
@@ -188,6 +192,16 @@ void Form2::showPointer()
 void Form2::Form_Load()
 {
     m_palettes.load();
+    buildPalettes(true);
+}
+
+void Form2::buildPalettes(bool failOnBadPicture)
+{
+    // Made again when the picture folders change: the old views go first.
+    m_backgrounds.reset();
+    m_things.reset();
+    delete BackgroundLabel;
+    delete ThingLabel;
     m_backgrounds
         = std::make_unique<Palette>(this, QRect(0, 0, width(), pixels(ThingPaletteTop)), m_palettes.BackgroundCount);
     m_things = std::make_unique<Palette>(
@@ -217,11 +231,31 @@ void Form2::Form_Load()
     for (const Layer palette : palettes) {
         for (int k = 0; k < m_palettes.size(palette); ++k, ++next) {
             const QString& file = reads.path(next);
-            if (!file.isEmpty())
+            if (!file.isEmpty() && failOnBadPicture) {
                 view(palette).setEntry(k, file, reads.takeOrFail(next));
+            } else if (!file.isEmpty()) {
+                if (const auto picture = reads.take(next))
+                    view(palette).setEntry(k, file, *picture);
+            }
             showEntry(palette, k, false);
         }
     }
+}
+
+void Form2::reloadPalettes()
+{
+    // A count file that cannot be read leaves the palettes as they are; a
+    // picture that cannot be read leaves its entry empty (the editor goes on).
+    try {
+        m_palettes.load();
+        buildPalettes(false);
+    } catch (const common::GameError& error) {
+        showNotice(QStringLiteral("调色板没有重新读入：%1").arg(error.description()));
+        return;
+    }
+    for (Palette* palette : {m_backgrounds.get(), m_things.get()})
+        palette->area()->show();
+    showBrush();
 }
 
 void Form2::showEntry(Layer palette, int k, bool readPicture)
@@ -409,7 +443,7 @@ void Form2::closeEvent(QCloseEvent* event)
 {
     // Closing the tool window ends the editor, once unsaved changes are settled.
     bool closes = true;
-    common::guarded([&] { closes = m_actions.closeWindow(); });
+    common::guarded([&] { closes = onClose ? onClose() : m_actions.closeWindow(); });
     if (!closes) {
         event->ignore();
         return;

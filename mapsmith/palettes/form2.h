@@ -49,6 +49,7 @@ public:
     QPushButton* Command5 = nullptr;   // play-test (F5), with the file line
     QPushButton* Command6 = nullptr;   // map check (Ctrl+L), beside it
     QPushButton* Command7 = nullptr;   // set as the game's map, at the line's end
+    QPushButton* PicturesButton = nullptr; // the picture window "图片与规则", beside the check
     QLabel* BackgroundLabel = nullptr; // "背景" beside the background palette
     QLabel* ThingLabel = nullptr;      // "物体" beside the thing palette
     ToolStrip* Strip1 = nullptr;       // the tools and views, below everything
@@ -63,6 +64,10 @@ public:
     std::function<void()> onPlayTest;
     std::function<void()> onCheck;
     std::function<void()> onSetGameMap;
+    std::function<void()> onPictures;
+    // Closing the window: whether it closes (unsaved changes settled); the
+    // editor ends then. Without it, the map actions settle the map's.
+    std::function<bool()> onClose;
 
     // Further tooltip lines for palette entry k (what the game makes of the
     // picture), asked for when the entry's tooltip is about to show.
@@ -86,6 +91,14 @@ public:
     void Command5_Click();
     void Command6_Click();
     void Command7_Click();
+    void PicturesButton_Click();
+
+    // The picture folders changed: both palettes are read again from their
+    // count files and pictures (the brush stays; an entry replaced by a
+    // double-click shows its folder's picture again). A count file that
+    // cannot be read is said in the notice line and the palettes stay as
+    // they were; a picture that cannot be read leaves its entry empty.
+    void reloadPalettes();
 
     // Shows a one-line notice below the commands (empty: none).
     void showNotice(const QString& text);
@@ -102,6 +115,8 @@ protected:
 
 private:
     void Form_Load();
+    // A picture that cannot be read fails the build, or leaves its entry empty.
+    void buildPalettes(bool failOnBadPicture);
     void buildControls();
     void showPreview(const common::Sprite* entry);
     void buildShortcuts();

@@ -1,6 +1,6 @@
 // The tool window's command buttons: save, load, edited layer, exit. What
-// they do is the map actions'; the play-test, the check and setting the
-// game's map are the editor's.
+// they do is the map actions'; the play-test, the check, setting the game's
+// map and the picture window are the editor's.
 #include "commands/mapactions.h"
 #include "palettes/form2.h"
 
@@ -42,6 +42,12 @@ void Form2::Command7_Click()
 {
     if (onSetGameMap)
         onSetGameMap();
+}
+
+void Form2::PicturesButton_Click()
+{
+    if (onPictures)
+        onPictures();
 }
 
 } // namespace mapsmith

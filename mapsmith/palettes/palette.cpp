@@ -107,6 +107,9 @@ Palette::~Palette()
 {
     if (m_stage)
         m_stage->viewport()->removeEventFilter(m_pointerWatch.get());
+    // The area goes with the palette: the tool window makes new palettes
+    // when the picture folders change.
+    delete m_area;
 }
 
 void Palette::setSelected(int k)

@@ -156,7 +156,8 @@ int cellsAlong(int length, int margin, int spacing)
     return room < PictureCellSize ? 0 : (room + spacing) / (PictureCellSize + spacing);
 }
 
-// What is left beyond the last cell, after the margin there.
+// What is left beyond the last cell; up to the margin it is the margin on
+// that side, more is a part of a cell that does not fit.
 int leftOver(int length, int cells, int margin, int spacing)
 {
     return cells == 0 ? 0 : length - margin - cells * PictureCellSize - (cells - 1) * spacing;
@@ -229,7 +230,7 @@ ImportPlan planImport(const PictureSet& set, const QStringList& files, const Imp
         }
         const int right = leftOver(image->width(), sheet.columns, options.margin, options.spacing);
         const int bottom = leftOver(image->height(), sheet.rows, options.margin, options.spacing);
-        if ((right != 0 && right != options.margin) || (bottom != 0 && bottom != options.margin))
+        if (right > options.margin || bottom > options.margin)
             plan.notes << QStringLiteral("%1：右边 %2 像素、下边 %3 像素不够一格，没有取（取了 %4 列 %5 行）")
                               .arg(shown(file))
                               .arg(right)

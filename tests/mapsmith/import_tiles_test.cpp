@@ -2,9 +2,11 @@
 // drawn in the peer editor with a map maker's own art (a tile sheet with a
 // margin and spacing, and a collection of single pictures) is converted
 // after its tiles became pictures of both trees, with the rules the tiles'
-// properties give. The peer itself (the Debian package tiled, run as a black
+// properties give; the editor's load offers the same. The peer itself (the Debian package tiled, run as a black
 // box) reads the test's TMX and writes it as JSON, which converts alike.
 #include "convert/convertcommand.h"
+#include "editor.h"
+#include "palettes/paletteset.h"
 
 #include "common/backgroundtable.h"
 #include "common/mapfile.h"
@@ -12,12 +14,14 @@
 #include "common/thingtable.h"
 
 #include "support/fixtures.h"
+#include "support/modal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -288,6 +292,45 @@ TEST_F(ImportTiles, WithoutTheOptionOrWithATileThatCannotBeTakenNothingIsImporte
         EXPECT_FALSE(QFileInfo::exists(out));
         EXPECT_EQ(trees(), before);
     }
+}
+
+// The editor's load of such a map asks first: opened as it is, its own
+// tiles are empty cells and nothing is written; imported, the map shows the
+// new pictures, which the palettes have too.
+TEST_F(ImportTiles, TheEditorsLoadOffersTheImport)
+{
+    const QString map = writeMap();
+    const auto before = trees();
+    common::setProgramFolder(dir.filePath(QStringLiteral("mapsmith")));
+    mapsmith::Editor mapEditor;
+    mapEditor.setProgramEnd([](int) {});
+    mapEditor.setGameFinder([this] {
+        return common::GameLocation{game(QStringLiteral("wanderer")), dir.filePath(QStringLiteral("wanderer")), {}};
+    });
+    mapEditor.gameFolders().setCanWrite([](const QString&) { return true; });
+    mapEditor.setChooser([map](QWidget*, mapsmith::ChooseMode) { return map; });
+    mapEditor.showCanvas();
+    testing_support::processEvents();
+    {
+        testing_support::MessageBoxes boxes(QMessageBox::No);
+        mapEditor.actions().load();
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_TRUE(boxes.seen[0].text.contains(QStringLiteral("village.tmx"))) << boxes.seen[0].text.toStdString();
+        EXPECT_EQ(boxes.buttons, std::vector<QString>{QStringLiteral("照旧打开")});
+    }
+    EXPECT_EQ(mapEditor.document().ids().thing[30], QStringLiteral("0"));
+    EXPECT_EQ(trees(), before);
+
+    {
+        testing_support::MessageBoxes boxes(QMessageBox::Yes);
+        mapEditor.actions().load();
+        ASSERT_EQ(boxes.seen.size(), 1u);
+    }
+    EXPECT_EQ(mapEditor.document().ids().thing[30], QStringLiteral("-3"));
+    EXPECT_EQ(mapEditor.document().ids().background[0], QStringLiteral("3"));
+    EXPECT_TRUE(QFileInfo::exists(editor(QStringLiteral("thi/-4.gif"))));
+    EXPECT_TRUE(QFileInfo::exists(game(QStringLiteral("bases/thi/-4.gif"))));
+    EXPECT_EQ(mapEditor.palettes().size(mapsmith::Layer::Thing), 5) << "the palettes show the new pictures";
 }
 
 // The peer editor opens the test's map (its tile sheet and collection
