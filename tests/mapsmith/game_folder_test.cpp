@@ -12,6 +12,8 @@
 #include "game/gamechoice.h"
 #include "game/gamecopy.h"
 #include "game/gametables.h"
+#include "pictures/picturesdocument.h"
+#include "picturewindow/picturewindow.h"
 
 #include "common/mapfile.h"
 
@@ -364,6 +366,23 @@ TEST_F(EditorOwnGame, SetAsGameMapOffersTheCopyAndEverythingUsesItFromThenOn)
     next.setSettings(std::make_unique<QSettings>(settingsFile(), QSettings::IniFormat));
     EXPECT_EQ(next.gameFolders().location().folder, own());
     EXPECT_EQ(next.gameTables().folder(), own());
+}
+
+// "图片与规则" on a game folder that cannot be written offers the same copy
+// before it opens, and then shows and would write the copy.
+TEST_F(EditorOwnGame, ThePictureWindowOffersTheCopyToo)
+{
+    openCanvas();
+    {
+        MessageBoxes boxes(QMessageBox::Yes);
+        editor->showPictures();
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_TRUE(boxes.seen[0].text.contains(QDir::toNativeSeparators(own())));
+    }
+    ASSERT_NE(editor->pictureWindow().document(), nullptr);
+    EXPECT_EQ(editor->pictureWindow().document()->pictures().sources().gameFolder, own());
+    EXPECT_EQ(editor->gameFolders().ownFolder(), own());
+    editor->pictureWindow().hide();
 }
 
 // The game's own folder, where it can be written, is used as always: no

@@ -10,6 +10,7 @@
 
 #include "common/backgroundtable.h"
 #include "common/mapfile.h"
+#include "common/paths.h"
 #include "common/picturewrite.h"
 #include "common/thingtable.h"
 
