@@ -14,6 +14,7 @@
 #include "common/picturewrite.h"
 #include "common/thingtable.h"
 
+#include "peer_editor.h"
 #include "support/fixtures.h"
 #include "support/modal.h"
 
@@ -338,24 +339,12 @@ TEST_F(ImportTiles, TheEditorsLoadOffersTheImport)
 // included) and writes it as JSON; that JSON converts to the same map.
 TEST_F(ImportTiles, ThePeerReadsTheMapAndItsJsonConvertsAlike)
 {
-    const QString tiled = QStandardPaths::findExecutable(QStringLiteral("tiled"));
-    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (tiled.isEmpty() || xvfbRun.isEmpty())
+    const mapsmith_testing::PeerEditor peer;
+    if (!peer.installed())
         GTEST_SKIP() << "the peer editor (Debian package tiled) or xvfb-run is not installed";
     const QString tmx = writeMap();
     const QString json = art("village.tmj");
-    QProcess peer;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // A home of its own: no settings of the user's are read or written.
-    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("home/.config")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("home")));
-    peer.setProcessEnvironment(env);
-    peer.setProcessChannelMode(QProcess::MergedChannels);
-    peer.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"), tiled,
-                         QStringLiteral("--export-map"), QStringLiteral("json"), tmx, json});
-    ASSERT_TRUE(peer.waitForFinished(120000));
-    ASSERT_EQ(peer.exitCode(), 0) << peer.readAll().toStdString();
+    ASSERT_TRUE(peer.exportMap("json", tmx, json, dir.filePath(QStringLiteral("home"))));
     const QByteArray exported = contents(json);
     EXPECT_TRUE(exported.contains("props.png")) << "the peer kept the sheet";
     EXPECT_TRUE(exported.contains("\"margin\": 1") || exported.contains("\"margin\":1"));
