@@ -265,12 +265,9 @@ void Editor::showPictures()
         const common::GameLocation game = target.game.folder.isEmpty() ? m_findGame() : target.game;
         QString note = target.message;
         if (game.folder.isEmpty()) {
-            QStringList places;
-            for (const QString& place : game.searched)
-                places << QDir::toNativeSeparators(place);
-            note = places.isEmpty() ? QStringLiteral("没有找到游戏：只有编辑器的图片")
-                                    : QStringLiteral("没有找到游戏（找过：%1）：只有编辑器的图片")
-                                          .arg(places.join(QStringLiteral("，")));
+            note = game.searched.isEmpty() ? QStringLiteral("没有找到游戏：只有编辑器的图片")
+                                           : QStringLiteral("没有找到游戏（找过：%1）：只有编辑器的图片")
+                                                 .arg(common::searchedPlaces(game, QStringLiteral("，")));
         }
         window.open(PictureSet::read(PictureSources{common::programFolder(), game.folder}), note);
     }
@@ -371,10 +368,8 @@ void Editor::setAsGameMap()
     if (game.folder.isEmpty() && !target.message.isEmpty()) {
         text = target.message;
     } else if (game.folder.isEmpty()) {
-        QStringList places;
-        for (const QString& place : game.searched)
-            places << QDir::toNativeSeparators(place);
-        text = QStringLiteral("没有找到游戏（找过：%1）：地图没有写入。").arg(places.join(QStringLiteral("，")));
+        text = QStringLiteral("没有找到游戏（找过：%1）：地图没有写入。")
+                   .arg(common::searchedPlaces(game, QStringLiteral("，")));
     } else {
         const GameMapWrite written = setGameMap(document().ids(), game.folder, findings);
         text = written.message;

@@ -31,12 +31,9 @@ void EditorCheck::run()
         const common::GameLocation game = m_findGame ? m_findGame() : common::GameLocation{};
         m_checker = std::make_unique<common::MapChecker>(common::CheckSources{m_editorFolder, game.folder});
         if (!m_checker->hasGame()) {
-            QStringList places;
-            for (const QString& place : game.searched)
-                places << QDir::toNativeSeparators(place);
-            m_note = places.isEmpty() ? QStringLiteral("没有找到游戏：需要游戏数据的规则没有检查")
-                                      : QStringLiteral("没有找到游戏（找过：%1）：需要游戏数据的规则没有检查")
-                                            .arg(places.join(QStringLiteral("，")));
+            m_note = game.searched.isEmpty() ? QStringLiteral("没有找到游戏：需要游戏数据的规则没有检查")
+                                             : QStringLiteral("没有找到游戏（找过：%1）：需要游戏数据的规则没有检查")
+                                                   .arg(common::searchedPlaces(game, QStringLiteral("，")));
         }
     }
     // What a save writes is what the game reads.

@@ -40,11 +40,8 @@ int runCopyGame(const common::CommandLine& line, GameFolders& folders, std::FILE
         // The game as found, never a copy of one's own chosen earlier.
         game = folders.foundGame();
         if (game.folder.isEmpty()) {
-            QStringList places;
-            for (const QString& place : game.searched)
-                places << QDir::toNativeSeparators(place);
             return fail(err, QStringLiteral("没有找到游戏（找过：%1），用 --game 给出游戏文件夹")
-                                 .arg(places.join(QStringLiteral("，"))));
+                                 .arg(common::searchedPlaces(game, QStringLiteral("，"))));
         }
     }
     const WritableGame copied = folders.copyGame(game);

@@ -53,11 +53,8 @@ WritableGame commandLineGame(const QString& given)
     }
     WritableGame game = folders->writableGame(nullptr);
     if (game.game.folder.isEmpty() && game.message.isEmpty()) {
-        QStringList places;
-        for (const QString& place : game.game.searched)
-            places << shown(place);
         game.message = QStringLiteral("没有找到游戏（找过：%1）：用 --game 给出游戏所在的文件夹")
-                           .arg(places.join(QStringLiteral("，")));
+                           .arg(common::searchedPlaces(game.game, QStringLiteral("，")));
     }
     return game;
 }

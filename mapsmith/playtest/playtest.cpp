@@ -84,10 +84,7 @@ PlayTestStart PlayTest::start(int cell)
     stop();
     const common::GameLocation game = m_findGame();
     if (game.program.isEmpty()) {
-        QStringList places;
-        for (const QString& place : game.searched)
-            places << QDir::toNativeSeparators(place);
-        return {false, QStringLiteral("没有找到游戏 wanderer，找过：\n%1").arg(places.join(QLatin1Char('\n')))};
+        return {false, QStringLiteral("没有找到游戏 wanderer，找过：\n%1").arg(common::searchedPlaces(game, QStringLiteral("\n")))};
     }
     m_file.name(m_document.fileName());
     if (const auto failure = m_file.write(m_document.ids()))
