@@ -67,7 +67,8 @@ QList<common::OptionSpec> checkOptions()
         {CheckOption, {}, QStringLiteral("检查给出的地图文件（可以多个），不打开窗口；每条发现一行"), true},
         {FormatOption, QStringLiteral("格式"), QStringLiteral("与 --check 一起：--format=json 输出一个 JSON 文档")},
         {GameOption, QStringLiteral("文件夹"),
-         QStringLiteral("与 --check 或 --import 一起：游戏所在的文件夹（默认：编辑器旁边的游戏，或 PATH 上的 wanderer）")},
+         QStringLiteral("与 --check、--import、--convert --import-tiles 或 --copy-game 一起：游戏所在的文件夹"
+                        "（默认：编辑器用的游戏文件夹——你自己的，或编辑器旁边的游戏，或 PATH 上的 wanderer）")},
     };
 }
 
