@@ -23,7 +23,6 @@ QString shippedEditorTree()
     return QStringLiteral(WANDERER_SOURCE_DATA_DIR "/mapsmith");
 }
 
-namespace {
 void copyTree(const QString& from, const QString& to)
 {
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
@@ -34,7 +33,6 @@ void copyTree(const QString& from, const QString& to)
         QFile::copy(file, target);
     }
 }
-} // namespace
 
 namespace {
 // A copy whose bytes differ from every other copy: a few bytes after the end

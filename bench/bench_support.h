@@ -11,6 +11,9 @@ namespace bench {
 QString shippedGameTree();
 QString shippedEditorTree();
 
+// Copies every file below `from` to the same place below `to`.
+void copyTree(const QString& from, const QString& to);
+
 // A copy of the shipped game tree whose map 44 has 900 different ids: every
 // cell names its own background and thing picture file.
 class DistinctPictureTree {

@@ -10,12 +10,19 @@
 // - Scroll/N: one step of the background palette's scroll bar (a row down,
 //   back to the top at the end) painted at once, on a shown window: one frame
 //   of scrolling through the palette.
+// - PictureWindow/N: the window "图片与规则" opened as its button opens it:
+//   both trees read (the editor's, and a game folder beside it holding the
+//   same N pictures of each layer with a table record for each), the window
+//   filled, shown and painted once. PictureFilesFloor/N: those trees' 4 N
+//   picture files only opened, read and closed, the least the opening costs.
 #include "bench_support.h"
 #include "floor.h"
 
 #include "editor.h"
 #include "palettes/form2.h"
+#include "picturewindow/picturewindow.h"
 
+#include "common/gamefolder.h"
 #include "common/paths.h"
 
 #include <QCoreApplication>
@@ -84,6 +91,32 @@ public:
     QString root() const { return m_dir.path(); }
     const QStringList& files() const { return m_files; }
 
+    // A game folder beside the tree with the same pictures and a record for
+    // each (made at the first call).
+    QString game()
+    {
+        const QString game = m_dir.path() + QStringLiteral("/game");
+        if (QDir(game).exists())
+            return game;
+        const int n = (int(m_files.size()) - 1) / 2;
+        QDir().mkpath(game + QStringLiteral("/bases/pic"));
+        QDir().mkpath(game + QStringLiteral("/bases/thi"));
+        QByteArray backgrounds = QByteArray::number(n) + "\r\n0,\"none\",0\r\n";
+        QByteArray things = QByteArray::number(n) + "\r\n0,\"none\",1,1\r\n";
+        for (int k = 1; k <= n; ++k) {
+            writeFile(game + QStringLiteral("/bases/pic/%1.jpg").arg(k),
+                      fileBytes(root() + QStringLiteral("/pic/%1.jpg").arg(k)));
+            writeFile(game + QStringLiteral("/bases/thi/-%1.gif").arg(k),
+                      fileBytes(root() + QStringLiteral("/thi/-%1.gif").arg(k)));
+            backgrounds += QByteArray::number(k) + ",\"b" + QByteArray::number(k) + "\"," + (k % 7 ? "0" : "1") + "\r\n";
+            things += QByteArray::number(k) + ",\"t" + QByteArray::number(k) + "\"," + (k % 3 ? "1" : "0") + ","
+                      + (k % 5 ? "1" : "0") + "\r\n";
+        }
+        writeFile(game + QStringLiteral("/bases/pic/PID.txt"), backgrounds);
+        writeFile(game + QStringLiteral("/bases/thi/TID.txt"), things);
+        return game;
+    }
+
 private:
     QTemporaryDir m_dir;
     QStringList m_files;
@@ -141,11 +174,58 @@ void BM_Scroll(benchmark::State& state)
     settle();
 }
 
+// The least opening the window can cost: both trees' 4 N picture files
+// opened, read whole and closed, nothing decoded (equal files are compared
+// by their bytes; no two of these differ).
+void BM_PictureFilesFloor(benchmark::State& state)
+{
+    GrownTree& grown = tree(int(state.range(0)));
+    const QString game = grown.game();
+    QStringList files;
+    for (int k = 1; k <= int(state.range(0)); ++k)
+        files << grown.root() + QStringLiteral("/pic/%1.jpg").arg(k) << grown.root() + QStringLiteral("/thi/-%1.gif").arg(k)
+              << game + QStringLiteral("/bases/pic/%1.jpg").arg(k) << game + QStringLiteral("/bases/thi/-%1.gif").arg(k);
+    for (auto _ : state) {
+        qint64 bytes = 0;
+        for (const QString& path : files)
+            bytes += fileBytes(path).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["files"] = double(files.size());
+}
+
+void BM_PictureWindow(benchmark::State& state)
+{
+    GrownTree& grown = tree(int(state.range(0)));
+    const QString game = grown.game();
+    common::setProgramFolder(grown.root());
+    auto editor = std::make_unique<mapsmith::Editor>();
+    editor->setProgramEnd([](int) {});
+    editor->setGameFinder([game] { return common::GameLocation{game + QStringLiteral("/wanderer"), game, {game}}; });
+    for (auto _ : state) {
+        editor->showPictures();
+        mapsmith::PictureWindow& window = editor->pictureWindow();
+        window.repaint();
+        benchmark::DoNotOptimize(window.document());
+
+        // Closed unchanged, the next opening reads both trees again.
+        state.PauseTiming();
+        window.close();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["pictures"] = double(2 * state.range(0));
+    editor.reset();
+    settle();
+}
+
 } // namespace
 
 BENCHMARK(BM_Floor)->Arg(68)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Build)->Arg(68)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scroll)->Arg(68)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureFilesFloor)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureWindow)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

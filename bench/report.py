@@ -191,6 +191,10 @@ def main():
     for n in (68, 1000, 10000):
         bench_row(f"One scroll step of the background palette painted, n = {n}", p, f"BM_Scroll/{n}", None,
                   "≤ 16 ms")
+    bench_row("Floor: both trees' 40000 picture files read, nothing decoded, n = 10000", p,
+              "BM_PictureFilesFloor/10000", "BM_PictureFilesFloor/10000")
+    bench_row("Window \"图片与规则\" opened (both trees read), shown and painted, n = 10000", p,
+              "BM_PictureWindow/10000", "BM_PictureFilesFloor/10000", "≤ 1 s")
 
     rows.append(("**Field reader, 32 MiB generated map file**", "", "", "", "", ""))
     f = "field_reader_bench:"

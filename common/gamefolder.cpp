@@ -35,14 +35,6 @@ GameLocation findGame(const QString& editorFolder)
     return found;
 }
 
-QString searchedPlaces(const GameLocation& game, const QString& separator)
-{
-    QStringList places;
-    for (const QString& place : game.searched)
-        places << QDir::toNativeSeparators(place);
-    return places.join(separator);
-}
-
 std::optional<QString> dataTreeProblem(const QString& folder)
 {
     const QString shown = QDir::toNativeSeparators(folder);

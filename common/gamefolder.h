@@ -18,10 +18,6 @@ struct GameLocation {
 
 GameLocation findGame(const QString& editorFolder);
 
-// Where the game was looked for, as the user is told it: each place in the
-// system's form, joined by the separator.
-QString searchedPlaces(const GameLocation& game, const QString& separator);
-
 // What keeps a folder from being a game's data tree the game can play with
 // (`wanderer --data DIR`, a game folder of the map maker's own), in the
 // user's words; none when it is a readable folder whose "bases" holds the

@@ -9,6 +9,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace common {
@@ -85,13 +86,52 @@ Indexed indexColours(const QImage& image)
     std::vector<GifColorType> map(256);
     if (GifQuantizeBuffer(unsigned(where.size()), 1, &size, red.data(), green.data(), blue.data(), quantized.data(),
                           map.data())
-        != GIF_OK) {
-        size = 0;
+            != GIF_OK
+        || size <= 0) {
+        size = 1;
+        map[0] = GifColorType{red[0], green[0], blue[0]};
     }
-    out.colours.assign(map.begin(), map.begin() + std::clamp(size, 0, MostColours));
-    out.colours.insert(out.colours.begin(), GifColorType{0, 0, 0});
+    map.resize(std::size_t(std::min(size, MostColours)));
+    // The median cut works on colours cut to five bits and puts a pixel in
+    // its box, not at the nearest colour: a few rounds of nearest colours
+    // and the mean of each colour's pixels bring every pixel closer.
+    std::vector<int> nearest(where.size(), 0);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<long> sums(map.size() * 4, 0);
+        for (std::size_t k = 0; k < where.size(); ++k) {
+            int best = 0;
+            long bestDistance = std::numeric_limits<long>::max();
+            for (std::size_t c = 0; c < map.size(); ++c) {
+                const long dr = long(red[k]) - map[c].Red;
+                const long dg = long(green[k]) - map[c].Green;
+                const long db = long(blue[k]) - map[c].Blue;
+                const long distance = dr * dr + dg * dg + db * db;
+                if (distance < bestDistance) {
+                    bestDistance = distance;
+                    best = int(c);
+                }
+            }
+            nearest[k] = best;
+            long* sum = &sums[std::size_t(best) * 4];
+            sum[0] += red[k];
+            sum[1] += green[k];
+            sum[2] += blue[k];
+            sum[3] += 1;
+        }
+        if (round == 2)
+            break;
+        for (std::size_t c = 0; c < map.size(); ++c) {
+            const long* sum = &sums[c * 4];
+            if (sum[3] > 0)
+                map[c] = GifColorType{GifByteType((sum[0] + sum[3] / 2) / sum[3]),
+                                      GifByteType((sum[1] + sum[3] / 2) / sum[3]),
+                                      GifByteType((sum[2] + sum[3] / 2) / sum[3])};
+        }
+    }
+    out.colours.assign(1, GifColorType{0, 0, 0});
+    out.colours.insert(out.colours.end(), map.begin(), map.end());
     for (std::size_t k = 0; k < where.size(); ++k)
-        out.pixels[where[k]] = GifByteType(std::min<int>(quantized[k] + 1, int(out.colours.size()) - 1));
+        out.pixels[where[k]] = GifByteType(nearest[k] + 1);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "canvas/gameoverlay.h"
 #include "check/checkwindow.h"
 #include "convert/tileimport.h"
+#include "game/gamenotfound.h"
 #include "game/gametables.h"
 #include "game/setgamemap.h"
 #include "history/historywindow.h"
@@ -263,21 +264,10 @@ void Editor::showPictures()
         // offered to be copied to one of the map maker's own first.
         const WritableGame target = m_gameFolders.writableGame(&m_prompts);
         const common::GameLocation game = target.game.folder.isEmpty() ? m_findGame() : target.game;
-        QString note = target.message;
-        if (game.folder.isEmpty()) {
-            note = game.searched.isEmpty() ? QStringLiteral("没有找到游戏：只有编辑器的图片")
-                                           : QStringLiteral("没有找到游戏（找过：%1）：只有编辑器的图片")
-                                                 .arg(common::searchedPlaces(game, QStringLiteral("，")));
-        }
+        const QString note = game.folder.isEmpty() ? gameNotFound(game, QStringLiteral("只有编辑器的图片")) : target.message;
         window.open(PictureSet::read(PictureSources{common::programFolder(), game.folder}), note);
     }
-    if (first && m_places.remembered(PicturesPlace))
-        m_places.restore(window, PicturesPlace);
-    else if (first && hasTools())
-        placeBeside(window, tools());
-    window.show();
-    window.raise();
-    window.activateWindow();
+    bringUp(window, first, PicturesPlace);
 }
 
 void Editor::picturesChanged()
@@ -307,8 +297,13 @@ void Editor::showCheck()
     CheckWindow& window = checkWindow();
     if (window.isVisible())
         check().run();
-    if (first && m_places.remembered(CheckPlace))
-        m_places.restore(window, CheckPlace);
+    bringUp(window, first, CheckPlace);
+}
+
+void Editor::bringUp(QWidget& window, bool first, const QString& place)
+{
+    if (first && m_places.remembered(place))
+        m_places.restore(window, place);
     else if (first && hasTools())
         placeBeside(window, tools());
     window.show();
@@ -368,8 +363,7 @@ void Editor::setAsGameMap()
     if (game.folder.isEmpty() && !target.message.isEmpty()) {
         text = target.message;
     } else if (game.folder.isEmpty()) {
-        text = QStringLiteral("没有找到游戏（找过：%1）：地图没有写入。")
-                   .arg(common::searchedPlaces(game, QStringLiteral("，")));
+        text = gameNotFound(game, QStringLiteral("地图没有写入。"));
     } else {
         const GameMapWrite written = setGameMap(document().ids(), game.folder, findings);
         text = written.message;

@@ -18,6 +18,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 #include <memory>
 
@@ -147,6 +149,9 @@ private:
     // Closing the canvas or the tool window: the picture window's unsaved
     // changes are settled first, then the map's.
     bool closeWindows();
+    // Shows a window of the editor's and makes it the active one; the first
+    // time where it was left (its place's name), else beside the tool window.
+    void bringUp(QWidget& window, bool first, const QString& place);
 
     DialogPrompts m_prompts;
     // The picture window's questions come up over it.

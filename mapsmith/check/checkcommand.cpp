@@ -3,6 +3,7 @@
 #include "game/gamechoice.h"
 
 #include "common/gamefolder.h"
+#include "pictures/picturecheck.h"
 #include "common/mapfile.h"
 #include "common/paths.h"
 #include "common/regularfile.h"
@@ -84,6 +85,10 @@ CheckReport checkFiles(const CheckRequest& request)
 {
     CheckReport report;
     const common::MapChecker checker({request.editorFolder, request.gameFolder});
+    // The rules about both picture trees, where both are there.
+    std::optional<PictureSet> pictures;
+    if (!request.editorFolder.isEmpty() && !request.gameFolder.isEmpty())
+        pictures = PictureSet::read({request.editorFolder, request.gameFolder});
     QStringList notes;
     if (!checker.hasGame())
         notes << request.gameNote;
@@ -107,7 +112,9 @@ CheckReport checkFiles(const CheckRequest& request)
                                          {QStringLiteral("error"), reason}});
             continue;
         }
-        const std::vector<common::CheckFinding> findings = checker.check(*bytes);
+        std::vector<common::CheckFinding> findings = checker.check(*bytes);
+        if (pictures)
+            addPictureFindings(*pictures, *bytes, findings);
         QJsonArray list;
         for (const common::CheckFinding& finding : findings) {
             (finding.severity == common::CheckSeverity::Error ? errors : warnings) += 1;

@@ -1,10 +1,10 @@
 #include "check/editorcheck.h"
 
 #include "document/mapdocument.h"
+#include "game/gamenotfound.h"
 
 #include "common/mapfile.h"
 
-#include <QDir>
 
 namespace mapsmith {
 
@@ -30,11 +30,8 @@ void EditorCheck::run()
     if (!m_checker) {
         const common::GameLocation game = m_findGame ? m_findGame() : common::GameLocation{};
         m_checker = std::make_unique<common::MapChecker>(common::CheckSources{m_editorFolder, game.folder});
-        if (!m_checker->hasGame()) {
-            m_note = game.searched.isEmpty() ? QStringLiteral("没有找到游戏：需要游戏数据的规则没有检查")
-                                             : QStringLiteral("没有找到游戏（找过：%1）：需要游戏数据的规则没有检查")
-                                                   .arg(common::searchedPlaces(game, QStringLiteral("，")));
-        }
+        if (!m_checker->hasGame())
+            m_note = gameNotFound(game, QStringLiteral("需要游戏数据的规则没有检查"));
     }
     // What a save writes is what the game reads.
     m_findings = m_checker->check(common::mapFileBytes(m_document.ids()));

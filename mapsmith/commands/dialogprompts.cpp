@@ -44,7 +44,10 @@ QMessageBox::Icon iconFor(Tone tone)
 }
 } // namespace
 
-QString dialogChooser(QWidget* parent, ChooseMode mode)
+namespace {
+// The file dialog in its open mode for one or several existing files, or
+// in its save mode; the paths chosen, none when cancelled.
+QStringList runFileDialog(QWidget* parent, ChooseMode mode, bool many)
 {
     // The dialog opens where the last file was chosen, in every editor of the
     // run; the process's current directory is never changed, since every
@@ -53,11 +56,13 @@ QString dialogChooser(QWidget* parent, ChooseMode mode)
     QFileDialog dialog(parent, mode == ChooseMode::Save ? QStringLiteral("保存") : QStringLiteral("打开"), lastFolder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode == ChooseMode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(mode == ChooseMode::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(mode == ChooseMode::Save ? QFileDialog::AnyFile
+                       : many                   ? QFileDialog::ExistingFiles
+                                                : QFileDialog::ExistingFile);
     // Every file stays offered first (a map file may have any name: it is a
     // plain map file unless its suffix names another format). Saving with a
     // file type chosen gives a name without a suffix that type's suffix. The
-    // open dialog also chooses the palettes' pictures.
+    // open dialog also chooses the palettes' pictures and pictures to import.
     const QStringList filters = mode == ChooseMode::Save ? QStringList{AllFiles, TextMaps, TmxMaps, JsonMaps}
                                                          : QStringList{AllFiles, AnyMaps, TmxMaps, JsonMaps, Pictures};
     dialog.setNameFilters(filters);
@@ -68,16 +73,28 @@ QString dialogChooser(QWidget* parent, ChooseMode mode)
                                                      : QString());
     });
     if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    const QString chosen = dialog.selectedFiles().value(0);
+        return {};
+    const QStringList chosen = dialog.selectedFiles();
     if (!chosen.isEmpty())
-        lastFolder = QFileInfo(chosen).absolutePath();
+        lastFolder = QFileInfo(chosen.front()).absolutePath();
     return chosen;
+}
+} // namespace
+
+QString dialogChooser(QWidget* parent, ChooseMode mode)
+{
+    return runFileDialog(parent, mode, false).value(0);
+}
+
+QStringList dialogFilesChooser(QWidget* parent)
+{
+    return runFileDialog(parent, ChooseMode::Open, true);
 }
 
 DialogPrompts::DialogPrompts(std::function<QWidget*()> parent)
     : m_parent(std::move(parent))
     , m_chooser(dialogChooser)
+    , m_manyChooser(dialogFilesChooser)
 {
 }
 
@@ -90,6 +107,18 @@ QString DialogPrompts::chooseFile(ChooseMode mode)
     if (mode == ChooseMode::Open && !info.isFile())
         return QString();
     return info.absoluteFilePath();
+}
+
+QStringList DialogPrompts::chooseFiles()
+{
+    if (!m_manyChooser)
+        return Prompts::chooseFiles();
+    QStringList files;
+    for (const QString& chosen : m_manyChooser(m_parent())) {
+        if (const QFileInfo info(chosen); info.isFile())
+            files << info.absoluteFilePath();
+    }
+    return files;
 }
 
 Answer DialogPrompts::ask(const Question& question)

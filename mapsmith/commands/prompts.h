@@ -3,6 +3,7 @@
 // question, tell something. The editor answers through its dialogs and
 // message boxes; tests answer directly.
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -34,6 +35,13 @@ public:
     // The full path of the file chosen: in open mode an existing file; in save
     // mode the file named. Empty when nothing was chosen.
     virtual QString chooseFile(ChooseMode mode) = 0;
+    // Several existing files at once (pictures to import); empty when none
+    // was chosen. Where only one can be chosen at a time, that one.
+    virtual QStringList chooseFiles()
+    {
+        const QString chosen = chooseFile(ChooseMode::Open);
+        return chosen.isEmpty() ? QStringList() : QStringList{chosen};
+    }
     virtual Answer ask(const Question& question) = 0;
     // A message with one button, titled with the program's name.
     virtual void tell(Tone tone, const QString& text) = 0;

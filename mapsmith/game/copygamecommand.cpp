@@ -1,5 +1,7 @@
 #include "game/copygamecommand.h"
 
+#include "game/gamenotfound.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -40,8 +42,7 @@ int runCopyGame(const common::CommandLine& line, GameFolders& folders, std::FILE
         // The game as found, never a copy of one's own chosen earlier.
         game = folders.foundGame();
         if (game.folder.isEmpty()) {
-            return fail(err, QStringLiteral("没有找到游戏（找过：%1），用 --game 给出游戏文件夹")
-                                 .arg(common::searchedPlaces(game, QStringLiteral("，"))));
+            return fail(err, gameNotFound(game, QStringLiteral("用 --game 给出游戏文件夹")));
         }
     }
     const WritableGame copied = folders.copyGame(game);

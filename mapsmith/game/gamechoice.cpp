@@ -1,6 +1,7 @@
 #include "game/gamechoice.h"
 
 #include "game/gamecopy.h"
+#include "game/gamenotfound.h"
 
 #include "common/paths.h"
 
@@ -53,8 +54,7 @@ WritableGame commandLineGame(const QString& given)
     }
     WritableGame game = folders->writableGame(nullptr);
     if (game.game.folder.isEmpty() && game.message.isEmpty()) {
-        game.message = QStringLiteral("没有找到游戏（找过：%1）：用 --game 给出游戏所在的文件夹")
-                           .arg(common::searchedPlaces(game.game, QStringLiteral("，")));
+        game.message = gameNotFound(game.game, QStringLiteral("用 --game 给出游戏所在的文件夹"));
     }
     return game;
 }

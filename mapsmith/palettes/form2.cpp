@@ -246,6 +246,10 @@ void Form2::reloadPalettes()
 {
     // A count file that cannot be read leaves the palettes as they are; a
     // picture that cannot be read leaves its entry empty (the editor goes on).
+    // The frames and the preview come back as they were shown.
+    const int backgroundSelected = m_backgrounds->selected();
+    const int thingSelected = m_things->selected();
+    const bool previewShown = !Image3->pixmap().isNull();
     try {
         m_palettes.load();
         buildPalettes(false);
@@ -255,7 +259,13 @@ void Form2::reloadPalettes()
     }
     for (Palette* palette : {m_backgrounds.get(), m_things.get()})
         palette->area()->show();
-    showBrush();
+    m_backgrounds->setSelected(backgroundSelected);
+    m_things->setSelected(thingSelected);
+    if (previewShown) {
+        const int brush = m_editing.CurrentBrush;
+        showPreview(m_editing.brushPalette() == Layer::Background ? m_backgrounds->entry(brush)
+                                                                   : m_things->entry(-brush));
+    }
 }
 
 void Form2::showEntry(Layer palette, int k, bool readPicture)

@@ -156,8 +156,7 @@ int cellsAlong(int length, int margin, int spacing)
     return room < PictureCellSize ? 0 : (room + spacing) / (PictureCellSize + spacing);
 }
 
-// What is left beyond the last cell; up to the margin it is the margin on
-// that side, more is a part of a cell that does not fit.
+// What is left beyond the last cell.
 int leftOver(int length, int cells, int margin, int spacing)
 {
     return cells == 0 ? 0 : length - margin - cells * PictureCellSize - (cells - 1) * spacing;
@@ -228,13 +227,18 @@ ImportPlan planImport(const PictureSet& set, const QStringList& files, const Imp
                                  .arg(options.margin);
             continue;
         }
-        const int right = leftOver(image->width(), sheet.columns, options.margin, options.spacing);
-        const int bottom = leftOver(image->height(), sheet.rows, options.margin, options.spacing);
-        if (right > options.margin || bottom > options.margin)
-            plan.notes << QStringLiteral("%1：右边 %2 像素、下边 %3 像素不够一格，没有取（取了 %4 列 %5 行）")
-                              .arg(shown(file))
-                              .arg(right)
-                              .arg(bottom)
+        // Beyond the last cell up to the margin is the margin on that side;
+        // more is a part of a cell that does not fit.
+        const int right = leftOver(image->width(), sheet.columns, options.margin, options.spacing) - options.margin;
+        const int bottom = leftOver(image->height(), sheet.rows, options.margin, options.spacing) - options.margin;
+        QStringList sides;
+        if (right > 0)
+            sides << QStringLiteral("右边多出 %1 像素").arg(right);
+        if (bottom > 0)
+            sides << QStringLiteral("下边多出 %1 像素").arg(bottom);
+        if (!sides.isEmpty())
+            plan.notes << QStringLiteral("%1：%2，不够一格，没有取（取了 %3 列 %4 行）")
+                              .arg(shown(file), sides.join(QStringLiteral("、")))
                               .arg(sheet.columns)
                               .arg(sheet.rows);
         total += sheet.columns * sheet.rows;

@@ -102,6 +102,12 @@ std::optional<QString> tableProblem(const QString& path)
     return std::nullopt;
 }
 
+// A picture's file name in either tree: "7.jpg", "-7.gif".
+QString pictureFileName(PictureLayer l, int number)
+{
+    return pictureId(l, number) + (isThing(l) ? QStringLiteral(".gif") : QStringLiteral(".jpg"));
+}
+
 } // namespace
 
 QString pictureId(PictureLayer layer, int number)
@@ -132,11 +138,6 @@ QString PictureSet::gameFolder(PictureLayer l) const
     return hasGameTree() ? QDir(m_sources.gameFolder)
                                .filePath(isThing(l) ? QStringLiteral("bases/thi") : QStringLiteral("bases/pic"))
                          : QString();
-}
-
-static QString pictureFileName(PictureLayer l, int number)
-{
-    return pictureId(l, number) + (isThing(l) ? QStringLiteral(".gif") : QStringLiteral(".jpg"));
 }
 
 QString PictureSet::editorPicturePath(PictureLayer l, int number) const

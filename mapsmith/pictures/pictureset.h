@@ -105,6 +105,7 @@ public:
     // Changes, as the document and the import make them.
     //
     // The item of a number, made (with no files and no record) when missing.
+    // The reference lasts until the next item is made.
     PictureItem& itemForChange(PictureLayer layer, int number);
     // New contents for a picture file of one tree, written by the save; the
     // item's file in that tree is set to where it will be.

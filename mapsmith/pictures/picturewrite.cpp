@@ -9,6 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <algorithm>
 #include <vector>
@@ -143,9 +151,39 @@ std::optional<QString> folderProblem(const QString& folder, QStringList& made)
 std::optional<QString> PictureFileWriter::write(const QString& path, const QByteArray& bytes)
 {
     QString reason;
-    if (common::writeFileAtomically(path, bytes, &reason))
-        return std::nullopt;
-    return reason;
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        if (common::writeFileAtomically(path, bytes, &reason))
+            return std::nullopt;
+        return reason;
+    }
+    // A new file: written beside its place and renamed into it, so that it
+    // is whole or not there; flushed to the disk by sync().
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    file.setAutoRemove(true);
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        return file.errorString();
+    file.close();
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    file.setAutoRemove(false);
+    return std::nullopt;
+}
+
+std::optional<QString> PictureFileWriter::sync(const QStringList& folders)
+{
+    for (const QString& folder : folders) {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+        // One flush of the file system the folder is on: the new files and
+        // the folder's entries for them.
+        const int done = ::syncfs(fd);
+        const int error = errno;
+        ::close(fd);
+        if (done != 0)
+            return QString::fromLocal8Bit(std::strerror(error));
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> PictureFileWriter::remove(const QString& path)
@@ -238,12 +276,30 @@ std::optional<common::GameError> savePictureSet(const PictureSet& set, PictureFi
         }
     }
 
-    // Backups first, then the files; on a failure everything done so far is
+    // Backups first, then the pictures, flushed to the disk before the count
+    // files and tables name them. On a failure everything done so far is
     // taken back in the reverse order.
     std::vector<FileWrite> all = backups;
+    const auto isPicture = [](const FileWrite& write) { return !write.path.endsWith(QLatin1String(".txt")); };
+    std::stable_partition(writes.begin(), writes.end(), isPicture);
+    const auto firstTable = std::find_if_not(writes.begin(), writes.end(), isPicture);
+    const std::size_t syncAt = backups.size() + std::size_t(firstTable - writes.begin());
     all.insert(all.end(), writes.begin(), writes.end());
-    for (std::size_t k = 0; k < all.size(); ++k) {
-        const std::optional<QString> problem = writer.write(all[k].path, all[k].bytes);
+    QStringList pictureFolders;
+    for (auto it = writes.begin(); it != firstTable; ++it)
+        if (!pictureFolders.contains(QFileInfo(it->path).absolutePath()))
+            pictureFolders << QFileInfo(it->path).absolutePath();
+    for (std::size_t k = 0; k <= all.size(); ++k) {
+        std::optional<QString> problem;
+        QString failedPath;
+        if (k == syncAt && !pictureFolders.isEmpty()) {
+            problem = writer.sync(pictureFolders);
+            failedPath = pictureFolders.join(QStringLiteral("、"));
+        }
+        if (!problem && k < all.size()) {
+            problem = writer.write(all[k].path, all[k].bytes);
+            failedPath = shown(all[k].path);
+        }
         if (!problem)
             continue;
         QStringList notRestored;
@@ -254,7 +310,7 @@ std::optional<common::GameError> savePictureSet(const PictureSet& set, PictureFi
                 notRestored << shown(done.path);
         }
         takeBackFolders();
-        QString text = QStringLiteral("%1 不能写入（%2）").arg(shown(all[k].path), *problem);
+        QString text = QStringLiteral("%1 不能写入（%2）").arg(failedPath, *problem);
         text += notRestored.isEmpty()
                   ? QStringLiteral("：两边的文件都保持原样。")
                   : QStringLiteral("；这些文件没能恢复原样：%1").arg(notRestored.join(QStringLiteral("、")));

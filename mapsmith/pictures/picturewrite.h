@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,10 +20,15 @@ namespace mapsmith {
 class PictureFileWriter {
 public:
     virtual ~PictureFileWriter() = default;
-    // Puts the whole content into the file; the reason when it cannot.
+    // Puts the whole content into the file, atomically; the reason when it
+    // cannot. A file that replaces another is on the disk when this returns;
+    // a new one may wait for sync(), so that a thousand new pictures cost
+    // one flush and not a thousand.
     virtual std::optional<QString> write(const QString& path, const QByteArray& bytes);
     // Removes a file that a failed save had made; the reason when it cannot.
     virtual std::optional<QString> remove(const QString& path);
+    // Puts everything written into these folders on the disk.
+    virtual std::optional<QString> sync(const QStringList& folders);
 };
 
 // The text of a table in the game's layout: the highest index on the first

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -113,9 +114,13 @@ ImportDialog::ImportDialog(PicturesDocument& document, Prompts& prompts, Picture
     Preview->setViewMode(QListView::IconMode);
     Preview->setMovement(QListView::Static);
     Preview->setResizeMode(QListView::Adjust);
-    Preview->setUniformItemSizes(true);
+    // Each cell's own size: with one size for all, the first cell's caption
+    // would cut the longer ones ("已有 -12").
+    Preview->setUniformItemSizes(false);
     Preview->setIconSize(QSize(32, 32));
     Preview->setGridSize(QSize(76, 56));
+    Preview->setWordWrap(false);
+    Preview->setTextElideMode(Qt::ElideRight);
     Preview->setSelectionMode(QAbstractItemView::NoSelection);
     Preview->setModel(m_preview);
     SummaryLabel = new QLabel;
@@ -123,7 +128,7 @@ ImportDialog::ImportDialog(PicturesDocument& document, Prompts& prompts, Picture
     ProblemText = new QPlainTextEdit;
     ProblemText->setReadOnly(true);
     ProblemText->setMaximumHeight(80);
-    ProblemText->setPlaceholderText(QStringLiteral("没有跳过的格子"));
+    ProblemText->setPlaceholderText(QStringLiteral("没有问题"));
     AddButton = new QPushButton(QStringLiteral("添加"));
     AddButton->setDefault(true);
     CancelButton = new QPushButton(QStringLiteral("取消"));
@@ -182,13 +187,15 @@ ImportDialog::~ImportDialog() = default;
 
 bool ImportDialog::chooseFiles()
 {
-    const QString chosen = m_prompts.chooseFile(ChooseMode::Open);
+    const QStringList chosen = m_prompts.chooseFiles();
     if (chosen.isEmpty())
         return false;
-    if (!m_files.contains(chosen)) {
-        m_files << chosen;
-        FileList->addItem(QFileInfo(chosen).fileName());
-        FileList->item(FileList->count() - 1)->setToolTip(chosen);
+    for (const QString& file : chosen) {
+        if (m_files.contains(file))
+            continue;
+        m_files << file;
+        FileList->addItem(QFileInfo(file).fileName());
+        FileList->item(FileList->count() - 1)->setToolTip(file);
     }
     replan();
     return true;
@@ -220,7 +227,17 @@ void ImportDialog::showLayerRules()
 
 void ImportDialog::replan()
 {
-    m_plan = m_files.isEmpty() ? ImportPlan{} : m_document.planImport(m_files, options());
+    // A sheet of thousands of cells takes a while: a progress bar shows
+    // once it has taken more than a moment.
+    QProgressDialog progress(QStringLiteral("正在切图块…"), QString(), 0, 1, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    progress.setValue(0);
+    m_plan = m_files.isEmpty() ? ImportPlan{}
+                               : m_document.planImport(m_files, options(), [&progress](int done, int total) {
+                                     progress.setMaximum(std::max(total, 1));
+                                     progress.setValue(done);
+                                 });
     m_preview->show(&m_plan, options().layer);
     int same = 0;
     int skipped = 0;

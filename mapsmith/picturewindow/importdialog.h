@@ -28,7 +28,7 @@ public:
     ImportDialog(PicturesDocument& document, Prompts& prompts, PictureLayer layer, QWidget* parent = nullptr);
     ~ImportDialog() override;
 
-    // Asks for a picture file and adds it; false when none was chosen.
+    // Asks for picture files and adds them; false when none was chosen.
     bool chooseFiles();
 
     QListWidget* FileList = nullptr;

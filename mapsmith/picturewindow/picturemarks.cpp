@@ -9,6 +9,8 @@ namespace mapsmith {
 
 namespace {
 constexpr int BadgePixels = 13;
+// How far a badge stands out over the picture's corner, and the room kept for it.
+constexpr int BadgeOut = 4;
 
 void badge(QPainter* painter, QPoint corner, const QColor& colour, const QString& text)
 {
@@ -20,10 +22,23 @@ void badge(QPainter* painter, QPoint corner, const QColor& colour, const QString
 }
 } // namespace
 
+PictureMarks::PictureMarks(int width, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_width(width)
+{
+}
+
+QSize PictureMarks::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    return QSize(m_width, QStyledItemDelegate::sizeHint(option, index).height() + BadgeOut);
+}
+
 void PictureMarks::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QStyledItemDelegate::paint(painter, option, index);
-    QStyleOptionViewItem shown = option;
+    QStyleOptionViewItem below = option;
+    below.rect.adjust(0, BadgeOut, 0, 0);
+    QStyledItemDelegate::paint(painter, below, index);
+    QStyleOptionViewItem shown = below;
     initStyleOption(&shown, index);
     const QStyle* style = shown.widget ? shown.widget->style() : QApplication::style();
     const QRect icon = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &shown, shown.widget);
@@ -33,8 +48,8 @@ void PictureMarks::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     font.setPixelSize(10);
     font.setBold(true);
     painter->setFont(font);
-    const QPoint topLeft = icon.topLeft() - QPoint(4, 4);
-    const QPoint topRight(icon.right() - BadgePixels + 5, icon.top() - 4);
+    const QPoint topLeft = icon.topLeft() - QPoint(BadgeOut, BadgeOut);
+    const QPoint topRight(icon.right() + 1 + BadgeOut - BadgePixels, icon.top() - BadgeOut);
     if (index.data(PictureList::BlocksRole).toBool()) {
         // The frame shows a blocking picture among many at a glance.
         painter->setPen(QPen(QColor(210, 20, 20), 2));
@@ -46,7 +61,8 @@ void PictureMarks::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     if (index.data(PictureList::FrontRole).toBool())
         badge(painter, topRight, QColor(230, 130, 0), QStringLiteral("前"));
     if (index.data(PictureList::DiffersRole).toBool())
-        badge(painter, QPoint(icon.right() - BadgePixels + 5, icon.bottom() - BadgePixels + 5), QColor(240, 200, 0),
+        badge(painter, QPoint(icon.right() + 1 + BadgeOut - BadgePixels, icon.bottom() + 1 + BadgeOut - BadgePixels),
+              QColor(240, 200, 0),
               QStringLiteral("!"));
     painter->restore();
 }

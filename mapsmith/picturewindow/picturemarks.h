@@ -9,9 +9,16 @@ namespace mapsmith {
 
 class PictureMarks : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // width: every picture's place, its caption cut to fit.
+    PictureMarks(int width, QObject* parent);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // One width for all (the view asks only the first picture), and room
+    // above each picture for the badges that stand out over its corners.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    int m_width;
 };
 
 } // namespace mapsmith

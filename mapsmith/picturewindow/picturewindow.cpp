@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -59,7 +60,8 @@ QListView* PictureWindow::makeList(PictureLayer layer)
     // asking each for its picture.
     view->setUniformItemSizes(true);
     view->setIconSize(QSize(32, 32));
-    view->setGridSize(QSize(84, 62));
+    constexpr QSize Grid(88, 64);
+    view->setGridSize(Grid);
     view->setWordWrap(false);
     view->setTextElideMode(Qt::ElideRight);
     view->setSpacing(0);
@@ -68,7 +70,7 @@ QListView* PictureWindow::makeList(PictureLayer layer)
     view->setSelectionRectVisible(true);
     view->setDragEnabled(false);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setItemDelegate(new PictureMarks(view));
+    view->setItemDelegate(new PictureMarks(Grid.width() - 4, view));
     return view;
 }
 
@@ -88,18 +90,20 @@ void PictureWindow::buildControls()
         connect(made, &QPushButton::clicked, this, [handler] { common::guarded(handler); });
         return made;
     };
-    BlockButton = button(QStringLiteral("挡路"), QStringLiteral("人物走不进选中的物体"),
-                         [this] { onSelected([this](const QList<int>& n) { m_document->setPassable(n, false); }); });
-    PassButton = button(QStringLiteral("可通行"), QStringLiteral("人物可以走进选中的物体"),
-                        [this] { onSelected([this](const QList<int>& n) { m_document->setPassable(n, true); }); });
-    FrontButton = button(QStringLiteral("在人物前"), QStringLiteral("选中的物体画在人物前面"),
-                         [this] { onSelected([this](const QList<int>& n) { m_document->setFront(n, true); }); });
-    BehindButton = button(QStringLiteral("在人物后"), QStringLiteral("选中的物体画在人物后面"),
-                          [this] { onSelected([this](const QList<int>& n) { m_document->setFront(n, false); }); });
-    WaterButton = button(QStringLiteral("水面"), QStringLiteral("选中的背景是水"),
-                         [this] { onSelected([this](const QList<int>& n) { m_document->setWater(n, true); }); });
-    DryButton = button(QStringLiteral("不是水面"), QStringLiteral("选中的背景不是水"),
-                       [this] { onSelected([this](const QList<int>& n) { m_document->setWater(n, false); }); });
+    // Each rule button sets one rule to one value on every selected picture.
+    using RuleSetter = void (PicturesDocument::*)(const QList<int>&, bool);
+    auto rule = [&](const QString& caption, const QString& tip, RuleSetter set, bool value) {
+        return button(caption, tip, [this, set, value] {
+            onSelected([this, set, value](const QList<int>& numbers) { (m_document.get()->*set)(numbers, value); });
+        });
+    };
+    BlockButton = rule(QStringLiteral("挡路"), QStringLiteral("人物走不进选中的物体"), &PicturesDocument::setPassable, false);
+    PassButton = rule(QStringLiteral("可通行"), QStringLiteral("人物可以走进选中的物体"), &PicturesDocument::setPassable, true);
+    FrontButton = rule(QStringLiteral("在人物前"), QStringLiteral("选中的物体画在人物前面"), &PicturesDocument::setFront, true);
+    BehindButton
+        = rule(QStringLiteral("在人物后"), QStringLiteral("选中的物体画在人物后面"), &PicturesDocument::setFront, false);
+    WaterButton = rule(QStringLiteral("水面"), QStringLiteral("选中的背景是水"), &PicturesDocument::setWater, true);
+    DryButton = rule(QStringLiteral("不是水面"), QStringLiteral("选中的背景不是水"), &PicturesDocument::setWater, false);
     NameEdit = new QLineEdit;
     NameEdit->setPlaceholderText(QStringLiteral("名称"));
     NameButton = button(QStringLiteral("设名称"), QStringLiteral("选中的图片都用这个名称"), [this] {
@@ -181,10 +185,9 @@ void PictureWindow::buildShortcuts()
         action->setShortcuts(keys);
         connect(action, &QAction::triggered, pressed, &QPushButton::click);
         addAction(action);
-        return action;
     };
-    m_undo = key({QKeySequence(Qt::CTRL | Qt::Key_Z)}, UndoButton);
-    m_redo = key({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, RedoButton);
+    key({QKeySequence(Qt::CTRL | Qt::Key_Z)}, UndoButton);
+    key({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, RedoButton);
     key({QKeySequence(Qt::CTRL | Qt::Key_S)}, SaveButton);
 }
 
@@ -386,6 +389,15 @@ void PictureWindow::importPictures()
     dialog.apply();
     Tabs->setCurrentWidget(listOf(added));
     listOf(added)->scrollToBottom();
+}
+
+void PictureWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PictureWindow::closeEvent(QCloseEvent* event)

@@ -13,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-class QAction;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -73,6 +72,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Esc closes the window (asking first when changes are not saved), as
+    // it closes the check window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();
@@ -92,8 +94,6 @@ private:
     std::unique_ptr<PicturesDocument> m_document;
     std::vector<PictureDifference> m_differences;
     QString m_note;
-    QAction* m_undo = nullptr;
-    QAction* m_redo = nullptr;
 };
 
 } // namespace mapsmith

@@ -1,6 +1,7 @@
 #include "playtest/playtest.h"
 
 #include "document/mapdocument.h"
+#include "game/gamenotfound.h"
 
 #include "common/errors.h"
 
@@ -83,9 +84,8 @@ PlayTestStart PlayTest::start(int cell)
 {
     stop();
     const common::GameLocation game = m_findGame();
-    if (game.program.isEmpty()) {
-        return {false, QStringLiteral("没有找到游戏 wanderer，找过：\n%1").arg(common::searchedPlaces(game, QStringLiteral("\n")))};
-    }
+    if (game.program.isEmpty())
+        return {false, QStringLiteral("没有找到游戏 wanderer，找过：\n%1").arg(searchedPlaces(game).join(QLatin1Char('\n')))};
     m_file.name(m_document.fileName());
     if (const auto failure = m_file.write(m_document.ids()))
         return {false, *failure};

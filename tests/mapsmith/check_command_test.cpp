@@ -7,6 +7,7 @@
 #include "common/mapfile.h"
 
 #include "support/fixtures.h"
+#include "support/program_run.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,27 +177,11 @@ TEST(FindGame, BesideTheEditorElseOnPathThroughItsLinks)
 
 #ifdef MAPSMITH_PROGRAM
 // The real program, with no display at all.
-struct ProgramRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using testing_support::ProgramRun;
 
 ProgramRun runMapsmith(const QStringList& arguments, const QString& stdoutFile = QString())
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    environment.remove("QT_QPA_PLATFORM");
-    process.setProcessEnvironment(environment);
-    if (!stdoutFile.isEmpty())
-        process.setStandardOutputFile(stdoutFile);
-    process.start(QStringLiteral(MAPSMITH_PROGRAM), arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
+    return testing_support::runWithoutDisplay(QStringLiteral(MAPSMITH_PROGRAM), arguments, QString(), stdoutFile);
 }
 
 TEST_F(CheckCommand, TheProgramChecksWithNoDisplay)

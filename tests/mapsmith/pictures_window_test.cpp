@@ -7,6 +7,8 @@
 #include "editor_fixture.h"
 
 #include "canvas/blockingview.h"
+#include "commands/dialogprompts.h"
+#include "check/editorcheck.h"
 #include "picturewindow/importdialog.h"
 #include "picturewindow/picturelist.h"
 #include "picturewindow/picturewindow.h"
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QLabel>
@@ -200,6 +203,15 @@ TEST_F(PicturesWindow, OpensFromItsButtonBesideTheCheckWithEveryPictureAndItsRul
     };
     EXPECT_GT(reddish(wall), 40);
     EXPECT_LT(reddish(bush), 10);
+
+    // Opened again without a game: the editor's pictures, and why no more.
+    shown.close();
+    editor->setGameFinder([] { return common::GameLocation{QString(), QString(), {QStringLiteral("/nowhere/wanderer")}}; });
+    open();
+    EXPECT_EQ(things()->model()->rowCount(), 5);
+    EXPECT_EQ(shown.DifferenceList->count(), 0);
+    EXPECT_TRUE(shown.StatusLabel->text().startsWith(QStringLiteral("没有找到游戏（找过：/nowhere/wanderer）：只有编辑器的图片")))
+        << shown.StatusLabel->text().toStdString();
 }
 
 // Each way of choosing several pictures, then 挡路 on all of them as one
@@ -289,7 +301,7 @@ TEST_F(PicturesWindow, ClosingWithUnsavedChangesAsksSaveDiscardOrCancel)
         QTest::mouseClick(window->BlockButton, Qt::LeftButton);
         ASSERT_TRUE(window->document()->isModified());
         PicturesQuestion question(c.answer);
-        window->close();
+        type(window, Qt::Key_Escape);
         testing_support::processEvents();
         EXPECT_EQ(question.asked, 1);
         question.captions.sort();
@@ -313,12 +325,43 @@ TEST_F(PicturesWindow, ClosingWithUnsavedChangesAsksSaveDiscardOrCancel)
     }
 }
 
-// After a save the tool window's palettes, their tooltips, the blocking view
-// and the check follow the new rules without a restart.
-TEST_F(PicturesWindow, AfterASaveThePaletteTooltipAndTheBlockingViewShowTheNewRule)
+// Closing the editor while the window holds unsaved changes asks about them
+// first: "取消" keeps the editor and the window; "不保存" lets the editor end
+// (the map has no changes, so nothing more is asked).
+TEST_F(PicturesWindow, ClosingTheEditorAsksAboutUnsavedPicturesFirst)
 {
+    open();
+    clickThing(3);
+    QTest::mouseClick(window->BlockButton, Qt::LeftButton);
+    for (const QString& answer : {QStringLiteral("取消"), QStringLiteral("不保存")}) {
+        SCOPED_TRACE(answer.toStdString());
+        PicturesQuestion question(answer);
+        tools->close();
+        testing_support::processEvents();
+        EXPECT_EQ(question.asked, 1);
+        const bool ends = answer == QStringLiteral("不保存");
+        EXPECT_EQ(endings.size(), ends ? 1u : 0u);
+        EXPECT_EQ(window->isVisible(), !ends);
+    }
+}
+
+// After a save the tool window's palettes, their tooltips, the blocking view
+// and the open check window follow the new rules without a restart.
+TEST_F(PicturesWindow, AfterASaveThePaletteTooltipTheBlockingViewAndTheCheckShowTheNewRule)
+{
+    // Flowers around the start cell and on cell 40.
     tools->Image2_Click(3);
-    canvas->Image2_Click(40);
+    for (int cell : {1, 25, 40})
+        canvas->Image2_Click(cell);
+    editor->showCheck();
+    auto startBlocked = [&] {
+        for (const common::CheckFinding& finding : editor->check().findings()) {
+            if (finding.rule == QStringLiteral("play.start-blocked"))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(startBlocked());
     BlockingView& blocking = *editor->blockingView();
     blocking.action()->trigger();
     ASSERT_TRUE(blocking.action()->isChecked());
@@ -347,6 +390,7 @@ TEST_F(PicturesWindow, AfterASaveThePaletteTooltipAndTheBlockingViewShowTheNewRu
     EXPECT_TRUE(table[4].Passable);
     EXPECT_TRUE(blocking.hatched(40));
     EXPECT_TRUE(tooltip(3).contains(QStringLiteral("挡路：人物走不进这个格子")));
+    EXPECT_TRUE(startBlocked());
     // The brush and its frame stayed.
     EXPECT_EQ(editor->editing().CurrentBrush, -3);
     EXPECT_EQ(tools->thingPalette().selected(), 3);
@@ -405,6 +449,37 @@ TEST_F(PicturesWindow, DifferencesAreSettledFromEitherSide)
     EXPECT_EQ(fileImage(tree.path(QStringLiteral("thi/-4.gif"))).pixelColor(16, 16), QColor(20, 40, 250));
     EXPECT_EQ(spriteImage(tools->thingPalette().entry(4)).pixelColor(16, 16), QColor(20, 40, 250));
     EXPECT_EQ(spriteImage(canvas->Image2[7]).pixelColor(16, 16), QColor(20, 40, 250));
+}
+
+// Pictures to import are chosen several at once in Qt's own file dialog;
+// what names no file is left out.
+TEST(PictureFilesDialog, ChoosesSeveralExistingFilesAtOnce)
+{
+    QTemporaryDir folder;
+    for (const char* name : {"trees.png", "walls.png"}) {
+        QImage picture(32, 32, QImage::Format_ARGB32);
+        picture.fill(Qt::darkGreen);
+        ASSERT_TRUE(picture.save(folder.filePath(QString::fromLatin1(name))));
+    }
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    ModalDriver answer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return;
+        mode = dialog->fileMode();
+        dialog->setDirectory(folder.path());
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("\"trees.png\" \"walls.png\""));
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    DialogPrompts prompts([]() -> QWidget* { return nullptr; });
+    const QStringList chosen = prompts.chooseFiles();
+    EXPECT_EQ(mode, QFileDialog::ExistingFiles);
+    EXPECT_EQ(chosen, (QStringList{folder.filePath(QStringLiteral("trees.png")),
+                                   folder.filePath(QStringLiteral("walls.png"))}));
 }
 
 // A sheet of 2 × 2 cells with a margin and spacing: one cell new, one the
@@ -480,6 +555,11 @@ TEST_F(PicturesWindow, TheImportPreviewNamesNewSameAndSkippedCellsOfASheet)
     QTest::mouseClick(window->SaveButton, Qt::LeftButton);
     EXPECT_EQ(tools->thingPalette().size(), 8);
     EXPECT_EQ(spriteImage(tools->thingPalette().entry(7)).pixelColor(16, 16), QColor(90, 60, 20));
+    // No brush was chosen: the palettes read again show none either.
+    EXPECT_EQ(tools->backgroundPalette().selected(), -1);
+    EXPECT_EQ(tools->thingPalette().selected(), -1);
+    EXPECT_TRUE(tools->Label2->text().isEmpty());
+    EXPECT_TRUE(tools->Image3->pixmap().isNull());
 }
 
 } // namespace
