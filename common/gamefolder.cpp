@@ -35,4 +35,24 @@ GameLocation findGame(const QString& editorFolder)
     return found;
 }
 
+std::optional<QString> dataTreeProblem(const QString& folder)
+{
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (folder.isEmpty())
+        return QStringLiteral("没有给出游戏数据文件夹");
+    const QFileInfo info(folder);
+    if (!info.exists())
+        return QStringLiteral("游戏数据文件夹“%1”不存在").arg(shown);
+    if (!info.isDir())
+        return QStringLiteral("游戏数据文件夹“%1”不是文件夹").arg(shown);
+    if (!info.isReadable() || !info.isExecutable())
+        return QStringLiteral("游戏数据文件夹“%1”读不了").arg(shown);
+    for (const char* part : {"bases/pic", "bases/thi", "bases/man"}) {
+        const QFileInfo below(QDir(folder).filePath(QLatin1String(part)));
+        if (!below.isDir() || !below.isReadable() || !below.isExecutable())
+            return QStringLiteral("“%1”不是游戏的数据文件夹：其中没有可读的 %2").arg(shown, QLatin1String(part));
+    }
+    return std::nullopt;
+}
+
 } // namespace common

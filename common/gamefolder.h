@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace common {
 
 struct GameLocation {
@@ -15,5 +17,11 @@ struct GameLocation {
 };
 
 GameLocation findGame(const QString& editorFolder);
+
+// What keeps a folder from being a game's data tree the game can play with
+// (`wanderer --data DIR`, a game folder of the map maker's own), in the
+// user's words; none when it is a readable folder whose "bases" holds the
+// folders of the backgrounds, the things and the figure.
+std::optional<QString> dataTreeProblem(const QString& folder);
 
 } // namespace common

@@ -6,9 +6,12 @@
 // editor and `mapsmith --convert` use these; nothing here needs a display.
 #include "common/mapfile.h"
 
+#include <QHash>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace common {
@@ -24,11 +27,27 @@ enum class TilesetPictures { Palettes, Used };
 // The format a path's suffix names (case-insensitive), or none.
 std::optional<MapFormat> mapFormatForPath(const QString& path);
 
+// A tile of a peer map whose picture is not the editor's own: it has no `id`
+// property and its image is not named by a picture id (a map maker's own
+// art, a tile sheet from elsewhere).
+struct ForeignTile {
+    bool background = false; // on the background layer (else on the things layer)
+    QString tileset;         // its tileset's name
+    qint64 localId = 0;      // its id within the tileset
+    QString imageFile;       // the picture it is cut from, as an absolute path
+    QRect rect;              // its part of that picture (null: the whole picture)
+    QHash<QString, QString> properties; // its custom properties as text
+};
+
 struct MapReadOptions {
     // A map that is not 25 x 18: take its top-left 25 x 18 cells and fill
     // the rest with background "2" and thing "0", as on a fresh canvas.
     // Without it such a map is refused.
     bool crop = false;
+    // Asked once per foreign tile and layer for the id its cells get (the
+    // tile imported as a picture of the editor and the game). None, or no
+    // function: its cells stay empty and are reported.
+    std::function<std::optional<QString>(const ForeignTile&)> foreignTile = {};
 };
 
 struct MapReading {
@@ -37,6 +56,8 @@ struct MapReading {
     bool wrongSize = false; // !ok because the map is not 25 x 18 (crop would take it)
     MapIds ids;          // ok: the cells' ids
     QStringList findings; // ok: what could not be carried over, one line each
+    // ok: how many cells were left empty because their tile gives no id.
+    qint64 foreignCells = 0;
 };
 
 // Reads a map file in the format its suffix names. A missing, unreadable or

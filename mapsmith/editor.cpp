@@ -4,6 +4,7 @@
 #include "canvas/form1.h"
 #include "canvas/gameoverlay.h"
 #include "check/checkwindow.h"
+#include "convert/tileimport.h"
 #include "game/gamenotfound.h"
 #include "game/gametables.h"
 #include "game/setgamemap.h"
@@ -51,8 +52,28 @@ Editor::Editor()
     , m_picturePrompts([this]() -> QWidget* { return m_pictureWindow.get(); })
     , m_model(m_prompts)
     , m_end([](int code) { common::endProgram(code); })
-    , m_findGame([] { return common::findGame(common::programFolder()); })
+    , m_gameFolders([] { return common::findGame(common::programFolder()); })
+    , m_findGame([this] { return m_gameFolders.location(); })
 {
+    // A game folder of one's own from now on: what was read from the old one goes.
+    m_gameFolders.onChanged = [this] { picturesChanged(); };
+    // A peer map drawn with its own art: its tiles become pictures of both
+    // trees (in a game folder that can be written), then the map is opened.
+    m_model.actions().setTileImporter([this](const QString& path, MapFileRead& read) -> std::optional<common::GameError> {
+        const WritableGame target = m_gameFolders.writableGame(&m_prompts);
+        if (target.game.folder.isEmpty())
+            return common::GameError(common::ErrPathFileAccess,
+                                     target.message.isEmpty() ? QStringLiteral("没有找到游戏：图块要同时放进编辑器和游戏")
+                                                              : target.message);
+        const TilesImported imported = importMapTiles(path, {common::programFolder(), target.game.folder});
+        if (imported.failure)
+            return imported.failure;
+        read.ids = imported.import.reading.ids;
+        read.findings = imported.import.reading.findings;
+        read.foreignCells = imported.import.reading.foreignCells;
+        picturesChanged();
+        return std::nullopt;
+    });
     m_model.actions().setProgramEnd([this](int code) { endProgram(code); });
     m_toolActions = std::make_unique<ToolActions>(toolBox(), view(), document());
     m_toolActions->onHistory = [this] { showHistory(); };
@@ -280,8 +301,11 @@ void Editor::showPictures()
     PictureWindow& window = pictureWindow();
     // Open, it keeps its changes; closed, it reads both trees afresh.
     if (!window.isVisible()) {
-        const common::GameLocation game = m_findGame();
-        const QString note = game.folder.isEmpty() ? gameNotFound(game, QStringLiteral("只有编辑器的图片")) : QString();
+        // A game folder that cannot be written (an installed game) is
+        // offered to be copied to one of the map maker's own first.
+        const WritableGame target = m_gameFolders.writableGame(&m_prompts);
+        const common::GameLocation game = target.game.folder.isEmpty() ? m_findGame() : target.game;
+        const QString note = game.folder.isEmpty() ? gameNotFound(game, QStringLiteral("只有编辑器的图片")) : target.message;
         window.open(PictureSet::read(PictureSources{common::programFolder(), game.folder}), note);
     }
     bringUp(window, first, PicturesPlace);
@@ -376,15 +400,21 @@ void Editor::setAsGameMap()
     const auto& findings = check().findings();
     if (!findings.empty())
         showCheck();
-    const common::GameLocation game = m_findGame();
+    const WritableGame target = m_gameFolders.writableGame(&m_prompts);
+    const common::GameLocation& game = target.game;
     QString text;
-    if (game.folder.isEmpty()) {
+    if (game.folder.isEmpty() && !target.message.isEmpty()) {
+        text = target.message;
+    } else if (game.folder.isEmpty()) {
         text = gameNotFound(game, QStringLiteral("地图没有写入。"));
     } else {
         const GameMapWrite written = setGameMap(document().ids(), game.folder, findings);
         text = written.message;
         if (written.written && !findings.empty())
             text += QStringLiteral(" 地图检查有 %1 条发现，见“检查地图”窗口。").arg(findings.size());
+        // A folder of one's own just made: said first.
+        if (!target.message.isEmpty())
+            text = target.message + QLatin1Char(' ') + text;
     }
     if (hasTools())
         tools().showNotice(text);
@@ -392,6 +422,9 @@ void Editor::setAsGameMap()
 
 void Editor::setSettings(std::unique_ptr<QSettings> settings)
 {
+    // Both remember in the same file, each through its own handle on it.
+    m_gameFolders.setSettings(settings ? std::make_unique<QSettings>(settings->fileName(), settings->format())
+                                       : nullptr);
     m_places.setSettings(std::move(settings));
 }
 

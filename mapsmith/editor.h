@@ -10,6 +10,7 @@
 // shows; none knows another. Each is built on first reference.
 #include "check/editorcheck.h"
 #include "commands/dialogprompts.h"
+#include "game/gamechoice.h"
 #include "model.h"
 #include "places/windowplaces.h"
 #include "playtest/playtest.h"
@@ -109,7 +110,10 @@ public:
 
     // Where the game is (by default beside the editor, else on PATH); tests
     // put their own in its place before the first play-test or check.
-    void setGameFinder(PlayTest::GameFinder finder) { m_findGame = std::move(finder); }
+    void setGameFinder(PlayTest::GameFinder finder) { m_gameFolders.setFinder(std::move(finder)); }
+    // Which game folder the play-test, the check and "设为游戏地图" use: the
+    // game's own, or the map maker's own copy once one is chosen.
+    GameFolders& gameFolders() { return m_gameFolders; }
 
     // F5: the map is checked (its findings are shown) and played in the game
     // at once, the figure on the cell the start cell names.
@@ -125,8 +129,9 @@ public:
 
     // "设为游戏地图": the map is checked (its findings are shown) and, unless
     // the game could not read it, written as the game's map "44" into the
-    // game's folder, the old one kept as a numbered copy. The notice line
-    // says where it went, or why not.
+    // game's folder, the old one kept as a numbered copy. Where that folder
+    // cannot be written, the map maker is offered a game folder of their own
+    // first. The notice line says where it went, or why not.
     void setAsGameMap();
 
     // What the game's own tables say about the pictures (read from the game
@@ -137,8 +142,9 @@ public:
     BlockingView* blockingView() { return m_blocking.get(); }
     GameOverlay* gameOverlay() { return m_gameOverlay.get(); }
 
-    // Where the windows are remembered between runs (none: the windows open
-    // where they always did, and nothing is written).
+    // Where the windows and the game folder are remembered between runs
+    // (none: the windows open where they always did, the game folder is the
+    // game's own at each start, and nothing is written).
     void setSettings(std::unique_ptr<QSettings> settings);
     WindowPlaces& windowPlaces() { return m_places; }
     // Remembers where the windows are now (done when the program ends, and
@@ -170,6 +176,7 @@ private:
     std::unique_ptr<Form2> m_form2;
     std::function<void(int)> m_end;
     QString m_startMap;
+    GameFolders m_gameFolders;
     PlayTest::GameFinder m_findGame;
     StartCell m_startCell;
     std::unique_ptr<EditorCheck> m_check;

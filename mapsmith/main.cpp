@@ -4,6 +4,8 @@
 #include "module1.h"
 
 #include "convert/convertcommand.h"
+#include "convert/importtiles.h"
+#include "game/copygamecommand.h"
 #include "pictures/importcommand.h"
 
 #include "common/cli.h"
@@ -25,7 +27,8 @@ int main(int argc, char** argv)
         QStringLiteral("mapsmith"), QStringLiteral("地图编辑器：绘制游戏读取的 25 × 18 地图文件。"),
         QStringLiteral("地图文件"), QStringLiteral("点击启动画面、画布建好后，像“加载地图文件”一样载入这个文件")};
     commandLine.options += mapsmith::checkOptions();
-    commandLine.options += {mapsmith::convertOption(), mapsmith::cropOption(), mapsmith::usedPicturesOption()};
+    commandLine.options += {mapsmith::convertOption(), mapsmith::cropOption(), mapsmith::usedPicturesOption(),
+                            mapsmith::importTilesOption(), mapsmith::copyGameOption()};
     commandLine.options += mapsmith::importOptions();
     commandLine.moreHelp += mapsmith::checkHelp();
     commandLine.moreHelp += mapsmith::convertHelp();
@@ -33,6 +36,11 @@ int main(int argc, char** argv)
     const common::CommandLine line = common::parseCommandLine(commandLine, common::argumentList(argc, argv));
     if (const auto code = common::answerCommandLine(commandLine, line))
         return *code;
+    if (mapsmith::wantsCopyGame(line)) {
+        int coreArgc = 1;
+        QCoreApplication core(coreArgc, argv);
+        return mapsmith::runCopyGame(line, *mapsmith::editorGameFolders());
+    }
     // Before the check: --game belongs to both, and the check refuses it alone.
     if (const auto code = mapsmith::runImportMode(commandLine, line, argv))
         return *code;

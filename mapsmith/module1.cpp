@@ -1,6 +1,7 @@
 #include "module1.h"
 
 #include "editor.h"
+#include "game/gamechoice.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -29,7 +30,7 @@ void Main()
     // Unsaved work is kept in the user's application data folder.
     editor().setRecoveryFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     // Where the map maker left the windows, in the user's own settings.
-    editor().setSettings(std::make_unique<QSettings>(QStringLiteral("mapsmith"), QStringLiteral("mapsmith")));
+    editor().setSettings(mapsmith::editorSettings());
     editor().start();
 }
 

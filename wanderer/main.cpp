@@ -1,4 +1,5 @@
 // wanderer: the tile-map adventure game.
+#include "app/datafolder.h"
 #include "app/ending.h"
 #include "app/screens.h"
 #include "map/map1.h"
@@ -9,6 +10,7 @@
 #include "common/elide.h"
 #include "common/errors.h"
 #include "common/messages.h"
+#include "common/paths.h"
 #include "common/presentation.h"
 #include "common/screenfit.h"
 #include "common/translations.h"
@@ -44,6 +46,9 @@ int main(int argc, char* argv[])
          QStringLiteral("与 --map 一起：人物站在单元格 N（0 到 449，默认 0）")},
         {QStringLiteral("place"), QStringLiteral("X,Y"),
          QStringLiteral("与 --map 一起：窗口开在屏幕的 X,Y 处，之后每次移动在标准输出上告知“place X Y”")},
+        // Playing a game folder of one's own.
+        {QStringLiteral("data"), QStringLiteral("文件夹"),
+         QStringLiteral("用这个文件夹里的游戏数据（bases/、data/、story.txt）代替程序旁边的，也可与 --map 一起用")},
         // How the screens are shown.
         {QStringLiteral("window"), {}, QStringLiteral("在普通窗口里玩，不切换显示模式")},
         {QStringLiteral("scale"), QStringLiteral("N"),
@@ -57,14 +62,20 @@ int main(int argc, char* argv[])
                                           "  F11：在 --window 的窗口和放大的全屏之间切换。\n"
                                           "  地图上方向键和 W、A、S、D 一样行走。\n");
     common::CommandLine line = common::parseCommandLine(commandLine, common::argumentList(argc, argv));
-    // A bad map file or cell is a wrong command line: said on stderr, no window.
+    // A bad map file or cell, or a --data folder that holds no data tree, is
+    // a wrong command line: said on stderr, no window.
     const mapfilemode::Parsed played = mapfilemode::fromCommandLine(line);
-    if (line.outcome == common::CommandLine::Outcome::Run && !played.error.isEmpty()) {
-        line.outcome = common::CommandLine::Outcome::Error;
-        line.message = played.error;
+    const datafolder::Parsed data = datafolder::fromCommandLine(line);
+    for (const QString& wrong : {played.error, data.error}) {
+        if (line.outcome == common::CommandLine::Outcome::Run && !wrong.isEmpty()) {
+            line.outcome = common::CommandLine::Outcome::Error;
+            line.message = wrong;
+        }
     }
     if (const auto code = common::answerCommandLine(commandLine, line))
         return *code;
+    if (!data.folder.isEmpty())
+        common::setProgramFolder(data.folder);
     QString error;
     const std::optional<common::screenfit::WindowRequest> request = common::screenfit::readWindowOptions(
         line.isSet(QStringLiteral("window")),

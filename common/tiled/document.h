@@ -25,12 +25,31 @@ constexpr quint32 FlipBits = 0xF0000000u;
 struct Tile {
     std::optional<QString> idProperty; // the tile's `id` property, when it has one
     QString image;                     // a collection's own image of the tile
+    // Its custom properties by name, as text (booleans "true" or "false"):
+    // a tile of a map maker's own art may carry its rules there.
+    QHash<QString, QString> properties;
+};
+
+// A single-image tileset's picture, cut into tiles left to right, top to
+// bottom, with a margin around it and spacing between tiles.
+struct TileSheet {
+    QString image; // its file, as the tileset names it (empty: a collection)
+    qint64 imageWidth = 0;
+    qint64 tileWidth = 0;
+    qint64 tileHeight = 0;
+    qint64 margin = 0;
+    qint64 spacing = 0;
+    qint64 columns = 0; // 0: as many as fit the image's width
 };
 
 struct Tileset {
     qint64 firstGid = 0;
     QString source; // an external tileset (.tsx, .tsj, .json) still to be read
     QString name;
+    TileSheet sheet;
+    // The folder its image paths are relative to: the tileset file's, or
+    // the map's for a tileset inside the map (set when the map is resolved).
+    QString folder;
     // How many local ids the tileset covers: its tile count, or one past its
     // largest tile id when a collection's ids have gaps.
     qint64 tileCount = 0;

@@ -125,9 +125,42 @@ struct TilesetLoader {
             return std::nullopt;
         }
         cache.insert(path, *tileset);
-        return tileset;
+        cache[path].folder = QFileInfo(path).absolutePath();
+        return cache.value(path);
     }
 };
+
+// What a foreign tile is cut from: a collection's own picture, or its cell
+// of a single-image tileset's sheet. None when the tileset names no picture.
+std::optional<ForeignTile> foreignTile(const Tileset& tileset, qint64 localId, bool background)
+{
+    ForeignTile foreign;
+    foreign.background = background;
+    foreign.tileset = tileset.name;
+    foreign.localId = localId;
+    const auto tile = tileset.tiles.constFind(localId);
+    if (tile != tileset.tiles.constEnd())
+        foreign.properties = tile->properties;
+    const QDir folder(tileset.folder);
+    if (tile != tileset.tiles.constEnd() && !tile->image.isEmpty()) {
+        foreign.imageFile = QDir::cleanPath(folder.absoluteFilePath(tile->image));
+        return foreign;
+    }
+    const TileSheet& sheet = tileset.sheet;
+    if (sheet.image.isEmpty() || sheet.tileWidth <= 0 || sheet.tileHeight <= 0)
+        return std::nullopt;
+    const qint64 step = sheet.tileWidth + sheet.spacing;
+    const qint64 columns = sheet.columns > 0 ? sheet.columns
+                                             : std::max<qint64>(1, (sheet.imageWidth - 2 * sheet.margin + sheet.spacing) / step);
+    const qint64 left = sheet.margin + localId % columns * step;
+    const qint64 top = sheet.margin + localId / columns * (sheet.tileHeight + sheet.spacing);
+    // Beyond any picture that could be read: the tile names no pixels.
+    if (left > MaxFileBytes || top > MaxFileBytes)
+        return std::nullopt;
+    foreign.imageFile = QDir::cleanPath(folder.absoluteFilePath(sheet.image));
+    foreign.rect = QRect(int(left), int(top), int(sheet.tileWidth), int(sheet.tileHeight));
+    return foreign;
+}
 
 MapReading failure(const QString& error)
 {
@@ -178,8 +211,10 @@ MapReading resolveDocument(Document doc, const QString& mapFolder, const MapRead
 
     TilesetLoader loader{mapFolder, {}};
     for (Tileset& tileset : doc.tilesets) {
-        if (tileset.source.isEmpty())
+        if (tileset.source.isEmpty()) {
+            tileset.folder = mapFolder;
             continue;
+        }
         QString error;
         auto loaded = loader.load(tileset.source, &error);
         if (!loaded)
@@ -235,9 +270,10 @@ MapReading resolveDocument(Document doc, const QString& mapFolder, const MapRead
     qint64 flipped = 0;
     QStringList unmapped;
     qint64 unmappedCount = 0;
-    QHash<quint32, std::optional<QString>> idOfGid;
     for (const Layer* layer : {background, things}) {
         const bool isBackground = layer == background;
+        // By layer: a foreign tile becomes a background on one, a thing on the other.
+        QHash<quint32, std::optional<QString>> idOfGid;
         const QString empty = isBackground ? QString() : QStringLiteral("0");
         auto& ids = isBackground ? reading.ids.background : reading.ids.thing;
         if (!layer) {
@@ -281,14 +317,21 @@ MapReading resolveDocument(Document doc, const QString& mapFolder, const MapRead
                         return failure(QStringLiteral("位置 %1 的图块编号 %2 不属于任何图块集")
                                            .arg(position(column, row))
                                            .arg(gid));
-                    const auto tile = owner->tiles.constFind(qint64(gid) - owner->firstGid);
-                    known = idOfGid.insert(gid, tile == owner->tiles.constEnd() ? std::nullopt : tileId(*tile));
+                    const qint64 localId = qint64(gid) - owner->firstGid;
+                    const auto tile = owner->tiles.constFind(localId);
+                    std::optional<QString> id = tile == owner->tiles.constEnd() ? std::nullopt : tileId(*tile);
+                    if (!id && options.foreignTile) {
+                        if (const auto foreign = foreignTile(*owner, localId, isBackground))
+                            id = options.foreignTile(*foreign);
+                    }
+                    known = idOfGid.insert(gid, id);
                 }
                 if (*known) {
                     ids[k] = **known;
                     continue;
                 }
                 ids[k] = empty;
+                ++reading.foreignCells;
                 if (++unmappedCount <= 20)
                     unmapped << QStringLiteral("%1位置 %2 的图块（编号 %3）没有对应的地图编号：既没有 id 属性，图片文件名也不是编号")
                                     .arg(isBackground ? QStringLiteral("背景层") : QStringLiteral("物体层"),

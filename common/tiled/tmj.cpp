@@ -63,27 +63,42 @@ std::optional<QString> propertyText(const QJsonValue& value)
     return std::nullopt;
 }
 
-std::optional<QString> idProperty(const QJsonValue& properties)
+// A tile's properties: the `id` property, and every property's value as
+// text (booleans as "true" or "false").
+void readProperties(const QJsonValue& properties, Tile& tile)
 {
+    const auto take = [&tile](const QString& name, const QJsonValue& value) {
+        const QString text = value.isBool() ? (value.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
+                                            : propertyText(value).value_or(QString());
+        if (name == u"id")
+            tile.idProperty = propertyText(value).value_or(QString());
+        tile.properties.insert(name, text);
+    };
     if (properties.isArray()) {
         for (const QJsonValue& property : properties.toArray()) {
             const QJsonObject object = property.toObject();
-            if (object.value(QStringLiteral("name")).toString() == u"id")
-                return propertyText(object.value(QStringLiteral("value"))).value_or(QString());
+            take(object.value(QStringLiteral("name")).toString(), object.value(QStringLiteral("value")));
         }
     } else if (properties.isObject()) {
         // The older form: a plain object of names and values.
         const QJsonObject object = properties.toObject();
-        if (object.contains(QStringLiteral("id")))
-            return propertyText(object.value(QStringLiteral("id"))).value_or(QString());
+        for (auto it = object.begin(); it != object.end(); ++it)
+            take(it.key(), it.value());
     }
-    return std::nullopt;
 }
 
 void readTilesetBody(JsonInput& in, const QJsonObject& object, Tileset& tileset)
 {
     tileset.name = object.value(QStringLiteral("name")).toString();
     tileset.tileCount = in.number(object, QStringLiteral("tilecount"), 0, 0, MaxGid);
+    TileSheet& sheet = tileset.sheet;
+    sheet.image = object.value(QStringLiteral("image")).toString();
+    sheet.imageWidth = in.number(object, QStringLiteral("imagewidth"), 0, 0, MaxSide);
+    sheet.tileWidth = in.number(object, QStringLiteral("tilewidth"), 0, 0, MaxSide);
+    sheet.tileHeight = in.number(object, QStringLiteral("tileheight"), 0, 0, MaxSide);
+    sheet.margin = in.number(object, QStringLiteral("margin"), 0, 0, MaxSide);
+    sheet.spacing = in.number(object, QStringLiteral("spacing"), 0, 0, MaxSide);
+    sheet.columns = in.number(object, QStringLiteral("columns"), 0, 0, MaxSide);
     qint64 largest = -1;
     const QJsonValue tiles = object.value(QStringLiteral("tiles"));
     if (!tiles.isUndefined() && !tiles.isArray()) {
@@ -100,7 +115,7 @@ void readTilesetBody(JsonInput& in, const QJsonObject& object, Tileset& tileset)
             return;
         }
         Tile tile;
-        tile.idProperty = idProperty(entry.value(QStringLiteral("properties")));
+        readProperties(entry.value(QStringLiteral("properties")), tile);
         tile.image = entry.value(QStringLiteral("image")).toString();
         largest = std::max(largest, id);
         tileset.tiles.insert(id, tile);

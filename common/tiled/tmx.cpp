@@ -144,8 +144,9 @@ private:
 constexpr qint64 MaxSide = 1 << 24;
 constexpr qint64 MaxGid = 0x0FFFFFFF;
 
-// <properties>: the value of the property named "id", if any.
-void readProperties(XmlInput& in, std::optional<QString>* id)
+// <properties>: the value of the property named "id", if any, and every
+// property's value as text.
+void readProperties(XmlInput& in, Tile& tile)
 {
     while (in.child()) {
         if (in.name() != u"property") {
@@ -153,17 +154,18 @@ void readProperties(XmlInput& in, std::optional<QString>* id)
             continue;
         }
         const QString name = in.attribute(u"name");
+        QString value;
         if (in.has(u"value")) {
-            if (name == u"id")
-                *id = in.attribute(u"value");
+            value = in.attribute(u"value");
             in.skip();
-            continue;
+        } else {
+            // A multi-line string property keeps its value as the element's
+            // text; a class property has properties of its own inside.
+            value = in.text();
         }
-        // A multi-line string property keeps its value as the element's
-        // text; a class property has properties of its own inside.
-        const QString text = in.text();
         if (name == u"id")
-            *id = text;
+            tile.idProperty = value;
+        tile.properties.insert(name, value);
     }
 }
 
@@ -172,11 +174,24 @@ void readTilesetBody(XmlInput& in, Tileset& tileset)
 {
     tileset.name = in.attribute(u"name");
     tileset.tileCount = in.number(u"tilecount", 0, 0, MaxGid);
+    TileSheet& sheet = tileset.sheet;
+    sheet.tileWidth = in.number(u"tilewidth", 0, 0, MaxSide);
+    sheet.tileHeight = in.number(u"tileheight", 0, 0, MaxSide);
+    sheet.margin = in.number(u"margin", 0, 0, MaxSide);
+    sheet.spacing = in.number(u"spacing", 0, 0, MaxSide);
+    sheet.columns = in.number(u"columns", 0, 0, MaxSide);
     qint64 largest = -1;
     while (in.child()) {
+        if (in.name() == u"image") {
+            // A single-image tileset's picture.
+            sheet.image = in.attribute(u"source");
+            sheet.imageWidth = in.number(u"width", 0, 0, MaxSide);
+            in.skip();
+            continue;
+        }
         if (in.name() != u"tile") {
-            // <image> of a single-image tileset, <grid>, <tileoffset>,
-            // <properties>, <wangsets>, ...: nothing a cell id comes from.
+            // <grid>, <tileoffset>, <properties>, <wangsets>, ...: nothing
+            // a cell id comes from.
             in.skip();
             continue;
         }
@@ -190,7 +205,7 @@ void readTilesetBody(XmlInput& in, Tileset& tileset)
         Tile tile;
         while (in.child()) {
             if (in.name() == u"properties")
-                readProperties(in, &tile.idProperty);
+                readProperties(in, tile);
             else if (in.name() == u"image") {
                 tile.image = in.attribute(u"source");
                 in.skip();

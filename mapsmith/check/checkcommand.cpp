@@ -1,5 +1,7 @@
 #include "check/checkcommand.h"
 
+#include "game/gamechoice.h"
+
 #include "common/gamefolder.h"
 #include "pictures/picturecheck.h"
 #include "common/mapfile.h"
@@ -141,7 +143,8 @@ QList<common::OptionSpec> checkOptions()
         {CheckOption, {}, QStringLiteral("检查给出的地图文件（可以多个），不打开窗口；每条发现一行"), true},
         {FormatOption, QStringLiteral("格式"), QStringLiteral("与 --check 一起：--format=json 输出一个 JSON 文档")},
         {GameOption, QStringLiteral("文件夹"),
-         QStringLiteral("与 --check 或 --import 一起：游戏所在的文件夹（默认：编辑器旁边的游戏，或 PATH 上的 wanderer）")},
+         QStringLiteral("与 --check、--import、--convert --import-tiles 或 --copy-game 一起：游戏所在的文件夹"
+                        "（默认：编辑器用的游戏文件夹——你自己的，或编辑器旁边的游戏，或 PATH 上的 wanderer）")},
     };
 }
 
@@ -238,7 +241,8 @@ std::optional<int> runCheckMode(const common::CommandLineSpec& spec, const commo
         return int(CheckTrouble);
     };
     if (!line.isSet(CheckOption)) {
-        if (line.isSet(FormatOption) || line.isSet(GameOption))
+        // --game also tells --convert --import-tiles and --copy-game which game.
+        if (line.isSet(FormatOption) || (line.isSet(GameOption) && !line.isSet(QStringLiteral("convert"))))
             return refuse(QStringLiteral("--format 和 --game 只能与 --check 一起用"));
         return std::nullopt;
     }
@@ -267,7 +271,8 @@ std::optional<int> runCheckMode(const common::CommandLineSpec& spec, const commo
             return refuse(QStringLiteral("--game：“%1”不是文件夹").arg(given));
         request.gameFolder = QFileInfo(given).absoluteFilePath();
     } else {
-        const common::GameLocation game = common::findGame(request.editorFolder);
+        // The game folder the editor works with: the map maker's own, once chosen.
+        const common::GameLocation game = editorGameFolders()->location();
         request.gameFolder = game.folder;
         request.gameNote = QStringLiteral("没有找到游戏（找过：%1）：需要游戏数据的规则没有检查")
                                .arg(game.searched.join(QStringLiteral("，")));

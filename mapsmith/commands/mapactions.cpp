@@ -173,6 +173,8 @@ bool MapActions::loadMapFile(const QString& path)
                        QStringLiteral("地图文件无法读取：%1\n原因：%2").arg(path, failure->description()));
         return false;
     }
+    if (read.foreignCells > 0 && m_importTiles && !offerTileImport(path, read))
+        return false;
     const MapCells cells = cellsForIds(read.ids);
     m_document.load(cells, QFileInfo(path).absoluteFilePath());
     m_notCarried = read.findings.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
@@ -196,6 +198,33 @@ bool MapActions::loadMapFile(const QString& path)
                         .arg(QFileInfo(path).fileName(), QString::number(withoutPicture), head));
     }
     return true;
+}
+
+bool MapActions::offerTileImport(const QString& path, MapFileRead& read)
+{
+    const Question question{
+        Tone::Question,
+        QString(),
+        QStringLiteral("“%1”里有 %2 个格子用的图块不是编辑器的图片（地图自己的图片或图块表）。\n\n"
+                       "导入：把这些图块作为新图片放进编辑器和游戏的图片文件夹（图块的属性 name、passable、front、"
+                       "water 成为它的规则），再打开地图。\n照旧打开：这些格子空着。")
+            .arg(QFileInfo(path).fileName())
+            .arg(read.foreignCells),
+        {{Answer::Yes, QStringLiteral("导入")},
+         {Answer::No, QStringLiteral("照旧打开")},
+         {Answer::Cancel, QStringLiteral("取消")}},
+        Answer::Cancel};
+    switch (m_prompts.ask(question)) {
+    case Answer::Yes:
+        if (const auto failure = m_importTiles(path, read)) {
+            // Nothing changes: the map stays, and no picture was written.
+            m_prompts.tell(Tone::Warning, QStringLiteral("图块没有导入：%1").arg(failure->description()));
+            return false;
+        }
+        return true;
+    case Answer::No: return true;
+    default: return false;
+    }
 }
 
 void MapActions::exit()

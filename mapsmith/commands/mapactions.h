@@ -28,6 +28,13 @@ public:
     void setRecovery(Recovery* recovery) { m_recovery = recovery; }
     // How the program ends (exit, a window closed).
     void setProgramEnd(std::function<void(int)> end) { m_end = std::move(end); }
+    // Imports the tiles of a peer map that are not pictures of the editor's
+    // into both picture trees and reads the map onto the new pictures (into
+    // `read`); the failure when nothing could be imported.
+    using TileImporter = std::function<std::optional<common::GameError>(const QString& path, MapFileRead& read)>;
+    // With one, a load of such a map offers the import first.
+    void setTileImporter(TileImporter importer) { m_importTiles = std::move(importer); }
+
     // A further file format; formats added later are asked first, the plain
     // map file takes every file no other format takes.
     void addFormat(std::unique_ptr<MapFormat> format);
@@ -81,11 +88,15 @@ signals:
 private:
     void forgetWork();
     void endProgram();
+    // A peer map drawn with tiles of its own: import them, open it as it is,
+    // or not at all (false).
+    bool offerTileImport(const QString& path, MapFileRead& read);
 
     MapDocument& m_document;
     Prompts& m_prompts;
     Recovery* m_recovery = nullptr;
     std::function<void(int)> m_end;
+    TileImporter m_importTiles;
     PlainMapFormat m_plain;
     std::vector<std::unique_ptr<MapFormat>> m_formats;
     // The file of the last load when it held what the map could not take

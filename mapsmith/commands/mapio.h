@@ -34,6 +34,9 @@ struct MapFileRead {
     // nothing, what it held that the cells could not take does (one line each).
     bool plainText = true;
     QStringList findings;
+    // Cells of a peer map left empty because their tiles are not pictures of
+    // the editor's (a map maker's own art): importing them would fill them.
+    qint64 foreignCells = 0;
 };
 
 // Reads a map file as the load does (missing fields give empty ids). A file

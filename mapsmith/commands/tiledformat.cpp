@@ -32,6 +32,7 @@ std::optional<common::GameError> TiledMapFormat::read(const QString& path, MapFi
     read.ids = reading.ids;
     read.findings = reading.findings;
     read.plainText = false;
+    read.foreignCells = reading.foreignCells;
     return std::nullopt;
 }
 

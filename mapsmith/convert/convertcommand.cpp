@@ -1,5 +1,7 @@
 #include "convert/convertcommand.h"
 
+#include "convert/importtiles.h"
+
 #include "common/mapformats.h"
 
 #include <QFileInfo>
@@ -53,14 +55,17 @@ QString convertHelp()
 
 bool wantsConvert(const common::CommandLine& line)
 {
-    return line.isSet(ConvertName) || line.isSet(CropName) || line.isSet(UsedPicturesName);
+    return line.isSet(ConvertName) || line.isSet(CropName) || line.isSet(UsedPicturesName)
+           || line.isSet(importTilesOption().name);
 }
 
-int runConvert(const common::CommandLine& line, const QString& pictureFolder, std::FILE* err)
+int runConvert(const common::CommandLine& line, const QString& pictureFolder, std::FILE* err, std::FILE* tilesOut)
 {
     if (!line.isSet(ConvertName))
         return fail(err, QStringLiteral("%1 只能和 --convert 一起用")
-                             .arg(line.isSet(CropName) ? QStringLiteral("--crop") : QStringLiteral("--used-pictures")));
+                             .arg(line.isSet(CropName)             ? QStringLiteral("--crop")
+                                  : line.isSet(UsedPicturesName) ? QStringLiteral("--used-pictures")
+                                                                 : QStringLiteral("--import-tiles")));
     if (line.positional.size() != 2)
         return fail(err, QStringLiteral("--convert 要两个文件：输入文件和输出文件（mapsmith --convert 输入 输出）"));
     const QString& in = line.positional[0];
@@ -73,6 +78,8 @@ int runConvert(const common::CommandLine& line, const QString& pictureFolder, st
 
     common::MapReadOptions options;
     options.crop = line.isSet(CropName);
+    if (line.isSet(importTilesOption().name))
+        return runConvertImportingTiles(line, in, out, *outFormat, options, pictureFolder, err, tilesOut);
     const common::MapReading reading = common::readMapAnyFormat(in, options);
     if (!reading.ok) {
         QString message = QStringLiteral("无法读取“%1”：%2").arg(in, reading.error);
@@ -85,7 +92,10 @@ int runConvert(const common::CommandLine& line, const QString& pictureFolder, st
                                                        : common::TilesetPictures::Palettes;
     if (!common::writeMapAnyFormat(out, *outFormat, reading.ids, pictureFolder, &reason, pictures))
         return fail(err, QStringLiteral("无法写出“%1”：%2").arg(out, reason));
-    const QStringList findings = reading.findings + common::idsLostInFormat(reading.ids, *outFormat);
+    QStringList findings = reading.findings + common::idsLostInFormat(reading.ids, *outFormat);
+    if (reading.foreignCells > 0)
+        findings << QStringLiteral("%1 格的图块不是编辑器的图片：加 --import-tiles 可先把它们导入编辑器和游戏再转换")
+                        .arg(reading.foreignCells);
     for (const QString& finding : findings)
         common::writeText(err, QStringLiteral("mapsmith：%1：%2\n").arg(in, finding));
     return findings.isEmpty() ? ConvertDone : ConvertPartial;

@@ -27,7 +27,8 @@ bool wantsConvert(const common::CommandLine& line);
 
 // Runs the mode on a parsed command line. `pictureFolder` holds the editor's
 // pic/ and thi/ folders, which TMX and JSON output name. Messages go to
-// `err` (standard error).
-int runConvert(const common::CommandLine& line, const QString& pictureFolder, std::FILE* err = stderr);
+// `err` (standard error), the tiles --import-tiles took to `tilesOut`.
+int runConvert(const common::CommandLine& line, const QString& pictureFolder, std::FILE* err = stderr,
+               std::FILE* tilesOut = stdout);
 
 } // namespace mapsmith

@@ -1,5 +1,7 @@
 #include "pictures/importcommand.h"
 
+#include "game/gamechoice.h"
+
 #include "common/paths.h"
 #include "pictures/picturewrite.h"
 
@@ -141,9 +143,12 @@ ImportRequestReading importRequest(const common::CommandLine& line, const QStrin
             return wrong(QStringLiteral("--game：“%1”不是文件夹").arg(given));
         gameFolder = given;
     }
-    request.sources = PictureSources::find(editorFolder, gameFolder);
-    if (request.sources.gameFolder.isEmpty())
-        return wrong(QStringLiteral("没有找到游戏：用 --game 给出游戏所在的文件夹（图片要同时放进编辑器和游戏）"));
+    // The folder the editor works with (one's own, once made); an installed
+    // game's cannot be written, and nobody can be asked here.
+    const WritableGame game = commandLineGame(gameFolder);
+    if (game.game.folder.isEmpty())
+        return wrong(game.message + QStringLiteral("（图片要同时放进编辑器和游戏）"));
+    request.sources = PictureSources::find(editorFolder, game.game.folder);
     return {request, QString()};
 }
 

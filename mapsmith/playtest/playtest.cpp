@@ -6,6 +6,7 @@
 #include "common/errors.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <set>
 
@@ -96,6 +97,9 @@ PlayTestStart PlayTest::start(int cell, std::optional<QPoint> place)
     QStringList arguments{QStringLiteral("--map"), m_file.path(), QStringLiteral("--cell"), QString::number(cell)};
     if (place)
         arguments << QStringLiteral("--place") << QStringLiteral("%1,%2").arg(place->x()).arg(place->y());
+    // A game folder of the map maker's own is played with the game's program.
+    if (!game.folder.isEmpty() && QDir(game.folder) != QFileInfo(game.program).absoluteDir())
+        arguments << QStringLiteral("--data") << game.folder;
     process->setArguments(arguments);
     // What the game says goes where the editor's own output goes, but for
     // the places of its window, which are read here.

@@ -1,7 +1,8 @@
 #pragma once
 // A play-test: the map on the canvas, played in the game at once. Starting
 // writes the map to the editor's play-test file and starts the game on it
-// (`wanderer --map FILE --cell N`); while that game runs, every change of the
+// (`wanderer --map FILE --cell N`, with `--data DIR` when the game folder is
+// the map maker's own); while that game runs, every change of the
 // map rewrites the file shortly after (the game reloads it as it changes).
 // Starting again ends the running game first; the game ends with the
 // play-test, also when the editor ends at once.

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 // Failures show the texts themselves.
@@ -266,6 +268,38 @@ TEST_F(CheckCommand, TheProgramChecksWithNoDisplay)
     run = runMapsmith({"--check", "--format=json", path("clean.txt"), "--game", game.root()});
     EXPECT_EQ(run.code, 0) << run.out.toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(run.out.toUtf8()).object()["summary"].toString(), "1 个文件没有发现问题");
+}
+
+// Once the map maker has a game folder of their own (remembered in the
+// editor's settings), the check reads it instead of the game beside the
+// editor: a thing missing from the copy only is found missing.
+TEST_F(CheckCommand, TheProgramReadsTheGameFolderOfOnesOwnOnceChosen)
+{
+    const QString shipped = testing_support::sourceDataDir() + "/wanderer/data/maps/44.txt";
+    const common::MapIds ids = common::readMapFile(shipped);
+    const auto used = std::find_if(ids.thing.begin(), ids.thing.end(), [](const QString& id) { return id != "0"; });
+    ASSERT_NE(used, ids.thing.end());
+    const QString missing = QStringLiteral("\"%1\" has no picture in the game's data tree").arg(*used);
+    EXPECT_FALSE(runMapsmith({"--check", shipped}).out.contains(missing));
+
+    const testing_support::DataTree own(QStringLiteral("wanderer"));
+    own.remove(QStringLiteral("bases/thi/%1.gif").arg(*used));
+    QTemporaryDir config;
+    QDir().mkpath(config.filePath("mapsmith"));
+    QFile settings(config.filePath("mapsmith/mapsmith.conf"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[game]\nownFolder=" + own.root().toUtf8() + "\n");
+    settings.close();
+    const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    const ProgramRun run = runMapsmith({"--check", shipped});
+    if (hadConfig)
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.out.contains(missing)) << run.out.toStdString();
 }
 
 TEST_F(CheckCommand, TheProgramRefusesWrongCheckLinesAndFailedWrites)

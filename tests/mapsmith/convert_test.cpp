@@ -5,6 +5,7 @@
 #include "common/mapformats.h"
 #include "common/tiled/layerdata.h"
 
+#include "peer_editor.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -232,33 +233,14 @@ class Peer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tiled = QStandardPaths::findExecutable(QStringLiteral("tiled"));
-        xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-        if (tiled.isEmpty() || xvfbRun.isEmpty())
+        if (!peer.installed())
             GTEST_SKIP() << "the peer editor (Debian package tiled) or xvfb-run is not installed";
     }
 
     // `tiled --export-map FORMAT IN OUT`; its messages, or none when it failed.
     std::optional<QString> peerExport(const char* format, const QString& in, const QString& out)
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // A home of its own: no settings of the user's are read or written.
-        env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("home/.config")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("home")));
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-                                tiled, QStringLiteral("--export-map"), QLatin1String(format), in, out});
-        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
-            || process.exitCode() != 0) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "tiled failed: " << process.readAll().toStdString();
-            return std::nullopt;
-        }
-        return QString::fromLocal8Bit(process.readAll());
+        return peer.exportMap(format, in, out, dir.filePath(QStringLiteral("home")));
     }
 
     MapIds read(const QString& file)
@@ -272,8 +254,7 @@ protected:
     QString path(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
-    QString tiled;
-    QString xvfbRun;
+    mapsmith_testing::PeerEditor peer;
 };
 
 // The shipped map, with two ids whose pictures do not exist besides.

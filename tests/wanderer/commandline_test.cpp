@@ -1,8 +1,14 @@
 // The game's command line as a player types it: --help lists the window
 // mode and the display options, and wrong values end with a message on
-// stderr and the usage exit code, before anything is shown.
+// stderr and the usage exit code, before anything is shown. --data plays
+// with another data tree.
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,14 +20,19 @@ struct Ended {
     QString err;
 };
 
-Ended runGame(const QStringList& arguments)
+QProcessEnvironment offscreen()
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // A display the program can open (the offscreen one, 800 x 600), so that
     // a refusal is the command line's and not the missing display's.
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
+    return environment;
+}
+
+Ended runGame(const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(offscreen());
     process.start(QStringLiteral(WANDERER_PROGRAM), arguments);
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -66,6 +77,72 @@ TEST(GameCommandLine, WrongValuesAreRefusedWithAMessageAndExitCodeTwo)
         EXPECT_TRUE(run.err.contains(QStringLiteral("--help"))) << given << ": " << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << given;
     }
+}
+
+// A folder that holds no data tree the game could play: each refused before
+// any window, naming the folder and what is missing.
+TEST(GameCommandLine, ADataFolderWithoutADataTreeIsRefused)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("file"));
+    QFile(file).open(QIODevice::WriteOnly);
+    const QString empty = dir.filePath(QStringLiteral("empty"));
+    QDir().mkpath(empty);
+    const QString half = dir.filePath(QStringLiteral("half"));
+    QDir().mkpath(half + QStringLiteral("/bases/pic"));
+    QDir().mkpath(half + QStringLiteral("/bases/man"));
+    struct Case {
+        QStringList arguments;
+        QString said;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--data"), dir.filePath(QStringLiteral("missing"))}, QStringLiteral("不存在")},
+        {{QStringLiteral("--data"), file}, QStringLiteral("不是文件夹")},
+        {{QStringLiteral("--data"), empty}, QStringLiteral("bases/pic")},
+        {{QStringLiteral("--data"), half, QStringLiteral("--window")}, QStringLiteral("bases/thi")},
+        {{QStringLiteral("--data"), QString()}, QStringLiteral("没有给出")},
+    };
+    for (const Case& c : cases) {
+        const std::string given = c.arguments.join(QLatin1Char(' ')).toStdString();
+        const Ended run = runGame(c.arguments);
+        EXPECT_EQ(run.code, 2) << given;
+        EXPECT_TRUE(run.err.contains(c.said)) << given << ": " << run.err.toStdString();
+        if (!c.arguments[1].isEmpty()) {
+            EXPECT_TRUE(run.err.contains(c.arguments[1])) << given << ": " << run.err.toStdString();
+        }
+        EXPECT_TRUE(run.out.isEmpty()) << given;
+    }
+}
+
+// A good folder: the game plays with it, with --map too. The copy lacks a
+// background the program's own tree has, and the game, told to say what it
+// cannot show, names that picture in the copy.
+TEST(GameCommandLine, TheGamePlaysWithTheDataTreeOfTheDataFolder)
+{
+    const testing_support::DataTree copy(QStringLiteral("wanderer"));
+    copy.remove(QStringLiteral("bases/pic/7.jpg"));
+    QTemporaryDir elsewhere;
+    const QString map = elsewhere.filePath(QStringLiteral("play.txt"));
+    {
+        QFile file(map);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int k = 0; k < 450; ++k)
+            file.write(k == 0 ? "\"7\",\"0\"\r\n" : "\"1\",\"0\"\r\n");
+    }
+    QProcess game;
+    QProcessEnvironment environment = offscreen();
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("common.mapcells.debug=true"));
+    game.setProcessEnvironment(environment);
+    game.setReadChannel(QProcess::StandardError);
+    game.start(QStringLiteral(WANDERER_PROGRAM), {QStringLiteral("--data"), copy.root(), QStringLiteral("--map"), map});
+    const QString missing = QDir(copy.root()).filePath(QStringLiteral("bases/pic/7.jpg"));
+    QString err;
+    while (!err.contains(missing) && game.state() != QProcess::NotRunning && game.waitForReadyRead(30000))
+        err += QString::fromLocal8Bit(game.readAllStandardError());
+    EXPECT_TRUE(err.contains(missing)) << err.toStdString();
+    EXPECT_EQ(game.state(), QProcess::Running) << "the game plays on";
+    game.kill();
+    game.waitForFinished();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // `wanderer --map FILE [--cell N]`: the argument table (the real program
 // for the bad rows: a message naming the input, exit code 2, no window),
 // the map screen in an ordinary window with the figure on the cell asked
-// for, leaving it, and the live reload of the file.
+// for, leaving it, and the live reload of the file, its tables and pictures.
+#include "map/datareload.h"
 #include "map/map1.h"
 #include "map/mapfilemode.h"
 #include "map/mapreload.h"
@@ -192,6 +193,21 @@ protected:
         ASSERT_NE(screen.reloader, nullptr);
         screen.reloader->settle_Timer();
     }
+    static void reloadData(map1& screen)
+    {
+        ASSERT_NE(screen.dataReloader, nullptr);
+        screen.dataReloader->settle_Timer();
+    }
+
+    // One step to the right, every tick of it.
+    static void stepRight(map1& screen)
+    {
+        screen.Form_KeyPress('d');
+        screen.walk1_Timer();
+        for (int tick = 0; tick < 5; ++tick)
+            screen.walk2_Timer();
+        screen.Form_KeyUp('D', 0);
+    }
 
     testing_support::DataTree tree;
     MapFolder folder;
@@ -329,6 +345,73 @@ TEST_F(MapFileMode, AStepUnderWayFinishesAndTheFigureCanLeaveANewWall)
     for (int tick = 0; tick < 5; ++tick)
         screen.walk2_Timer();
     EXPECT_EQ(screen.walker.FigureLeft, 960);
+}
+
+// The map maker changes the rules while playing: the wall (thing 1) made
+// passable, then blocking again by a table replaced through a rename, as the
+// editor writes it. The figure stays where it stands; the next step obeys.
+TEST_F(MapFileMode, AChangedThingTableDecidesTheNextStep)
+{
+    folder.write(mapWith({{1, "1", "-1"}}));
+    map1& screen = played(0);
+    stepRight(screen);
+    EXPECT_EQ(screen.walker.FigureLeft, 0) << "the wall blocks";
+
+    tree.write("bases/thi/TID.txt", "2\r\n0,\"\",1,1\r\n1,\"gate\",1,1\r\n2,\"tree\",1,1\r\n");
+    reloadData(screen);
+    EXPECT_EQ(world::session().ThingTable[1].Text, "gate");
+    EXPECT_EQ(screen.walker.FigureLeft, 0) << "the figure stays where it stands";
+    stepRight(screen);
+    EXPECT_EQ(screen.walker.FigureLeft, 480) << "the gate lets it through";
+
+    tree.write("bases/thi/TID.new", "2\r\n0,\"\",1,1\r\n1,\"gate\",1,1\r\n2,\"tree\",0,1\r\n");
+    ASSERT_EQ(::rename(QFile::encodeName(tree.path("bases/thi/TID.new")).constData(),
+                       QFile::encodeName(tree.path("bases/thi/TID.txt")).constData()),
+              0);
+    folder.write(mapWith({{1, "1", "-1"}, {2, "1", "-2"}}));
+    reload(screen);
+    reloadData(screen);
+    stepRight(screen);
+    EXPECT_EQ(screen.walker.FigureLeft, 480) << "the tree blocks now";
+
+    // The background table follows too.
+    tree.write("bases/pic/PID.txt", "1\r\n0,\"a\",0\r\n1,\"river\",1\r\n");
+    reloadData(screen);
+    ASSERT_EQ(world::session().BackgroundTable.size(), 2u);
+    EXPECT_EQ(world::session().BackgroundTable[1].Text, "river");
+}
+
+// A picture the map shows, changed in place or replaced, shows at once;
+// pictures the map does not show change nothing.
+TEST_F(MapFileMode, AChangedPictureOfTheMapIsDrawnAgain)
+{
+    map1& screen = played(3);
+    EXPECT_EQ(screen.ImageI[30]->picture().size(), QSize(32, 30));
+    tree.writePicture("bases/pic/3.jpg", 32, 20);
+    reloadData(screen);
+    EXPECT_EQ(screen.ImageI[30]->picture().size(), QSize(32, 20));
+    EXPECT_EQ(screen.ImageI[0]->picture().size(), QSize(32, 32));
+
+    // A thing of the map, new since the map was drawn, replaced by a rename.
+    folder.write(mapWith({{30, "3", "-2"}}));
+    reload(screen);
+    EXPECT_EQ(screen.ImageII[30]->picture().size(), QSize(32, 27));
+    tree.writePicture("bases/thi/-2.new.gif", 32, 16);
+    ASSERT_EQ(::rename(QFile::encodeName(tree.path("bases/thi/-2.new.gif")).constData(),
+                       QFile::encodeName(tree.path("bases/thi/-2.gif")).constData()),
+              0);
+    reloadData(screen);
+    EXPECT_EQ(screen.ImageII[30]->picture().size(), QSize(32, 16));
+    EXPECT_EQ(screen.walker.FigureLeft, 3 * 480);
+}
+
+// The watcher itself: a table written in place reaches the game without any
+// call from the test (the wait is for the event, not a measure of time).
+TEST_F(MapFileMode, TheWatcherSeesAChangedTable)
+{
+    played(0);
+    tree.write("bases/thi/TID.txt", "2\r\n0,\"\",1,1\r\n1,\"seen\",0,0\r\n2,\"tree\",1,1\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([] { return world::session().ThingTable[1].Text == "seen"; }, 10000));
 }
 
 TEST_F(MapFileMode, AFileThatCannotBeReadKeepsTheMapAndShowsANotice)

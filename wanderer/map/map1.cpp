@@ -1,4 +1,5 @@
 #include "map/map1.h"
+#include "map/datareload.h"
 #include "map/mapfilemode.h"
 #include "map/mapreload.h"
 #include "map/mapview.h"
@@ -70,6 +71,8 @@ map1::map1()
         mapview::showGameMap(world::session().Map, ImageI, ImageII);
     }
     GSub::LoadTileTables();
+    if (played)
+        followData();
 
     // 8, 9, 10. The figure faces up, in front of everything on the grid; on
     // a map file it stands on the cell asked for, facing down.
@@ -149,11 +152,23 @@ void map1::loadMapFile(const QString& path)
         [this](const QByteArray& changed) {
             GSub::LoadMapBytes(changed);
             mapview::showGameMap(world::session().Map, ImageI, ImageII);
+            if (dataReloader)
+                dataReloader->mapDrawn();
         },
         [this, name = common::elidedText(QFileInfo(path).fileName())] {
             showNotice(QStringLiteral("地图文件“%1”读不了，仍显示原来的地图").arg(name));
         },
         this);
+}
+
+void map1::followData()
+{
+    // The walker reads the session's thing table at each step, so new rules
+    // apply from the next step on; the figure is not moved.
+    dataReloader = new mapreload::DataReloader(
+        {GSub::ThingTablePath(), GSub::BackgroundTablePath()},
+        [] { return mapview::picturePaths(world::session().Map); }, [] { GSub::LoadTileTables(); },
+        [this] { mapview::showGameMap(world::session().Map, ImageI, ImageII); }, this);
 }
 
 void map1::showNotice(const QString& text)

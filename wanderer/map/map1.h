@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace mapreload {
+class DataReloader;
 class MapReloader;
 }
 
@@ -45,6 +46,9 @@ public:
     // again at every change; a file that cannot be read shows a notice over
     // the map for a few seconds. Null in a normal game.
     mapreload::MapReloader* reloader = nullptr;
+    // And what the map is drawn and walked with: the tile tables and the
+    // map's pictures are read again when they change. Null in a normal game.
+    mapreload::DataReloader* dataReloader = nullptr;
     common::TextItem* notice = nullptr;
     common::Timer* noticeTimer = nullptr;
     static constexpr int NoticeMs = 3000;
@@ -92,6 +96,8 @@ private:
     void buildCells();
     // The map file given on the command line, its reloader and the notice.
     void loadMapFile(const QString& path);
+    // Follows the tables and the map's pictures of a map file's game.
+    void followData();
     void buildFixedWidgets();
     void connectHandlers();
     // The real timers follow the walker's switches.

@@ -2,6 +2,8 @@
 // The game map on the map screen's cells.
 #include "world/gamemap.h"
 
+#include <QStringList>
+
 #include <vector>
 
 namespace common {
@@ -17,5 +19,9 @@ namespace mapview {
 // such skip is told under "common.mapcells").
 void showGameMap(const world::GameMap& map, const std::vector<common::Sprite*>& ImageI,
                  const std::vector<common::Sprite*>& ImageII);
+
+// The picture files the map's ids name, each once (ids that name no file
+// left out).
+QStringList picturePaths(const world::GameMap& map);
 
 } // namespace mapview

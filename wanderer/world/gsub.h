@@ -31,6 +31,9 @@ void LoadMapBytes(const QByteArray& bytes);
 // "\bases\pic\PID.txt" into BackgroundTable and "\bases\thi\TID.txt" into
 // ThingTable.
 void LoadTileTables();
+// The two files LoadTileTables reads, background table first.
+QString BackgroundTablePath();
+QString ThingTablePath();
 
 // "\bases\props\propsinfo.txt" into ItemCatalog. A file that fails part-way
 // leaves the records read so far and empty ones after them.

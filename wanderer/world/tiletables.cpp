@@ -16,11 +16,21 @@ namespace GSub {
 // The tables' reading, and the thing table's rule of what it lets the figure
 // enter, are shared with the editor and the map check (common/thingtable.h,
 // common/backgroundtable.h).
+QString BackgroundTablePath()
+{
+    return common::dataPath(u"\\bases\\pic\\PID.txt");
+}
+
+QString ThingTablePath()
+{
+    return common::dataPath(u"\\bases\\thi\\TID.txt");
+}
+
 void LoadTileTables()
 {
     world::GameSession& game = world::session();
-    common::readBackgroundTable(common::dataPath(u"\\bases\\pic\\PID.txt"), game.BackgroundTable, lcTileTables);
-    common::readThingTable(common::dataPath(u"\\bases\\thi\\TID.txt"), game.ThingTable, lcTileTables);
+    common::readBackgroundTable(BackgroundTablePath(), game.BackgroundTable, lcTileTables);
+    common::readThingTable(ThingTablePath(), game.ThingTable, lcTileTables);
 }
 
 } // namespace GSub
