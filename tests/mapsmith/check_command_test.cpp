@@ -279,7 +279,7 @@ TEST_F(CheckCommand, TheProgramReadsTheGameFolderOfOnesOwnOnceChosen)
     const common::MapIds ids = common::readMapFile(shipped);
     const auto used = std::find_if(ids.thing.begin(), ids.thing.end(), [](const QString& id) { return id != "0"; });
     ASSERT_NE(used, ids.thing.end());
-    const QString missing = QStringLiteral("\"%1\" has no picture in the game's data tree").arg(*used);
+    const QString missing = QStringLiteral("物体编号 \"%1\" 在游戏的数据目录里没有图片").arg(*used);
     EXPECT_FALSE(runMapsmith({"--check", shipped}).out.contains(missing));
 
     const testing_support::DataTree own(QStringLiteral("wanderer"));
