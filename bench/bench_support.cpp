@@ -49,14 +49,13 @@ void copyWithTail(const QString& from, const QString& to, int k)
 }
 } // namespace
 
-DistinctPictureTree::DistinctPictureTree()
+namespace {
+// 450 background and 450 thing pictures above the shipped ids, each a copy
+// of a shipped picture with bytes of its own, and a map naming them all.
+void addDistinctPictures(const QString& pic, const QString& thi, const QString& mapFile)
 {
-    copyTree(shippedGameTree(), m_dir.path());
-    const QString pic = m_dir.path() + QStringLiteral("/bases/pic/");
-    const QString thi = m_dir.path() + QStringLiteral("/bases/thi/");
     common::MapIds ids;
     for (int k = 0; k < common::MapCellCount; ++k) {
-        // Ids above the shipped ones, each a copy of a shipped picture.
         const QString background = QString::number(1000 + k);
         const QString thing = QStringLiteral("-") + QString::number(1000 + k);
         copyWithTail(pic + QStringLiteral("1.jpg"), pic + background + QStringLiteral(".jpg"), k);
@@ -64,24 +63,21 @@ DistinctPictureTree::DistinctPictureTree()
         ids.background[k] = background;
         ids.thing[k] = thing;
     }
-    common::writeMapFile(m_dir.path() + QStringLiteral("/data/maps/44.txt"), ids);
+    common::writeMapFile(mapFile, ids);
+}
+} // namespace
+
+DistinctPictureTree::DistinctPictureTree()
+{
+    copyTree(shippedGameTree(), m_dir.path());
+    addDistinctPictures(m_dir.path() + QStringLiteral("/bases/pic/"), m_dir.path() + QStringLiteral("/bases/thi/"),
+                        m_dir.path() + QStringLiteral("/data/maps/44.txt"));
 }
 
 DistinctEditorTree::DistinctEditorTree()
 {
     copyTree(shippedEditorTree(), m_dir.path());
-    const QString pic = m_dir.path() + QStringLiteral("/pic/");
-    const QString thi = m_dir.path() + QStringLiteral("/thi/");
-    common::MapIds ids;
-    for (int k = 0; k < common::MapCellCount; ++k) {
-        const QString background = QString::number(1000 + k);
-        const QString thing = QStringLiteral("-") + QString::number(1000 + k);
-        copyWithTail(pic + QStringLiteral("1.jpg"), pic + background + QStringLiteral(".jpg"), k);
-        copyWithTail(thi + QStringLiteral("-1.gif"), thi + thing + QStringLiteral(".gif"), k);
-        ids.background[k] = background;
-        ids.thing[k] = thing;
-    }
-    common::writeMapFile(mapFile(), ids);
+    addDistinctPictures(m_dir.path() + QStringLiteral("/pic/"), m_dir.path() + QStringLiteral("/thi/"), mapFile());
 }
 
 QStringList paletteFiles(const QString& editorTree)

@@ -350,15 +350,16 @@ void reportLoop(benchmark::State& state, const LoopCount& done, int loops, int p
     state.counters["paints"] = benchmark::Counter(double(paints));
 }
 
-void BM_WalkLoop(benchmark::State& state)
+// Runs one side's loops for the benchmark and reports them.
+template <class Loop>
+void runLoops(benchmark::State& state, QWidget* painted, Loop loop)
 {
-    map1& screen = shownMapScreen();
     LoopCount total;
     int loops = 0;
-    const PaintCounter counter(screen.stage->viewport());
+    const PaintCounter counter(painted);
     try {
         for (auto _ : state) {
-            const LoopCount one = walkLoop(screen);
+            const LoopCount one = loop();
             total.moves += one.moves;
             total.frames += one.frames;
             ++loops;
@@ -367,6 +368,12 @@ void BM_WalkLoop(benchmark::State& state)
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
     }
+}
+
+void BM_WalkLoop(benchmark::State& state)
+{
+    map1& screen = shownMapScreen();
+    runLoops(state, screen.stage->viewport(), [&] { return walkLoop(screen); });
     closeMapScreen();
 }
 
@@ -376,16 +383,7 @@ void BM_ReferenceMapLoop(benchmark::State& state)
     window.setWindowFlag(Qt::FramelessWindowHint);
     window.show();
     runFor(200);
-    LoopCount total;
-    int loops = 0;
-    const PaintCounter counter(&window);
-    for (auto _ : state) {
-        const LoopCount one = referenceLoop(window);
-        total.moves += one.moves;
-        total.frames += one.frames;
-        ++loops;
-    }
-    reportLoop(state, total, loops, counter.paints());
+    runLoops(state, &window, [&] { return referenceLoop(window); });
 }
 
 } // namespace
