@@ -178,7 +178,7 @@ MapChecker::MapChecker(const CheckSources& sources)
     }
 }
 
-std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
+std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes, qint64 linesBeyond) const
 {
     std::vector<CheckFinding> findings;
     const std::vector<qsizetype> starts = lineStarts(bytes);
@@ -286,10 +286,11 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
     }
     if (unreadLine) {
         const bool wholeLines = *unreadLine > lastReadLine;
-        const QString text = wholeLines && lineCount > MapCellCount
+        const qint64 allLines = lineCount + linesBeyond;
+        const QString text = wholeLines && allLines > MapCellCount
                                ? QStringLiteral("the file has more than 450 cells: lines %1 to %2 are never read")
                                      .arg(*unreadLine)
-                                     .arg(lineCount)
+                                     .arg(allLines)
                                : QStringLiteral("content after the last cell is never read");
         add(CheckSeverity::Warning, "shape.unread", *unreadLine, -1, text);
     }

@@ -69,8 +69,10 @@ public:
     bool hasEditor() const { return m_hasEditor; }
     bool hasGame() const { return m_hasGame; }
 
-    // The findings for a map file's bytes, in line order.
-    std::vector<CheckFinding> check(const QByteArray& bytes) const;
+    // The findings for a map file's bytes, in line order. `linesBeyond`: the
+    // file's further lines that were counted but not kept (past the content
+    // the game reads; see mapfileprefix.h).
+    std::vector<CheckFinding> check(const QByteArray& bytes, qint64 linesBeyond = 0) const;
 
 private:
     bool m_hasEditor = false;

@@ -2,6 +2,7 @@
 
 #include "common/gamefolder.h"
 #include "common/mapfile.h"
+#include "common/mapfileprefix.h"
 #include "common/paths.h"
 #include "common/regularfile.h"
 
@@ -32,8 +33,8 @@ QString plural(qsizetype n, const char* one, const char* many)
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
 }
 
-// The whole file, or the reason it cannot be read.
-std::optional<QByteArray> readWhole(const QString& path, QString* reason)
+// The file as far as the check looks at it, or the reason it cannot be read.
+std::optional<common::MapFilePrefix> readWhole(const QString& path, QString* reason)
 {
     const QFileInfo info(path);
     if (info.isDir()) {
@@ -49,12 +50,12 @@ std::optional<QByteArray> readWhole(const QString& path, QString* reason)
         *reason = QStringLiteral("cannot be read (not a readable regular file)");
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    auto prefix = common::readMapFilePrefix(file);
+    if (!prefix) {
         *reason = QStringLiteral("cannot be read (%1)").arg(file.errorString());
         return std::nullopt;
     }
-    return bytes;
+    return prefix;
 }
 
 } // namespace
@@ -94,8 +95,8 @@ CheckReport checkFiles(const CheckRequest& request)
     QString text;
     for (const QString& path : request.files) {
         QString reason;
-        const std::optional<QByteArray> bytes = readWhole(path, &reason);
-        if (!bytes) {
+        const std::optional<common::MapFilePrefix> read = readWhole(path, &reason);
+        if (!read) {
             ++unreadable;
             text += QStringLiteral("%1: error: %2\n").arg(path, reason);
             if (request.json)
@@ -104,7 +105,7 @@ CheckReport checkFiles(const CheckRequest& request)
                                          {QStringLiteral("error"), reason}});
             continue;
         }
-        const std::vector<common::CheckFinding> findings = checker.check(*bytes);
+        const std::vector<common::CheckFinding> findings = checker.check(read->bytes, read->linesBeyond);
         QJsonArray list;
         for (const common::CheckFinding& finding : findings) {
             (finding.severity == common::CheckSeverity::Error ? errors : warnings) += 1;

@@ -72,6 +72,21 @@ inline void copyTreeQuickly(const QString& from, const QString& to)
 // made sparse so that it costs no disk space.
 inline constexpr qint64 HugeFileBytes = qint64(2) << 30;
 
+// How many bytes this process has read so far, by the kernel's count
+// (rchar of /proc/self/io): what a reader really took from a file, whatever
+// it kept of it. -1 where the count is not there.
+inline qint64 bytesReadByThisProcess()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
 // Bytes that are no text and no picture, the same for the same seed.
 inline QByteArray garbageBytes(qsizetype size, std::uint32_t seed)
 {
