@@ -2,8 +2,10 @@
 
 #include "common/fields.h"
 #include "common/mapfile.h"
+#include "common/regularfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
@@ -130,6 +132,19 @@ std::vector<qsizetype> lineStarts(const QByteArray& bytes)
     return starts;
 }
 
+// Why a table of the game cannot be read at all (nothing when it can): an
+// empty thing table would make every thing block, and the check would blame
+// every cell instead of the table. A background table that is not there at
+// all only marks no water, as in the game.
+QString tableProblem(const QString& path, bool needed)
+{
+    QFile file;
+    if (openRegularFile(file, path) || (!needed && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink()))
+        return {};
+    return QStringLiteral("the game's table %1 cannot be read (%2): the rules that need it are skipped")
+        .arg(QDir::toNativeSeparators(path), openFailureReason(path));
+}
+
 } // namespace
 
 bool isUnreadable(const CheckFinding& finding)
@@ -173,8 +188,12 @@ MapChecker::MapChecker(const CheckSources& sources)
         m_hasGame = true;
         m_gameBackgrounds = pictureIds(sources.gameFolder + QStringLiteral("/bases/pic"), u".jpg");
         m_gameThings = pictureIds(sources.gameFolder + QStringLiteral("/bases/thi"), u".gif");
-        readThingTable(sources.gameFolder + QStringLiteral("/bases/thi/TID.txt"), m_things, lcMapCheck);
-        readBackgroundTable(sources.gameFolder + QStringLiteral("/bases/pic/PID.txt"), m_backgrounds, lcMapCheck);
+        const QString things = sources.gameFolder + QStringLiteral("/bases/thi/TID.txt");
+        const QString backgrounds = sources.gameFolder + QStringLiteral("/bases/pic/PID.txt");
+        m_thingTableProblem = tableProblem(things, true);
+        m_backgroundTableProblem = tableProblem(backgrounds, false);
+        readThingTable(things, m_things, lcMapCheck);
+        readBackgroundTable(backgrounds, m_backgrounds, lcMapCheck);
     }
 }
 
@@ -295,6 +314,13 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes, qint64 line
         add(CheckSeverity::Warning, "shape.unread", *unreadLine, -1, text);
     }
 
+    for (const QString* problem : {&m_thingTableProblem, &m_backgroundTableProblem}) {
+        if (m_hasGame && !problem->isEmpty())
+            add(CheckSeverity::Error, "game.table", 1, -1, *problem);
+    }
+    const bool thingsKnown = m_hasGame && m_thingTableProblem.isEmpty();
+    const bool backgroundsKnown = m_hasGame && m_backgroundTableProblem.isEmpty();
+
     // Ids, cell by cell, on the lines they were read from.
     const int cells = (fieldCount + 1) / 2;
     for (int k = 0; k < cells; ++k) {
@@ -332,7 +358,7 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes, qint64 line
             add(CheckSeverity::Error, "ids.game-picture", thingLine, k,
                 QStringLiteral("%1: thing id %2 has no picture in the game's data tree")
                     .arg(describeCell(k), quoted(thing)));
-        if (m_hasGame && !thingRecordForTag(m_things, thing))
+        if (thingsKnown && !thingRecordForTag(m_things, thing))
             add(CheckSeverity::Error, "ids.thing-record", thingLine, k,
                 QStringLiteral("%1: thing %2 has no record in the game's thing table: the figure can never enter "
                                "this cell")
@@ -340,7 +366,7 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes, qint64 line
     }
 
     // Play, with the walking figure's own rule for which cell it may enter.
-    if (m_hasGame) {
+    if (thingsKnown) {
         std::array<bool, MapCellCount> open{};
         for (int k = 0; k < MapCellCount; ++k)
             open[std::size_t(k)]
@@ -401,7 +427,7 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes, qint64 line
 
     // Water the figure walks on: one finding per 4-connected area of water
     // backgrounds whose thing lets the figure in.
-    if (m_hasGame) {
+    if (thingsKnown && backgroundsKnown) {
         const auto thingOf = [&](int k) { return 2 * k + 1 < fieldCount ? fields[std::size_t(2 * k + 1)] : QString(); };
         std::array<bool, MapCellCount> openWater{};
         for (int k = 0; k < MapCellCount && 2 * k < fieldCount; ++k) {

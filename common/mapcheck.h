@@ -22,6 +22,9 @@
 //   play.open-water      water the figure walks on: backgrounds the background
 //                        table marks as water with no blocking thing on them,
 //                        one finding per connected area
+//   game.table           a table of the game's that cannot be read (missing,
+//                        a folder, a FIFO, no permission): one finding, and
+//                        the rules that need it are skipped
 // The rules that need the game's data tree (ids.game-picture,
 // ids.thing-record, play.*) run only when a game folder is given.
 #include "common/backgroundtable.h"
@@ -83,6 +86,9 @@ private:
     QSet<QString> m_gameThings;
     ThingTable m_things;
     BackgroundTable m_backgrounds;
+    // Why a table could not be read, empty when it was.
+    QString m_thingTableProblem;
+    QString m_backgroundTableProblem;
 };
 
 } // namespace common

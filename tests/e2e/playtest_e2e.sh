@@ -135,4 +135,32 @@ end_program
 wait_for 50 eval '! kill -0 $game_pid 2>/dev/null' || fail "the game outlived the editor"
 [ ! -e "$playtest_file" ] || fail "the play-test file stayed behind"
 echo "ok: closing the editor ended its play-test"
+
+# --- SIGTERM, SIGINT and SIGHUP end the editor as a close does: its game
+# ends and its play-test folder goes, whatever the signal.
+for signal in TERM INT HUP; do
+    start_program "$editor" "editor-$signal" "$work/start.txt"
+    editor_pid=$program_pid
+    wait_for_window Form3 "no splash ($signal)"
+    splash=$(window_named Form3)
+    geometry "$splash"
+    click_at $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    wait_for_window Form1 "no canvas after the splash click ($signal)" 300
+    canvas=$(window_named Form1)
+    xdotool windowmove --sync "$canvas" 0 0
+    sleep 0.5
+    point_at_cell 30
+    press_on_canvas F5
+    wait_for 150 eval '[ -n "$(games)" ]' || fail "F5 started no game ($signal)"
+    game_pid=$(games)
+    args=$(arguments "$game_pid")
+    folder=$(dirname "${args#--map }")
+    [ -d "$folder" ] || fail "no play-test folder ($signal): $args"
+    kill -"$signal" "$editor_pid"
+    end_program
+    [ "$exit_code" -eq $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal: the editor ended with $exit_code"
+    wait_for 50 eval '! kill -0 $game_pid 2>/dev/null' || fail "SIG$signal: the game outlived the editor"
+    [ ! -e "$folder" ] || fail "SIG$signal: the play-test folder $folder stayed behind"
+    echo "ok: SIG$signal ended the editor (code $exit_code), its game and its play-test folder"
+done
 exit 0

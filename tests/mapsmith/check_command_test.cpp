@@ -6,6 +6,7 @@
 #include "common/gamefolder.h"
 #include "common/mapfile.h"
 
+#include "support/bad_files.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -74,6 +75,42 @@ TEST_F(CheckCommand, LinesInTheCompilersFormThenASummary)
                                 "whole number\n"
                                 "1 error, 0 warnings in 2 files\n");
     EXPECT_EQ(report.code, 1);
+}
+
+// Content after the last cell is kept only a little way: the lines beyond
+// are counted, so the finding still names the file's last line, and a file
+// of gigabytes costs the check no more memory than a map (its own peak
+// resident size, VmHWM, stays put).
+TEST_F(CheckCommand, ContentFarAfterTheLastCellIsCountedNotKept)
+{
+    struct Row {
+        const char* name;
+        int linesAfter;       // whole cells after the map's 450
+        qint64 zerosAfter;    // then a sparse run of zero bytes
+        const char* finding;  // the end of the report's first line
+    };
+    const Row rows[] = {
+        {"a few lines", 3, 0, ":451: warning: the file has more than 450 cells: lines 451 to 453 are never read"},
+        {"far more lines than are kept", 300000, 0,
+         ":451: warning: the file has more than 450 cells: lines 451 to 300450 are never read"},
+        {"a gigabyte of zeros", 1, qint64(1) << 30,
+         ":451: warning: the file has more than 450 cells: lines 451 to 452 are never read"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QByteArray bytes = cleanMap();
+        for (int k = 0; k < row.linesAfter; ++k)
+            bytes += "\"1\",\"0\"\r\n";
+        files.write("long.txt", bytes);
+        if (row.zerosAfter > 0)
+            ASSERT_TRUE(QFile(path("long.txt")).resize(bytes.size() + row.zerosAfter));
+        const qint64 before = testing_support::peakResidentBytes();
+        request.files = {path("long.txt")};
+        const mapsmith::CheckReport report = mapsmith::checkFiles(request);
+        EXPECT_TRUE(report.out.startsWith(path("long.txt") + QLatin1String(row.finding) + "\n"))
+            << report.out.toStdString();
+        EXPECT_LT(testing_support::peakResidentBytes() - before, qint64(64) << 20);
+    }
 }
 
 TEST_F(CheckCommand, FilesThatCannotBeReadAreNamedAndTheOthersStillChecked)
@@ -160,11 +197,18 @@ TEST(FindGame, BesideTheEditorElseOnPathThroughItsLinks)
     EXPECT_EQ(found.folder, root.path() + "/lib/wanderer");
     EXPECT_EQ(found.program, root.path() + "/lib/wanderer/wanderer");
 
-    // Elsewhere: through PATH, where the install puts a link.
+    // Elsewhere: through PATH, where the install puts a link, into the
+    // folder with the game's data tree.
     QDir().mkpath(root.path() + "/bin");
     ASSERT_TRUE(QFile::link(root.path() + "/lib/wanderer/wanderer", root.path() + "/bin/wanderer"));
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", (root.path() + "/bin").toLocal8Bit());
+    found = common::findGame(root.path() + "/elsewhere");
+    EXPECT_TRUE(found.folder.isEmpty()) << "a wanderer with no data tree beside it is no game";
+    EXPECT_TRUE(found.searched.last().contains(root.path() + "/lib/wanderer/wanderer"))
+        << found.searched.last().toStdString();
+    EXPECT_TRUE(found.searched.last().contains("bases")) << found.searched.last().toStdString();
+    QDir().mkpath(root.path() + "/lib/wanderer/bases");
     found = common::findGame(root.path() + "/elsewhere");
     EXPECT_EQ(found.folder, root.path() + "/lib/wanderer");
     qputenv("PATH", (root.path() + "/nothing").toLocal8Bit());
@@ -206,7 +250,8 @@ TEST_F(CheckCommand, TheProgramChecksWithNoDisplay)
     ProgramRun run = runMapsmith({"--check", shipped});
     EXPECT_TRUE(run.out.endsWith(" in 1 file\n")) << run.out.toStdString();
     EXPECT_EQ(run.err, "") << "a game beside the editor is found";
-    EXPECT_TRUE(run.code == 0 || run.code == 1) << run.code;
+    EXPECT_EQ(run.code, 1) << "the shipped map has exactly one finding";
+    EXPECT_TRUE(run.out.endsWith("0 errors, 1 warning in 1 file\n")) << run.out.toStdString();
 
     run = runMapsmith({"--check", path("damaged.txt"), "--game", game.root()});
     EXPECT_EQ(run.code, 1);

@@ -87,6 +87,21 @@ inline qint64 bytesReadByThisProcess()
     return -1;
 }
 
+// The most resident memory this process has had (VmHWM of
+// /proc/self/status), in bytes; -1 where it is not there. A reader that holds
+// a whole huge file raises it by the file's size.
+inline qint64 peakResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
 // Bytes that are no text and no picture, the same for the same seed.
 inline QByteArray garbageBytes(qsizetype size, std::uint32_t seed)
 {
