@@ -223,6 +223,7 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes, qint64 line
     int fieldCount = 0;
     std::optional<int> unreadLine; // where the first field that is never read begins
     int unreadOnLastLine = 0;      // fields never read that stand on the line of the last cell
+    qsizetype endOfCells = 0;      // where reading had got after the last cell's thing id
     while (auto field = reader.next()) {
         if (fieldCount == FieldsRead) {
             const int line = lineOf(reader.fieldStart());
@@ -235,9 +236,21 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes, qint64 line
         }
         fields[std::size_t(fieldCount)] = QString::fromLatin1(*field);
         fieldLine[std::size_t(fieldCount)] = lineOf(reader.fieldStart());
-        ++fieldCount;
+        if (++fieldCount == FieldsRead)
+            endOfCells = reader.offset();
     }
     const int lastReadLine = fieldCount > 0 ? fieldLine[std::size_t(fieldCount - 1)] : 0;
+    if (fieldCount == FieldsRead && !unreadLine) {
+        // No further field, yet more than blanks may follow: a run the reader
+        // gives up on (a field longer than it reads) is never read either.
+        for (qsizetype i = endOfCells; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+                unreadLine = lineOf(i);
+                break;
+            }
+        }
+    }
 
     // Shape, line by line: quotes, encoding, empty lines and field counts.
     std::vector<int> fieldsOnLine(std::size_t(lineCount) + 2, 0);

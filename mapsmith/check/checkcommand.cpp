@@ -149,6 +149,14 @@ CheckReport checkFiles(const CheckRequest& request)
                                    {QStringLiteral("errors"), errors},         {QStringLiteral("warnings"), warnings},
                                    {QStringLiteral("unreadable"), unreadable}, {QStringLiteral("summary"), summary}};
         report.out = QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
+        // JSON escapes C0 controls itself; the C1 ones (a damaged file's bytes
+        // read as Latin-1) are escaped here the JSON way, before the output's
+        // own escaping could write them in a form JSON does not know.
+        for (qsizetype i = report.out.size() - 1; i >= 0; --i) {
+            const char16_t c = report.out.at(i).unicode();
+            if (c >= 0x7f && c <= 0x9f)
+                report.out.replace(i, 1, QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0')));
+        }
     } else {
         report.out = text + summary + QLatin1Char('\n');
         for (const QString& note : notes)

@@ -184,6 +184,26 @@ TEST_F(Convert, EveryFileTheCheckCallsBrokenGetsAnHonestCode)
     }
 }
 
+// Text from the file (here a layer name) reaches stderr with its control
+// characters escaped: an escape sequence never reaches the terminal.
+TEST_F(Convert, ControlCharactersFromTheFileAreEscapedOnStderr)
+{
+    QByteArray tmj = contents(Fixtures + QStringLiteral("/array.tmj"));
+    const QByteArray layer = "\"name\": \"things\"";
+    const qsizetype at = tmj.indexOf(layer);
+    ASSERT_GE(at, 0);
+    tmj.replace(at, layer.size(), "\"name\": \"\\u001b]0;owned\\u0007\\u001b[2J\\u009b1m\"");
+    write(path(QStringLiteral("escape.tmj")), tmj);
+    const Outcome run
+        = convert({QStringLiteral("--convert"), QStringLiteral("escape.tmj"), QStringLiteral("out.txt"), QStringLiteral("--crop")},
+                  dir.path());
+    EXPECT_EQ(run.code, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("\\x1b]0;owned\\x07\\x1b[2J\\x9b1m"))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QChar(0x1b)));
+    EXPECT_FALSE(run.err.contains(QChar(0x07)));
+    EXPECT_FALSE(run.err.contains(QChar(0x9b)));
+}
+
 // ---- The peer editor, run as a black box under its own Xvfb. ----
 
 class Peer : public ::testing::Test {
