@@ -137,12 +137,16 @@ void Presentation::apply(const Entry& entry)
     if (m_mode == Mode::Switched) {
         // As drawn, unless the screen is smaller than the art (a game on a
         // map file leaves a small display as it is): then shrunk to fit
-        // whole, in a window of its size in the middle of the screen.
-        const QRect area = screen ? screen->geometry() : QRect(QPoint(0, 0), m_art);
-        const qreal fit = std::min<qreal>(1, screenfit::fittingScale(m_art, area.size()));
+        // whole, frame and all, in the middle of the screen's free area.
+        const QRect whole = screen ? screen->geometry() : QRect(QPoint(0, 0), m_art);
+        const QRect area = screen ? screen->availableGeometry() : whole;
+        const bool small = whole.width() < m_art.width() || whole.height() < m_art.height();
+        const qreal fit = small ? std::min<qreal>(1, screenfit::fittingScale(m_art, area.size()
+                                                                                    - screenfit::WindowFrameAllowance))
+                                : 1;
         stage->setScale(fit);
         stage->move(0, 0);
-        if (fit < 1 && entry.role == Role::Screen) {
+        if (small && entry.role == Role::Screen) {
             window->setFixedSize(stage->size());
             window->move(area.topLeft()
                          + QPoint((area.width() - window->width()) / 2, (area.height() - window->height()) / 2));

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -112,6 +113,20 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
     return bytes;
 }
 
+QString writeFailureReason(const QString& errorString, const QString& folder)
+{
+    const QString full = QStringLiteral("设备上没有空间");
+    if (errorString.contains(QLatin1String("No space left on device")))
+        return QStringLiteral("%1（%2）").arg(full, errorString);
+    // A full disk that the toolkit could not name: the file system tells.
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && storage.bytesAvailable() == 0)
+        return errorString.isEmpty() || errorString == QLatin1String("Unknown error")
+                 ? full
+                 : QStringLiteral("%1（%2）").arg(full, errorString);
+    return errorString.isEmpty() ? QStringLiteral("未知原因") : errorString;
+}
+
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* reason)
 {
     const QFileInfo info(path);
@@ -126,7 +141,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     // a short or empty file in place of the old one.
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         if (reason)
-            *reason = file.errorString();
+            *reason = writeFailureReason(file.errorString(), info.absolutePath());
         file.cancelWriting();
         return false;
     }

@@ -34,6 +34,11 @@ QString openFailureReason(const QString& path);
 // is larger, or cannot be read. The size is checked before reading.
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* reason);
 
+// A file error in the user's words: a full disk says so ("设备上没有空间"),
+// whatever the text the toolkit had for it ("No space left on device",
+// "Unknown error" after a failed copy); `folder` is where the writing went.
+QString writeFailureReason(const QString& errorString, const QString& folder);
+
 // Puts bytes into the file atomically: either the whole new content is in
 // place afterwards or the old file is untouched. A path that exists but is
 // no regular file (a folder, a FIFO, a device) is refused rather than

@@ -1,5 +1,7 @@
 #include "game/setgamemap.h"
 
+#include "common/regularfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,7 +74,8 @@ GameMapWrite setGameMap(const common::MapIds& ids, const QString& gameFolder,
         QFile old(result.path);
         if (!target.isFile() || !old.copy(backup)) {
             result.message = QStringLiteral("旧的游戏地图 %1 不能备份（%2）：地图没有写入。")
-                                 .arg(shown, target.isFile() ? old.errorString() : QStringLiteral("不是普通文件"));
+                                 .arg(shown, target.isFile() ? common::writeFailureReason(old.errorString(), target.absolutePath())
+                                                   : QStringLiteral("不是普通文件"));
             return result;
         }
         result.backup = backup;

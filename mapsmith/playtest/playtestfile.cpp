@@ -1,6 +1,7 @@
 #include "playtest/playtestfile.h"
 
 #include "common/elide.h"
+#include "common/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +49,7 @@ std::optional<QString> PlayTestFile::write(const common::MapIds& ids)
         const QString parent = playTestParent();
         auto folder = std::make_unique<QTemporaryDir>(parent + QStringLiteral("/mapsmith-playtest-XXXXXX"));
         if (!folder->isValid())
-            return QStringLiteral("无法在 %1 建立试玩文件夹：%2").arg(common::elidedPath(parent), folder->errorString());
+            return QStringLiteral("无法在 %1 建立试玩文件夹：%2").arg(common::elidedPath(parent), common::writeFailureReason(folder->errorString(), parent));
         m_folder = std::move(folder);
     }
     const QString path = m_folder->filePath(m_name);

@@ -388,15 +388,18 @@ TEST_F(ScaledScreens, OnASmallScreenEveryScreenIsShrunkToFitWhole)
 }
 
 // A game on a map file leaves the display alone; on a small screen its map
-// is shrunk to fit whole in a window of the screen's size, and Esc ends it.
+// is shrunk to fit whole, window frame included, and Esc ends it.
 TEST_F(ScaledScreens, OnASmallScreenAMapFileIsShownWholeAndEscEndsIt)
 {
     REQUIRE_SCREEN(640, 480, 1);
     mapfilemode::set(mapfilemode::Request{tree.path(QStringLiteral("data/maps/44.txt")), 0});
     map1& map = shown(Screen<map1>::get());
     EXPECT_TRUE(display->changes.empty());
-    EXPECT_EQ(map.geometry(), QRect(0, 0, 640, 480));
-    EXPECT_DOUBLE_EQ(map.stage->scale(), 0.8);
+    EXPECT_TRUE(QRect(0, 0, 640, 480).contains(map.frameGeometry()))
+        << map.frameGeometry().x() << "," << map.frameGeometry().y() << " " << map.frameGeometry().width() << "x"
+        << map.frameGeometry().height();
+    EXPECT_LT(map.stage->scale(), 1);
+    EXPECT_EQ(map.stage->geometry(), QRect(QPoint(0, 0), map.size()));
     map.activateWindow();
     QTest::keyClick(&map, Qt::Key_Escape);
     EXPECT_EQ(endings, std::vector<int>{0});
