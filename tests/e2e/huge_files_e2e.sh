@@ -55,24 +55,30 @@ settled() {
 
 peak_of() { field "$1" VmHWM status; }
 
+# start_game FILE LOG: the game on the map file, settled; sets game_pid.
+start_game() {
+    QT_QPA_PLATFORM=offscreen "$game" --map "$1" >"$work/$2" 2>&1 &
+    game_pid=$!
+    settled "$game_pid" || fail "the game on $(basename "$1") did not settle: $(cat "$work/$2")"
+}
+stop_game() {
+    kill "$game_pid"
+    wait "$game_pid" 2>/dev/null
+    game_pid=
+}
+
 # The game started on a huge file.
 map "$work/start.txt" 1
 truncate -s "$HUGE" "$work/start.txt"
-QT_QPA_PLATFORM=offscreen "$game" --map "$work/start.txt" >"$work/game1.log" 2>&1 &
-game_pid=$!
-settled "$game_pid" || fail "the game on a $HUGE map did not settle: $(cat "$work/game1.log")"
+start_game "$work/start.txt" game1.log
 peak=$(peak_of "$game_pid")
 [ "$peak" -lt "$MOST_KIB" ] || fail "the game started on a $HUGE map reached $peak KiB"
 echo "ok: the game started on a $HUGE map file: peak $peak KiB"
-kill "$game_pid"
-wait "$game_pid" 2>/dev/null
-game_pid=
+stop_game
 
 # The game's live reload: its map replaced by a huge one while it runs.
 map "$work/live.txt" 1
-QT_QPA_PLATFORM=offscreen "$game" --map "$work/live.txt" >"$work/game2.log" 2>&1 &
-game_pid=$!
-settled "$game_pid" || fail "the game on a small map did not settle: $(cat "$work/game2.log")"
+start_game "$work/live.txt" game2.log
 before=$(field "$game_pid" rchar io)
 map "$work/live.new" 3
 truncate -s "$HUGE" "$work/live.new"
@@ -87,9 +93,7 @@ settled "$game_pid" || fail "the game did not settle after the reload: $(cat "$w
 peak=$(peak_of "$game_pid")
 [ "$peak" -lt "$MOST_KIB" ] || fail "the game reloading a $HUGE map reached $peak KiB"
 echo "ok: the game reloaded its map replaced by a $HUGE file: peak $peak KiB"
-kill "$game_pid"
-wait "$game_pid" 2>/dev/null
-game_pid=
+stop_game
 
 # The editor's commands on huge files: zeros from the first byte, and a
 # whole map followed by zeros.

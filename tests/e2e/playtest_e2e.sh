@@ -36,14 +36,20 @@ games() { pgrep -P "$editor_pid" -x wanderer; }
 arguments() { tr '\0' '\n' <"/proc/$1/cmdline" | tail -n +2 | paste -sd ' '; }
 game_window() { xdotool search --all --onlyvisible --pid "$1" --name '.' 2>/dev/null | head -n1; }
 
-start_program "$editor" editor "$work/start.txt"
-editor_pid=$program_pid
-wait_for_window Form3 "no splash"
-splash=$(window_named Form3)
-geometry "$splash"
-click_at $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-wait_for_window Form1 "no canvas after the splash click" 300
-canvas=$(window_named Form1)
+# open_editor LOG: the editor on the map, its splash clicked; sets
+# editor_pid and canvas.
+open_editor() {
+    start_program "$editor" "$1" "$work/start.txt"
+    editor_pid=$program_pid
+    wait_for_window Form3 "no splash ($1)"
+    splash=$(window_named Form3)
+    geometry "$splash"
+    click_at $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    wait_for_window Form1 "no canvas after the splash click ($1)" 300
+    canvas=$(window_named Form1)
+}
+
+open_editor editor
 wait_for_window "地图编辑器" "no tool window"
 sleep 1
 # No window manager: the windows go where they are put. The canvas on the
@@ -139,14 +145,7 @@ echo "ok: closing the editor ended its play-test"
 # --- SIGTERM, SIGINT and SIGHUP end the editor as a close does: its game
 # ends and its play-test folder goes, whatever the signal.
 for signal in TERM INT HUP; do
-    start_program "$editor" "editor-$signal" "$work/start.txt"
-    editor_pid=$program_pid
-    wait_for_window Form3 "no splash ($signal)"
-    splash=$(window_named Form3)
-    geometry "$splash"
-    click_at $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-    wait_for_window Form1 "no canvas after the splash click ($signal)" 300
-    canvas=$(window_named Form1)
+    open_editor "editor-$signal"
     xdotool windowmove --sync "$canvas" 0 0
     sleep 0.5
     point_at_cell 30

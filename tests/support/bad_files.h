@@ -72,34 +72,33 @@ inline void copyTreeQuickly(const QString& from, const QString& to)
 // made sparse so that it costs no disk space.
 inline constexpr qint64 HugeFileBytes = qint64(2) << 30;
 
-// How many bytes this process has read so far, by the kernel's count
-// (rchar of /proc/self/io): what a reader really took from a file, whatever
-// it kept of it. -1 where the count is not there.
-inline qint64 bytesReadByThisProcess()
+// A number from one of this process's own files under /proc ("rchar:" of
+// io, "VmHWM:" of status), or -1 where it is not there.
+inline qint64 ownProcessCount(const char* file, const QByteArray& key)
 {
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
+    QFile counts(QStringLiteral("/proc/self/") + QLatin1String(file));
+    if (!counts.open(QIODevice::ReadOnly))
         return -1;
-    for (const QByteArray& line : io.readAll().split('\n')) {
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
+    for (const QByteArray& line : counts.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
 }
 
-// The most resident memory this process has had (VmHWM of
-// /proc/self/status), in bytes; -1 where it is not there. A reader that holds
-// a whole huge file raises it by the file's size.
+// How many bytes this process has read so far, by the kernel's count: what
+// a reader really took from a file, whatever it kept of it.
+inline qint64 bytesReadByThisProcess()
+{
+    return ownProcessCount("io", "rchar:");
+}
+
+// The most resident memory this process has had, in bytes. A reader that
+// holds a whole huge file raises it by the file's size.
 inline qint64 peakResidentBytes()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
+    const qint64 kib = ownProcessCount("status", "VmHWM:");
+    return kib < 0 ? -1 : kib * 1024;
 }
 
 // Bytes that are no text and no picture, the same for the same seed.
