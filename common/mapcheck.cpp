@@ -250,6 +250,9 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes, qint64 line
                 break;
             }
         }
+        // Lines counted beyond the kept bytes are content too.
+        if (!unreadLine && linesBeyond > 0)
+            unreadLine = lineCount + 1;
     }
 
     // Shape, line by line: quotes, encoding, empty lines and field counts.

@@ -376,8 +376,9 @@ TEST_F(MapCheck, ATableThatCannotBeReadIsOneFindingAndItsRulesAreLeftOut)
                                           [](const CheckFinding& f) { return f.rule == u"game.table"; });
         EXPECT_EQ(tables, 1) << formatAll(findings).join('\n').toStdString();
         for (const CheckFinding& finding : findings) {
-            if (finding.rule == u"game.table")
+            if (finding.rule == u"game.table") {
                 EXPECT_TRUE(finding.text.contains(QLatin1String(row.table).mid(10))) << finding.text.toStdString();
+            }
         }
         const bool thingTable = QLatin1String(row.table).endsWith(QLatin1String("TID.txt"));
         const auto played = std::count_if(findings.begin(), findings.end(), [](const CheckFinding& f) {

@@ -101,19 +101,25 @@ stop_game
 truncate -s "$HUGE" "$work/zeros.txt"
 map "$work/tail.txt" 1
 truncate -s "$HUGE" "$work/tail.txt"
-for input in zeros tail; do
-    for command in check convert; do
-        if [ "$command" = check ]; then
-            args=(--check "$work/$input.txt")
-        else
-            args=(--convert "$work/$input.txt" "$work/$input-out.tmx")
-        fi
-        /usr/bin/time -f %M -o "$work/peak" "$editor" "${args[@]}" >"$work/out.log" 2>&1
-        code=$?
-        peak=$(tail -n1 "$work/peak")
-        [ "$code" -le 2 ] || fail "--$command of $input ($HUGE) ended with $code: $(head -c 500 "$work/out.log")"
-        [ "$peak" -lt "$MOST_KIB" ] || fail "--$command of $input ($HUGE) reached $peak KiB"
-        echo "ok: mapsmith --$command of a $HUGE file ($input): exit $code, peak $peak KiB"
-    done
-done
+# The codes: zeros are no map (the check finds errors, the conversion is
+# refused); a map with zeros after it has content that is never read (a
+# warning; written, but said).
+while read -r input command expected; do
+    if [ "$command" = check ]; then
+        args=(--check "$work/$input.txt")
+    else
+        args=(--convert "$work/$input.txt" "$work/$input-out.tmx")
+    fi
+    /usr/bin/time -f %M -o "$work/peak" "$editor" "${args[@]}" </dev/null >"$work/out.log" 2>&1
+    code=$?
+    peak=$(tail -n1 "$work/peak")
+    [ "$code" -eq "$expected" ] || fail "--$command of $input ($HUGE) ended with $code: $(head -c 500 "$work/out.log")"
+    [ "$peak" -lt "$MOST_KIB" ] || fail "--$command of $input ($HUGE) reached $peak KiB"
+    echo "ok: mapsmith --$command of a $HUGE file ($input): exit $code, peak $peak KiB"
+done <<'CASES'
+zeros check 1
+zeros convert 2
+tail check 1
+tail convert 1
+CASES
 exit 0

@@ -95,6 +95,8 @@ TEST_F(CheckCommand, ContentFarAfterTheLastCellIsCountedNotKept)
          ":451: warning: the file has more than 450 cells: lines 451 to 300450 are never read"},
         {"a gigabyte of zeros", 1, qint64(1) << 30,
          ":451: warning: the file has more than 450 cells: lines 451 to 452 are never read"},
+        {"a whole map, then a gigabyte of zeros", 0, qint64(1) << 30,
+         ":451: warning: the file has more than 450 cells: lines 451 to 451 are never read"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -102,8 +104,9 @@ TEST_F(CheckCommand, ContentFarAfterTheLastCellIsCountedNotKept)
         for (int k = 0; k < row.linesAfter; ++k)
             bytes += "\"1\",\"0\"\r\n";
         files.write("long.txt", bytes);
-        if (row.zerosAfter > 0)
+        if (row.zerosAfter > 0) {
             ASSERT_TRUE(QFile(path("long.txt")).resize(bytes.size() + row.zerosAfter));
+        }
         const qint64 before = testing_support::peakResidentBytes();
         request.files = {path("long.txt")};
         const mapsmith::CheckReport report = mapsmith::checkFiles(request);

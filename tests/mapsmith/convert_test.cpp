@@ -177,10 +177,11 @@ TEST_F(Convert, EveryFileTheCheckCallsBrokenGetsAnHonestCode)
         const Outcome run = convert(arguments, dir.path());
         EXPECT_EQ(run.code, c.code) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.said))) << run.err.toStdString();
-        if (c.code == 2)
+        if (c.code == 2) {
             EXPECT_EQ(contents(out), old);
-        else
+        } else {
             EXPECT_LT(contents(out).size(), 64 * 1024) << "written, and no larger than a map";
+        }
     }
 }
 

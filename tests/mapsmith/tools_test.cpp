@@ -434,6 +434,7 @@ TEST_F(Tools, CellsGoThroughTheClipboardWithBothLayersIdsAndAsMapFileLines)
     QMimeData text;
     text.setText(QString::fromLatin1(twentySix));
     const auto read = readCells(&text, valueOf).block;
+    ASSERT_TRUE(read);
     EXPECT_EQ(read->value(Layer::Thing, 0, 1).id, QStringLiteral("-2"));
     EXPECT_EQ(read->value(Layer::Background, 1, 1).id, QString());
     EXPECT_EQ(read->value(Layer::Thing, 24, 1).id, QString());

@@ -345,8 +345,9 @@ TEST_F(MapFileMode, AHugeFileIsReadNoFurtherThanTheMap)
         ASSERT_GE(before, 0) << "no count of bytes read here";
         map1& screen = played(0);
         EXPECT_LT(testing_support::bytesReadByThisProcess() - before, MostRead) << "at the start";
-        if (row.start.size() > 100)
+        if (row.start.size() > 100) {
             EXPECT_EQ(screen.ImageII[30]->Tag, "-2");
+        }
 
         // Back to a small map, then replaced by a huge one while it runs.
         folder.write(mapWith({{7, "3", "0"}}));
@@ -357,8 +358,9 @@ TEST_F(MapFileMode, AHugeFileIsReadNoFurtherThanTheMap)
         const qint64 beforeReload = testing_support::bytesReadByThisProcess();
         reload(screen);
         EXPECT_LT(testing_support::bytesReadByThisProcess() - beforeReload, MostRead) << "at the reload";
-        if (!row.start.isEmpty())
+        if (!row.start.isEmpty()) {
             EXPECT_EQ(screen.ImageI[8]->Tag, "3");
+        }
         Screen<map1>::unload();
         testing_support::processEvents();
     }
