@@ -2,6 +2,7 @@
 
 #include "check/editorcheck.h"
 
+#include "common/elide.h"
 #include "common/errors.h"
 #include "common/fonts.h"
 
@@ -79,7 +80,7 @@ void CheckWindow::showFindings()
                                              .arg(int(findings.size()) - errors);
     if (!m_check.note().isEmpty())
         summary += QLatin1Char('\n') + m_check.note();
-    Label1->setText(summary);
+    Label1->setText(common::escapedControls(summary));
 
     // The selection stays on the same line where there still is one.
     const int selected = List1->currentRow();
@@ -88,7 +89,9 @@ void CheckWindow::showFindings()
         const QString severity
             = finding.severity == common::CheckSeverity::Error ? QStringLiteral("错误") : QStringLiteral("警告");
         auto* item
-            = new QListWidgetItem(QStringLiteral("%1 第 %2 行：%3").arg(severity).arg(finding.line).arg(finding.text));
+            = new QListWidgetItem(QStringLiteral("%1 第 %2 行：%3").arg(severity)
+                                      .arg(finding.line)
+                                      .arg(common::escapedControls(finding.text)));
         item->setData(CellRole, finding.cell);
         item->setToolTip(finding.rule);
         List1->addItem(item);
