@@ -25,21 +25,24 @@ qint64 endOfLastCell(QFile& file)
 
 std::optional<MapFilePrefix> readMapFilePrefix(QFile& file)
 {
-    const auto failed = []() -> std::optional<MapFilePrefix> { return std::nullopt; };
-    const qint64 keep = endOfLastCell(file) + MapCheckTailBytes;
+    const qint64 cells = endOfLastCell(file);
+    const qint64 keep = cells + MapCheckTailBytes;
     if (file.error() != QFileDevice::NoError || !file.seek(0))
-        return failed();
+        return std::nullopt;
     MapFilePrefix prefix;
     prefix.bytes = file.read(keep);
     if (file.error() != QFileDevice::NoError)
-        return failed();
+        return std::nullopt;
     if (prefix.bytes.size() < keep)
         return prefix;
 
-    // More follows: the kept part ends at its last line break, and the lines
-    // after it are counted a chunk at a time (a line break at the very end
-    // of the file starts no further line, as for the check's own count).
-    const qsizetype lastBreak = prefix.bytes.lastIndexOf('\n');
+    // More follows: the kept part ends at its last line break after the
+    // cells (never cutting them off), and the lines after it are counted a
+    // chunk at a time (a line break at the very end of the file starts no
+    // further line, as for the check's own count).
+    qsizetype lastBreak = prefix.bytes.lastIndexOf('\n');
+    if (lastBreak < cells)
+        lastBreak = -1;
     QByteArray rest;
     if (lastBreak >= 0) {
         rest = prefix.bytes.mid(lastBreak + 1);
@@ -66,7 +69,7 @@ std::optional<MapFilePrefix> readMapFilePrefix(QFile& file)
     for (;;) {
         const QByteArray chunk = file.read(ChunkBytes);
         if (file.error() != QFileDevice::NoError)
-            return failed();
+            return std::nullopt;
         if (chunk.isEmpty())
             break;
         count(chunk);

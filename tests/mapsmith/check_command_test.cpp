@@ -114,6 +114,19 @@ TEST_F(CheckCommand, ContentFarAfterTheLastCellIsCountedNotKept)
             << report.out.toStdString();
         EXPECT_LT(testing_support::peakResidentBytes() - before, qint64(64) << 20);
     }
+
+    // More than is kept on the last cell's own line: the cells are all kept
+    // (the cut is never before them, so no cell goes missing), the rest is a
+    // third field on that line and content never read.
+    QByteArray longLast = cleanMap();
+    longLast.chop(2);
+    longLast += ',' + QByteArray(2 << 20, 'x') + "\r\n\"1\",\"0\"\r\n";
+    files.write("longlast.txt", longLast);
+    request.files = {path("longlast.txt")};
+    const mapsmith::CheckReport report = mapsmith::checkFiles(request);
+    EXPECT_EQ(report.out, path("longlast.txt") + ":450: error: line holds 3 fields instead of 2\n"
+                              + path("longlast.txt") + ":450: warning: content after the last cell is never read\n"
+                                                       "1 error, 1 warning in 1 file\n");
 }
 
 TEST_F(CheckCommand, FilesThatCannotBeReadAreNamedAndTheOthersStillChecked)
