@@ -112,7 +112,10 @@ TEST_F(CheckCommand, ContentFarAfterTheLastCellIsCountedNotKept)
         const mapsmith::CheckReport report = mapsmith::checkFiles(request);
         EXPECT_TRUE(report.out.startsWith(path("long.txt") + QLatin1String(row.finding) + "\n"))
             << report.out.toStdString();
-        EXPECT_LT(testing_support::peakResidentBytes() - before, qint64(64) << 20);
+        // Half the gigabyte: a whole read takes all of it, while the chunks
+        // read and let go stay far below (also under the address sanitizer,
+        // whose quarantine keeps up to 256 MiB of freed memory resident).
+        EXPECT_LT(testing_support::peakResidentBytes() - before, qint64(512) << 20);
     }
 
     // More than is kept on the last cell's own line: the cells are all kept
