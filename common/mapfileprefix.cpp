@@ -55,7 +55,7 @@ std::optional<MapFilePrefix> readMapFilePrefix(QFile& file)
     bool sawAny = false;
     bool endsWithBreak = false;
     bool afterCr = false;
-    const auto count = [&](const QByteArray& chunk) {
+    const auto count = [&](QByteArrayView chunk) {
         for (const char c : chunk) {
             sawAny = true;
             const bool secondHalf = c == '\n' && afterCr;
@@ -66,13 +66,15 @@ std::optional<MapFilePrefix> readMapFilePrefix(QFile& file)
         }
     };
     count(rest);
+    // One buffer for every chunk: gigabytes pass through it.
+    QByteArray chunk(ChunkBytes, Qt::Uninitialized);
     for (;;) {
-        const QByteArray chunk = file.read(ChunkBytes);
-        if (file.error() != QFileDevice::NoError)
+        const qint64 got = file.read(chunk.data(), ChunkBytes);
+        if (got < 0)
             return std::nullopt;
-        if (chunk.isEmpty())
+        if (got == 0)
             break;
-        count(chunk);
+        count(QByteArrayView(chunk.constData(), got));
     }
     if (sawAny)
         prefix.linesBeyond = (lastBreak >= 0 ? 1 : 0) + breaks - (endsWithBreak ? 1 : 0);
