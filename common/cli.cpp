@@ -1,6 +1,7 @@
 #include "common/cli.h"
 
 #include "common/displaycheck.h"
+#include "common/elide.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -25,7 +26,9 @@ QString tryHelp(const CommandLineSpec& spec)
 
 bool writeText(std::FILE* stream, const QString& text)
 {
-    const QByteArray bytes = text.toLocal8Bit();
+    // Messages quote file content (ids, layer names, paths): an escape
+    // sequence among it must reach the terminal as text, never as a command.
+    const QByteArray bytes = escapedControls(text).toLocal8Bit();
     const size_t written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     const bool flushed = std::fflush(stream) == 0;
     return written == size_t(bytes.size()) && flushed && !std::ferror(stream);

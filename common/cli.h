@@ -63,7 +63,8 @@ QString versionText(const CommandLineSpec& spec);
 
 // Writes text to a standard stream in the system's encoding. False when it
 // could not all be written (a closed stream, a full disk, /dev/full): a
-// program whose output is its result must then not report success.
+// program whose output is its result must then not report success. Control
+// characters other than line breaks and tabs are written escaped ("\x1b").
 bool writeText(std::FILE* stream, const QString& text);
 
 // Answers --help, --version and errors on stdout/stderr. Gives the code to

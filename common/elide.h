@@ -15,7 +15,18 @@ inline constexpr qsizetype ShownTextChars = 500;
 
 // The text whole when it has at most maxChars characters; else its first
 // maxChars characters (never half a character), "…" and its length:
-// "9999…（共 1048576 个字符）".
+// "9999…（共 1048576 个字符）". Control characters are shown escaped
+// (escapedControls), so a file's content can never steer a terminal or
+// garble a window.
 QString elidedText(const QString& text, qsizetype maxChars = ShownIdChars);
+
+// The text with every control character but the line break and the tab
+// (C0, DEL and C1: what a terminal may take for a command, such as ESC or
+// the single-character CSI) written as "\x1b".
+QString escapedControls(const QString& text);
+
+// A long path cut in its middle ("/home/…/maps/44.txt") to at most maxChars
+// characters, so that what follows it in a message stays visible.
+QString elidedPath(const QString& path, qsizetype maxChars = ShownIdChars);
 
 } // namespace common

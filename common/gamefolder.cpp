@@ -30,6 +30,13 @@ GameLocation findGame(const QString& editorFolder)
     const QFileInfo real(QFileInfo(onPath).canonicalFilePath());
     if (!isProgram(real))
         return found;
+    // Some other program of that name (or a game without its data) is no
+    // game: its rules and pictures would all be missing.
+    if (!QFileInfo(real.absolutePath() + QStringLiteral("/bases")).isDir()) {
+        found.searched.last() = QStringLiteral("wanderer on PATH (%1: no data tree \"bases\" beside it)")
+                                    .arg(real.absoluteFilePath());
+        return found;
+    }
     found.program = real.absoluteFilePath();
     found.folder = real.absolutePath();
     return found;

@@ -3,8 +3,10 @@
 #include "common/fields.h"
 #include "common/mapfile.h"
 #include "common/paths.h"
+#include "common/regularfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
@@ -126,6 +128,19 @@ std::vector<qsizetype> lineStarts(const QByteArray& bytes)
     return starts;
 }
 
+// Why a table of the game cannot be read at all (nothing when it can): an
+// empty thing table would make every thing block, and the check would blame
+// every cell instead of the table. A background table that is not there at
+// all only marks no water, as in the game.
+QString tableProblem(const QString& path, bool needed)
+{
+    QFile file;
+    if (openRegularFile(file, path) || (!needed && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink()))
+        return {};
+    return QStringLiteral("游戏的表 %1 读不了（%2）：需要它的规则没有检查")
+        .arg(QDir::toNativeSeparators(path), openFailureReason(path));
+}
+
 } // namespace
 
 bool isUnreadable(const CheckFinding& finding)
@@ -179,12 +194,16 @@ MapChecker::MapChecker(const CheckSources& sources)
         m_hasGame = true;
         m_gameBackgrounds = pictureIds(sources.gameFolder + QStringLiteral("/bases/pic"), u".jpg");
         m_gameThings = pictureIds(sources.gameFolder + QStringLiteral("/bases/thi"), u".gif");
-        readThingTable(sources.gameFolder + QStringLiteral("/bases/thi/TID.txt"), m_things, lcMapCheck);
-        readBackgroundTable(sources.gameFolder + QStringLiteral("/bases/pic/PID.txt"), m_backgrounds, lcMapCheck);
+        const QString things = sources.gameFolder + QStringLiteral("/bases/thi/TID.txt");
+        const QString backgrounds = sources.gameFolder + QStringLiteral("/bases/pic/PID.txt");
+        m_thingTableProblem = tableProblem(things, true);
+        m_backgroundTableProblem = tableProblem(backgrounds, false);
+        readThingTable(things, m_things, lcMapCheck);
+        readBackgroundTable(backgrounds, m_backgrounds, lcMapCheck);
     }
 }
 
-std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
+std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes, qint64 linesBeyond) const
 {
     std::vector<CheckFinding> findings;
     const std::vector<qsizetype> starts = lineStarts(bytes);
@@ -211,6 +230,7 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
     int fieldCount = 0;
     std::optional<int> unreadLine; // where the first field that is never read begins
     int unreadOnLastLine = 0;      // fields never read that stand on the line of the last cell
+    qsizetype endOfCells = 0;      // where reading had got after the last cell's thing id
     while (auto field = reader.next()) {
         if (fieldCount == FieldsRead) {
             const int line = lineOf(reader.fieldStart());
@@ -223,9 +243,24 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
         }
         fields[std::size_t(fieldCount)] = QString::fromLatin1(*field);
         fieldLine[std::size_t(fieldCount)] = lineOf(reader.fieldStart());
-        ++fieldCount;
+        if (++fieldCount == FieldsRead)
+            endOfCells = reader.offset();
     }
     const int lastReadLine = fieldCount > 0 ? fieldLine[std::size_t(fieldCount - 1)] : 0;
+    if (fieldCount == FieldsRead && !unreadLine) {
+        // No further field, yet more than blanks may follow: a run the reader
+        // gives up on (a field longer than it reads) is never read either.
+        for (qsizetype i = endOfCells; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+                unreadLine = lineOf(i);
+                break;
+            }
+        }
+        // Lines counted beyond the kept bytes are content too.
+        if (!unreadLine && linesBeyond > 0)
+            unreadLine = lineCount + 1;
+    }
 
     // An empty file, or one without a single field, is one finding: every
     // other rule would only repeat it cell by cell.
@@ -332,13 +367,23 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
     }
     if (unreadLine) {
         const bool wholeLines = *unreadLine > lastReadLine;
-        const QString text = wholeLines && lineCount > MapCellCount
+        const qint64 allLines = lineCount + linesBeyond;
+        const QString text = wholeLines && allLines > MapCellCount
                                ? QStringLiteral("文件多于 450 个格子：第 %1 到 %2 行永远不会被读取")
                                      .arg(*unreadLine)
-                                     .arg(lineCount)
+                                     .arg(allLines)
                                : QStringLiteral("最后一个格子后面的内容永远不会被读取");
         add(CheckSeverity::Warning, "shape.unread", *unreadLine, -1, text);
     }
+
+    // A game table that cannot be read is one finding; the rules that need
+    // it are left out rather than blaming every cell.
+    for (const QString* problem : {&m_thingTableProblem, &m_backgroundTableProblem}) {
+        if (m_hasGame && !problem->isEmpty())
+            add(CheckSeverity::Error, "game.table", 1, -1, *problem);
+    }
+    const bool thingsKnown = m_hasGame && m_thingTableProblem.isEmpty();
+    const bool backgroundsKnown = m_hasGame && m_backgroundTableProblem.isEmpty();
 
     // Ids, cell by cell, on the lines they were read from. A shifted cell's
     // ids belong to other cells: its line's finding speaks for it.
@@ -379,14 +424,14 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
         if (m_hasGame && !m_gameThings.contains(thing))
             idFinding(CheckSeverity::Error, "ids.game-picture", thingLine, k, Th,
                       QStringLiteral("物体编号 %1 在游戏的数据目录里没有图片").arg(quoted(thing)));
-        if (m_hasGame && !thingRecordForTag(m_things, thing))
+        if (thingsKnown && !thingRecordForTag(m_things, thing))
             idFinding(CheckSeverity::Error, "ids.thing-record", thingLine, k, Th,
                       QStringLiteral("物体 %1 在游戏的物体表里没有记录：人物永远走不进这个格子").arg(quoted(thing)));
     }
 
     // Play, with the walking figure's own rule for which cell it may enter.
     // A shifted map would be judged by ids that belong to other cells.
-    if (m_hasGame && !anyShifted) {
+    if (thingsKnown && !anyShifted) {
         std::array<bool, MapCellCount> open{};
         for (int k = 0; k < MapCellCount; ++k)
             open[std::size_t(k)]
@@ -446,7 +491,7 @@ std::vector<CheckFinding> MapChecker::check(const QByteArray& bytes) const
 
     // Water the figure walks on: one finding per 4-connected area of water
     // backgrounds whose thing lets the figure in.
-    if (m_hasGame && !anyShifted) {
+    if (thingsKnown && backgroundsKnown && !anyShifted) {
         const auto thingOf = [&](int k) { return 2 * k + 1 < fieldCount ? fields[std::size_t(2 * k + 1)] : QString(); };
         std::array<bool, MapCellCount> openWater{};
         for (int k = 0; k < MapCellCount && 2 * k < fieldCount; ++k) {

@@ -22,6 +22,9 @@
 //   play.open-water      water the figure walks on: backgrounds the background
 //                        table marks as water with no blocking thing on them,
 //                        one finding per connected area
+//   game.table           a table of the game's that cannot be read (missing,
+//                        a folder, a FIFO, no permission): one finding, and
+//                        the rules that need it are skipped
 // The rules that need the game's data tree (ids.game-picture,
 // ids.thing-record, play.*) run only when a game folder is given.
 #include "common/backgroundtable.h"
@@ -85,7 +88,9 @@ public:
     // field count shifts the later cells is one finding that says how many
     // it shifts; the shifted cells' own findings and the play rules (which
     // would judge the shifted ids) are left out until the line is mended.
-    std::vector<CheckFinding> check(const QByteArray& bytes) const;
+    // `linesBeyond`: the file's further lines that were counted but not kept
+    // (past the content the game reads; see mapfileprefix.h).
+    std::vector<CheckFinding> check(const QByteArray& bytes, qint64 linesBeyond = 0) const;
 
 private:
     bool m_hasEditor = false;
@@ -96,6 +101,9 @@ private:
     QSet<QString> m_gameThings;
     ThingTable m_things;
     BackgroundTable m_backgrounds;
+    // Why a table could not be read, empty when it was.
+    QString m_thingTableProblem;
+    QString m_backgroundTableProblem;
 };
 
 } // namespace common

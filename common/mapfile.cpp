@@ -35,14 +35,25 @@ MapIds readFields(FieldReader& reader, const QString& source)
 
 MapIds readMapFile(const QString& path)
 {
+    return readMapFileIfReadable(path).value_or(MapIds{});
+}
+
+std::optional<MapIds> readMapFileIfReadable(const QString& path)
+{
     QFile file;
     if (!openRegularFile(file, path)) {
         qCDebug(lcMapFile, "%s cannot be opened (%s): every cell gets empty ids", qUtf8Printable(path),
                 qUtf8Printable(file.errorString()));
-        return MapIds{};
+        return std::nullopt;
     }
     FieldReader reader(&file);
-    return readFields(reader, path);
+    MapIds ids = readFields(reader, path);
+    if (file.error() != QFileDevice::NoError) {
+        qCDebug(lcMapFile, "%s could not be read to its end (%s)", qUtf8Printable(path),
+                qUtf8Printable(file.errorString()));
+        return std::nullopt;
+    }
+    return ids;
 }
 
 MapIds readMapDevice(QIODevice* device)

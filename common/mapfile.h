@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <optional>
 
 class QIODevice;
 
@@ -24,6 +25,11 @@ struct MapIds {
 // missing field leaves an empty id, and fields after the 900th are never read.
 // A file that cannot be opened gives 450 cells of empty ids.
 MapIds readMapFile(const QString& path);
+// The same, or nothing when the file cannot be opened (missing, a folder, not
+// a regular file, no permission) or a read fails on the way. Reading goes
+// through the field reader a chunk at a time and ends after the 900th field,
+// so a file of any size costs no more than the ids it gives.
+std::optional<MapIds> readMapFileIfReadable(const QString& path);
 MapIds readMapBytes(const QByteArray& bytes);
 // The same from a device already open for reading (read from where it stands).
 MapIds readMapDevice(QIODevice* device);

@@ -27,12 +27,12 @@ screenfit::ScreenInfo Presentation::screenInfo(const QScreen* screen)
     return {screen->geometry().size(), screen->availableGeometry().size(), screen->devicePixelRatio()};
 }
 
-int Presentation::scaleOn(const QScreen* screen) const
+qreal Presentation::scaleOn(const QScreen* screen) const
 {
     switch (m_mode) {
     case Mode::Switched: return 1;
-    case Mode::FullScreen: return screenfit::fullScreenScale(m_art, screenInfo(screen));
-    case Mode::Window: return m_windowScale > 0 ? m_windowScale : screenfit::windowScale(m_art, screenInfo(screen));
+    case Mode::FullScreen: return screenfit::fullScreenFit(m_art, screenInfo(screen));
+    case Mode::Window: return m_windowScale > 0 ? m_windowScale : screenfit::windowFit(m_art, screenInfo(screen));
     }
     return 1;
 }
@@ -69,8 +69,7 @@ void Presentation::present(QWidget* window, Stage* stage, Role role)
     m_entries.push_back({window, stage, role});
     if (!m_title.isEmpty() && (m_mode != Mode::Switched || m_titleInEveryMode))
         window->setWindowTitle(m_title);
-    if (m_mode != Mode::Switched)
-        apply(m_entries.back());
+    apply(m_entries.back());
 }
 
 void Presentation::setTitle(const QString& title, bool inEveryMode)
@@ -146,8 +145,22 @@ void Presentation::apply(const Entry& entry)
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     const qreal ratio = screen ? screen->devicePixelRatio() : 1;
     if (m_mode == Mode::Switched) {
-        stage->setScale(1);
+        // As drawn, unless the screen is smaller than the art (a game on a
+        // map file leaves a small display as it is): then shrunk to fit
+        // whole, frame and all, in the middle of the screen's free area.
+        const QRect whole = screen ? screen->geometry() : QRect(QPoint(0, 0), m_art);
+        const QRect area = screen ? screen->availableGeometry() : whole;
+        const bool small = whole.width() < m_art.width() || whole.height() < m_art.height();
+        const qreal fit = small ? std::min<qreal>(1, screenfit::fittingScale(m_art, area.size()
+                                                                                    - screenfit::WindowFrameAllowance))
+                                : 1;
+        stage->setScale(fit);
         stage->move(0, 0);
+        if (small && entry.role == Role::Screen) {
+            window->setFixedSize(stage->size());
+            window->move(area.topLeft()
+                         + QPoint((area.width() - window->width()) / 2, (area.height() - window->height()) / 2));
+        }
         return;
     }
     stage->setScale(screenfit::logicalFactor(scaleOn(screen), ratio));

@@ -3,10 +3,12 @@
 // the numbers). A screen is a top-level window that holds one stage; a
 // dialog is a small window shown over a screen (the bag).
 //
-// Switched: the display was switched to the screens' size, and they are
-// shown exactly as drawn; nothing here touches them.
+// Switched: the display was switched to the screens' size (or, for a game on
+// a map file, left as it is), and they are shown exactly as drawn; only on a
+// screen smaller than the art are they shrunk to fit whole.
 // FullScreen: each screen window covers the whole screen, black, its stage
-// enlarged by the largest whole number that fits and centred.
+// enlarged by the largest whole number that fits and centred (shrunk by a
+// fraction on a screen smaller than the art).
 // Window: each screen is an ordinary movable window of its stage's size
 // times the window scale, placed where the player left the last one.
 // Dialogs are enlarged alike in both; where they stand is their own affair.
@@ -48,8 +50,9 @@ public:
     void setWindowScale(int scale) { m_windowScale = scale; }
     int windowScale() const { return m_windowScale; }
     // The scale in use now on a screen (device pixels per art pixel): 1 when
-    // switched.
-    int scaleOn(const QScreen* screen) const;
+    // switched; a whole number, or a fraction below 1 where the art would
+    // not fit whole.
+    qreal scaleOn(const QScreen* screen) const;
 
     static screenfit::ScreenInfo screenInfo(const QScreen* screen);
 

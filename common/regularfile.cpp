@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #include <cerrno>
 
@@ -116,13 +117,25 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
     return bytes;
 }
 
+namespace {
+const QString DiskFull = QStringLiteral("设备上没有空间");
+
+// Whether the file system under folder has no room left: what a failed copy
+// or rename that the toolkit calls "Unknown error" may really be.
+bool diskFull(const QString& folder)
+{
+    const QStorageInfo storage(folder);
+    return storage.isValid() && storage.bytesAvailable() == 0;
+}
+} // namespace
+
 QString systemErrorText(int systemError)
 {
     switch (systemError) {
     case ENOENT: return QStringLiteral("文件或文件夹不存在");
     case EACCES:
     case EPERM: return QStringLiteral("没有权限");
-    case ENOSPC: return QStringLiteral("磁盘已满");
+    case ENOSPC: return DiskFull;
 #ifdef EDQUOT
     case EDQUOT: return QStringLiteral("超出了磁盘配额");
 #endif
@@ -151,7 +164,20 @@ QString writeFailureReason(const QString& path, int systemError, const QString& 
     const QString known = systemErrorText(systemError);
     if (!known.isEmpty())
         return QStringLiteral("无法写入：%1").arg(known);
+    if (diskFull(folder.absoluteFilePath()))
+        return QStringLiteral("无法写入：%1").arg(DiskFull);
     return systemText.isEmpty() ? QStringLiteral("无法写入") : QStringLiteral("无法写入（系统：%1）").arg(systemText);
+}
+
+QString writeFailureReason(const QString& errorString, const QString& folder)
+{
+    if (errorString.contains(QLatin1String("No space left on device")))
+        return QStringLiteral("%1（%2）").arg(DiskFull, errorString);
+    if (diskFull(folder))
+        return errorString.isEmpty() || errorString == QLatin1String("Unknown error")
+                 ? DiskFull
+                 : QStringLiteral("%1（%2）").arg(DiskFull, errorString);
+    return errorString.isEmpty() ? QStringLiteral("未知原因") : errorString;
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* reason)

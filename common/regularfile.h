@@ -37,8 +37,14 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
 // Why a file could not be written to path, in the user's words: a folder
 // that is missing or will not take it, else the system's error (the number
 // a failed call left in errno) in Chinese, with the system's own text only
-// for errors without a Chinese name.
+// for errors without a Chinese name; a full disk always says so
+// ("设备上没有空间"), never "Unknown error".
 QString writeFailureReason(const QString& path, int systemError, const QString& systemText);
+
+// The same for a failure known only by the toolkit's text for it (a failed
+// copy or rename): a full disk says so whatever the text ("No space left on
+// device", "Unknown error"); `folder` is where the writing went.
+QString writeFailureReason(const QString& errorString, const QString& folder);
 
 // The system's error number in Chinese, or an empty text when it has no
 // Chinese name here.

@@ -25,15 +25,39 @@ int largestScale(QSize art, QSize area)
     return std::clamp(std::min(across, down), 1, MaxScale);
 }
 
+qreal fittingScale(QSize art, QSize area)
+{
+    if (art.isEmpty() || area.isEmpty() || (art.width() <= area.width() && art.height() <= area.height()))
+        return largestScale(art, area);
+    return std::min(qreal(area.width()) / art.width(), qreal(area.height()) / art.height());
+}
+
 int fullScreenScale(QSize art, const ScreenInfo& screen)
 {
     return largestScale(art, devicePixels(screen.size, screen.devicePixelRatio));
 }
 
+qreal fullScreenFit(QSize art, const ScreenInfo& screen)
+{
+    return fittingScale(art, devicePixels(screen.size, screen.devicePixelRatio));
+}
+
+namespace {
+QSize windowArea(const ScreenInfo& screen)
+{
+    return devicePixels((screen.available.isEmpty() ? screen.size : screen.available) - WindowFrameAllowance,
+                        screen.devicePixelRatio);
+}
+} // namespace
+
 int windowScale(QSize art, const ScreenInfo& screen)
 {
-    const QSize area = (screen.available.isEmpty() ? screen.size : screen.available) - WindowFrameAllowance;
-    return largestScale(art, devicePixels(area, screen.devicePixelRatio));
+    return largestScale(art, windowArea(screen));
+}
+
+qreal windowFit(QSize art, const ScreenInfo& screen)
+{
+    return fittingScale(art, windowArea(screen));
 }
 
 bool fitsScreen(QSize art, int scale, const ScreenInfo& screen)
@@ -44,13 +68,13 @@ bool fitsScreen(QSize art, int scale, const ScreenInfo& screen)
     return qint64(art.width()) * scale <= device.width() && qint64(art.height()) * scale <= device.height();
 }
 
-qreal logicalFactor(int scale, qreal devicePixelRatio)
+qreal logicalFactor(qreal scale, qreal devicePixelRatio)
 {
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
-    return qreal(std::max(scale, 1)) / ratio;
+    return (scale > 0 ? scale : 1) / ratio;
 }
 
-QSizeF logicalSize(QSize art, int scale, qreal devicePixelRatio)
+QSizeF logicalSize(QSize art, qreal scale, qreal devicePixelRatio)
 {
     return QSizeF(art) * logicalFactor(scale, devicePixelRatio);
 }

@@ -41,9 +41,16 @@ QSize devicePixels(QSize logical, qreal devicePixelRatio);
 // The largest whole number n for which art enlarged n times fits into area;
 // at least 1, so that a screen smaller than the art still shows it (cut).
 int largestScale(QSize art, QSize area);
+// The scale at which art is shown whole in area: the largest whole number
+// when the art fits at 1, else the fraction below 1 that makes it fit (on a
+// screen or in a window smaller than the art, a picture a little blurred is
+// better than one cut off).
+qreal fittingScale(QSize art, QSize area);
 
 // The scale that fills the whole screen: the largest that fits its device pixels.
 int fullScreenScale(QSize art, const ScreenInfo& screen);
+// The same, below 1 on a screen smaller than the art (fittingScale).
+qreal fullScreenFit(QSize art, const ScreenInfo& screen);
 // Room left in the available area for a window's frame (title bar and
 // borders, as window managers commonly draw them; logical pixels): the frame
 // is not known before the window is shown, and a window whose bottom row
@@ -52,13 +59,15 @@ constexpr QSize WindowFrameAllowance{16, 48};
 // The default scale of a window: the largest whose window, frame included,
 // fits the available area.
 int windowScale(QSize art, const ScreenInfo& screen);
+// The same, below 1 where even the art's own size does not fit (fittingScale).
+qreal windowFit(QSize art, const ScreenInfo& screen);
 // True when the art enlarged `scale` times fits on the whole screen.
 bool fitsScreen(QSize art, int scale, const ScreenInfo& screen);
 
 // The art enlarged `scale` device pixels per art pixel, in logical pixels,
 // and the factor the drawing is enlarged by in logical pixels.
-QSizeF logicalSize(QSize art, int scale, qreal devicePixelRatio);
-qreal logicalFactor(int scale, qreal devicePixelRatio);
+QSizeF logicalSize(QSize art, qreal scale, qreal devicePixelRatio);
+qreal logicalFactor(qreal scale, qreal devicePixelRatio);
 
 // Where the enlarged art's top-left corner lies so that it is centred in an
 // area of `area` logical pixels; whole logical pixels, never negative beyond

@@ -12,6 +12,7 @@
 #include "common/errors.h"
 #include "common/messages.h"
 #include "common/paths.h"
+#include "common/signalending.h"
 #include "common/translations.h"
 
 #include <QApplication>
@@ -62,6 +63,10 @@ int main(int argc, char** argv)
     common::loadQtTranslations();
     QApplication::setApplicationName(QStringLiteral("mapsmith"));
     common::setFatalHandler(common::showFatalReportAndEnd);
+    // SIGTERM, SIGINT and SIGHUP end the editor as at once as a kill would
+    // (the recovery file keeps the work for the next start), but the exit
+    // hooks run first: the play-test's game ends and its folder goes.
+    common::installSignalEnding([](int code) { common::endProgram(code); });
     Module1::editor().setStartMap(startMap);
     common::guarded([] { Module1::Main(); });
     const int code = app.exec();

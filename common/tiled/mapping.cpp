@@ -1,5 +1,6 @@
 #include "common/tiled/mapping.h"
 
+#include "common/foreignid.h"
 #include "common/paths.h"
 #include "common/regularfile.h"
 #include "common/tiled/layerdata.h"
@@ -327,6 +328,10 @@ MapReading resolveDocument(Document doc, const QString& mapFolder, const MapRead
                     known = idOfGid.insert(gid, id);
                 }
                 if (*known) {
+                    // Named once in a tileset, an id is written again for
+                    // every cell that uses it: a huge one is refused here.
+                    if (const auto problem = (*known)->size() > MaxIdChars ? foreignIdProblem(**known) : std::nullopt)
+                        return failure(QStringLiteral("位置 %1 的图块：%2").arg(position(column, row), *problem));
                     ids[k] = **known;
                     continue;
                 }

@@ -1,13 +1,15 @@
 #include "check/checkcommand.h"
 
 #include "game/gamechoice.h"
+#include "pictures/picturecheck.h"
 
 #include "common/gamefolder.h"
-#include "pictures/picturecheck.h"
 #include "common/mapfile.h"
+#include "common/mapfileprefix.h"
 #include "common/mapformats.h"
 #include "common/paths.h"
 #include "common/regularfile.h"
+#include "common/tiled/document.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -31,20 +33,21 @@ QString severityWord(common::CheckSeverity severity)
     return severity == common::CheckSeverity::Error ? QStringLiteral("error") : QStringLiteral("warning");
 }
 
-// The whole file, or the reason it cannot be read.
-std::optional<QByteArray> readWhole(const QString& path, QString* reason)
+// A text map as far as the check looks at it (never more than a map's worth
+// kept), or the reason it cannot be read.
+std::optional<common::MapFilePrefix> readTextMap(const QString& path, QString* reason)
 {
     QFile file;
     if (!common::openRegularFile(file, path)) {
         *reason = common::openFailureReason(path);
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    auto prefix = common::readMapFilePrefix(file);
+    if (!prefix) {
         *reason = QStringLiteral("读取失败：%1").arg(file.errorString());
         return std::nullopt;
     }
-    return bytes;
+    return prefix;
 }
 
 // What the check found in one file, or why the file could not be read.
@@ -94,18 +97,26 @@ FileCheck checkPeerMap(const common::MapChecker& checker, const PictureSet* pict
     return result;
 }
 
-// A file read whole and checked as the format its name says; anything
-// else as a map file.
+// A file checked as the format its name says, anything else as a map
+// file: a peer map read whole within its readers' limit, a text map as far
+// as the check looks at it.
 FileCheck checkFile(const common::MapChecker& checker, const PictureSet* pictures, const QString& path)
 {
     QString reason;
-    const std::optional<QByteArray> bytes = readWhole(path, &reason);
-    if (!bytes)
-        return {reason, {}};
     const std::optional<common::MapFormat> format = common::mapFormatForPath(path);
-    if (format && *format != common::MapFormat::Text)
+    if (format && *format != common::MapFormat::Text) {
+        const std::optional<QByteArray> bytes = common::readRegularFile(path, common::tiled::MaxFileBytes, &reason);
+        if (!bytes)
+            return {reason, {}};
         return checkPeerMap(checker, pictures, *bytes, *format, path);
-    return {std::nullopt, checkMapBytes(checker, pictures, *bytes)};
+    }
+    const std::optional<common::MapFilePrefix> read = readTextMap(path, &reason);
+    if (!read)
+        return {reason, {}};
+    std::vector<common::CheckFinding> findings = checker.check(read->bytes, read->linesBeyond);
+    if (pictures)
+        addPictureFindings(*pictures, read->bytes, findings);
+    return {std::nullopt, std::move(findings)};
 }
 
 // "FILE:LINE: " for a text map, "FILE: 图层 things：" for a map with layers.
@@ -225,6 +236,14 @@ CheckReport checkFiles(const CheckRequest& request)
                                    {QStringLiteral("errors"), errors},         {QStringLiteral("warnings"), warnings},
                                    {QStringLiteral("unreadable"), unreadable}, {QStringLiteral("summary"), summary}};
         report.out = QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
+        // JSON escapes C0 controls itself; the C1 ones (a damaged file's bytes
+        // read as Latin-1) are escaped here the JSON way, before the output's
+        // own escaping could write them in a form JSON does not know.
+        for (qsizetype i = report.out.size() - 1; i >= 0; --i) {
+            const char16_t c = report.out.at(i).unicode();
+            if (c >= 0x7f && c <= 0x9f)
+                report.out.replace(i, 1, QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0')));
+        }
     } else {
         report.out = text + summary + QLatin1Char('\n');
         for (const QString& note : notes)

@@ -2,6 +2,7 @@
 
 #include "check/editorcheck.h"
 
+#include "common/elide.h"
 #include "common/errors.h"
 #include "common/fonts.h"
 
@@ -86,7 +87,7 @@ void CheckWindow::showFindings()
                                              .arg(int(findings.size()) - errors);
     if (!m_check.note().isEmpty())
         summary += QLatin1Char('\n') + m_check.note();
-    Label1->setText(summary);
+    Label1->setText(common::escapedControls(summary));
 
     // The selection stays on the same line where there still is one.
     const int selected = List1->currentRow();
@@ -98,8 +99,8 @@ void CheckWindow::showFindings()
                               : finding.layer != common::CheckLayer::None
                                   ? QStringLiteral("图层 %1").arg(common::layerName(finding.layer))
                                   : QString();
-        auto* item = new QListWidgetItem(place.isEmpty() ? QStringLiteral("%1 %2").arg(severity, finding.text)
-                                                         : QStringLiteral("%1 %2：%3").arg(severity, place, finding.text));
+        auto* item = new QListWidgetItem(place.isEmpty() ? QStringLiteral("%1 %2").arg(severity, common::escapedControls(finding.text))
+                                                         : QStringLiteral("%1 %2：%3").arg(severity, place, common::escapedControls(finding.text)));
         item->setData(CellRole, finding.cell);
         item->setToolTip(finding.rule);
         List1->addItem(item);

@@ -11,6 +11,21 @@ namespace mapsmith {
 namespace {
 constexpr int ReportedLines = 3;
 constexpr int ReportedLineLength = 80;
+// How far a long line is followed to its end; past it no further lines are quoted.
+constexpr qint64 SkippedLineBytes = qint64(1) << 20;
+
+// Reads on to the end of the line a chunk at a time (a file of one huge
+// line is never held whole). False when the line runs on past the limit.
+bool skipRestOfLine(QFile& file)
+{
+    for (qint64 skipped = 0; skipped < SkippedLineBytes;) {
+        const QByteArray chunk = file.readLine(64 * 1024);
+        if (chunk.isEmpty() || chunk.endsWith('\n'))
+            return true;
+        skipped += chunk.size();
+    }
+    return false;
+}
 
 QStringList firstLines(QFile& file)
 {
@@ -21,10 +36,10 @@ QStringList firstLines(QFile& file)
         QByteArray line = file.readLine(ReportedLineLength + 1);
         if (line.isEmpty())
             break;
-        // A long line is shown cut; the rest of it is not a line of its own.
-        if (!line.endsWith('\n'))
-            file.readLine();
         lines.append(QString::fromLatin1(line.left(ReportedLineLength)).trimmed());
+        // A long line is shown cut; the rest of it is not a line of its own.
+        if (!line.endsWith('\n') && !skipRestOfLine(file))
+            break;
     }
     return lines;
 }

@@ -1,4 +1,5 @@
 #include "convert/convertcommand.h"
+#include "convert/textinput.h"
 
 #include "convert/importtiles.h"
 
@@ -46,8 +47,8 @@ QString convertHelp()
 {
     return QStringLiteral("--convert 的退出码：\n"
                           "  %1  转换完成\n"
-                          "  %2  已写出，但有些内容没能带过去（逐条写在标准错误上）\n"
-                          "  %3  输入无法读取或输出无法写出：什么也没写，已有的输出文件不变\n")
+                          "  %2  已写出，但有些内容没能带过去，或地图检查有发现（逐条写在标准错误上）\n"
+                          "  %3  输入无法读取、不是完整的地图文件，或输出无法写出：什么也没写，已有的输出文件不变\n")
         .arg(int(ConvertDone))
         .arg(int(ConvertPartial))
         .arg(int(ConvertFailed));
@@ -87,12 +88,21 @@ int runConvert(const common::CommandLine& line, const QString& pictureFolder, st
             message += QStringLiteral("（加 --crop 可取左上角 25 × 18）");
         return fail(err, message);
     }
+    // A game map file is held to the map check: no broken file passes as a
+    // clean conversion.
+    const TextInputVerdict verdict
+        = common::mapFormatForPath(in) == common::MapFormat::Text ? checkTextInput(in) : TextInputVerdict{};
+    if (verdict.refused) {
+        for (const QString& finding : verdict.said)
+            common::writeText(err, QStringLiteral("mapsmith：%1：%2\n").arg(in, finding));
+        return fail(err, QStringLiteral("“%1”不是完整的地图文件：什么也没写").arg(in));
+    }
     QString reason;
     const auto pictures = line.isSet(UsedPicturesName) ? common::TilesetPictures::Used
                                                        : common::TilesetPictures::Palettes;
     if (!common::writeMapAnyFormat(out, *outFormat, reading.ids, pictureFolder, &reason, pictures))
         return fail(err, QStringLiteral("无法写出“%1”：%2").arg(out, reason));
-    QStringList findings = reading.findings + common::idsLostInFormat(reading.ids, *outFormat);
+    QStringList findings = verdict.said + reading.findings + common::idsLostInFormat(reading.ids, *outFormat);
     if (reading.foreignCells > 0)
         findings << QStringLiteral("%1 格的图块不是编辑器的图片：加 --import-tiles 可先把它们导入编辑器和游戏再转换")
                         .arg(reading.foreignCells);

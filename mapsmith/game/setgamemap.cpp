@@ -1,8 +1,11 @@
 #include "game/setgamemap.h"
 
+#include "common/regularfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -18,13 +21,26 @@ int nextBackupNumber(const QString& file)
     const QFileInfo info(file);
     const QString prefix = info.fileName() + QLatin1Char('.');
     int highest = 0;
+    QSet<int> taken;
     for (const QString& name : info.dir().entryList({prefix + QLatin1Char('*')}, QDir::AllEntries | QDir::System)) {
+        const QStringView suffix = QStringView(name).mid(prefix.size());
         bool number = false;
-        const int n = QStringView(name).mid(prefix.size()).toInt(&number);
-        if (number && n > 0)
-            highest = std::max(highest, n);
+        const int n = suffix.toInt(&number);
+        // Only numbers written as this editor writes them, and small enough
+        // that the next one is still small: anything else someone put there
+        // ("44.txt.2147483647") is not counted on.
+        if (!number || n < 1 || n > MaxBackupNumber || suffix != QString::number(n))
+            continue;
+        taken.insert(n);
+        highest = std::max(highest, n);
     }
-    return highest + 1;
+    if (highest < MaxBackupNumber)
+        return highest + 1;
+    // Every number up to the limit has been used: the first free one.
+    int n = 1;
+    while (taken.contains(n))
+        ++n;
+    return n;
 }
 
 GameMapWrite setGameMap(const common::MapIds& ids, const QString& gameFolder,
@@ -58,7 +74,8 @@ GameMapWrite setGameMap(const common::MapIds& ids, const QString& gameFolder,
         QFile old(result.path);
         if (!target.isFile() || !old.copy(backup)) {
             result.message = QStringLiteral("旧的游戏地图 %1 不能备份（%2）：地图没有写入。")
-                                 .arg(shown, target.isFile() ? old.errorString() : QStringLiteral("不是普通文件"));
+                                 .arg(shown, target.isFile() ? common::writeFailureReason(old.errorString(), target.absolutePath())
+                                                   : QStringLiteral("不是普通文件"));
             return result;
         }
         result.backup = backup;

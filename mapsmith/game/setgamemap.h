@@ -23,7 +23,11 @@ struct GameMapWrite {
 // The game's map file below a game folder.
 QString gameMapPath(const QString& gameFolder);
 
-// The first number n for which "<file>.n" and every higher one are free.
+// Backups are numbered from 1 to this; a name with a larger number is
+// someone else's file.
+constexpr int MaxBackupNumber = 999999;
+// The first number n for which "<file>.n" and every higher one up to
+// MaxBackupNumber are free; once that is reached, the lowest free number.
 int nextBackupNumber(const QString& file);
 
 // Writes the ids as the game's map into the game folder, after the map

@@ -1,5 +1,8 @@
 #include "playtest/playtestfile.h"
 
+#include "common/elide.h"
+#include "common/regularfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +11,17 @@ namespace mapsmith {
 
 namespace {
 const QString NewMapName = QStringLiteral("新地图.txt");
+}
+
+QString playTestParent()
+{
+    // QDir::tempPath() is $TMPDIR made canonical: empty for a folder that is
+    // not there, which would put the play-test folder at the root.
+    const QString given = QDir::tempPath();
+    const QFileInfo info(given);
+    if (!given.isEmpty() && info.isAbsolute() && info.isDir() && info.isWritable())
+        return given;
+    return QStringLiteral("/tmp");
 }
 
 PlayTestFile::PlayTestFile()
@@ -32,9 +46,10 @@ void PlayTestFile::remove()
 std::optional<QString> PlayTestFile::write(const common::MapIds& ids)
 {
     if (!m_folder) {
-        auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/mapsmith-playtest-XXXXXX"));
+        const QString parent = playTestParent();
+        auto folder = std::make_unique<QTemporaryDir>(parent + QStringLiteral("/mapsmith-playtest-XXXXXX"));
         if (!folder->isValid())
-            return QStringLiteral("无法在 %1 建立试玩文件夹：%2").arg(QDir::tempPath(), folder->errorString());
+            return QStringLiteral("无法在 %1 建立试玩文件夹：%2").arg(common::elidedPath(parent), common::writeFailureReason(folder->errorString(), parent));
         m_folder = std::move(folder);
     }
     const QString path = m_folder->filePath(m_name);
@@ -44,7 +59,7 @@ std::optional<QString> PlayTestFile::write(const common::MapIds& ids)
     m_path = path;
     QString reason;
     if (!common::writeMapFile(m_path, ids, &reason))
-        return QStringLiteral("试玩文件 %1 未能写入：%2").arg(m_path, reason);
+        return QStringLiteral("试玩文件 %1 未能写入：%2").arg(common::elidedPath(m_path), reason);
     return std::nullopt;
 }
 

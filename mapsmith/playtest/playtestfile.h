@@ -13,6 +13,10 @@
 
 namespace mapsmith {
 
+// Where play-test folders go: the temporary folder ($TMPDIR, else /tmp),
+// or /tmp when $TMPDIR names no folder this user can write to.
+QString playTestParent();
+
 class PlayTestFile {
 public:
     PlayTestFile();

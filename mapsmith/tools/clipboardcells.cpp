@@ -1,6 +1,7 @@
 #include "tools/clipboardcells.h"
 
 #include "common/fields.h"
+#include "common/foreignid.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +21,17 @@ QJsonArray ids(const std::vector<CellValue>& values)
     for (const CellValue& value : values)
         array.append(value.id);
     return array;
+}
+
+QString layerWord(Layer layer)
+{
+    return layer == Layer::Background ? QStringLiteral("背景") : QStringLiteral("物体");
+}
+
+// Why the pasted cells are refused: the first id that cannot be taken.
+QString refusal(qsizetype cell, Layer layer, const QString& problem)
+{
+    return QStringLiteral("剪贴板里的格子不能粘贴：第 %1 格的%2%3。").arg(cell + 1).arg(layerWord(layer), problem);
 }
 
 QByteArray field(const QString& id)
@@ -63,7 +75,7 @@ QMimeData* cellsMimeData(const CellBlock& block)
     return data;
 }
 
-std::optional<CellBlock> readCellsPayload(const QByteArray& payload, const ValueOf& valueOf)
+CellsRead readCellsPayload(const QByteArray& payload, const ValueOf& valueOf)
 {
     const QJsonObject object = QJsonDocument::fromJson(payload).object();
     const int width = object.value(QStringLiteral("width")).toInt();
@@ -72,18 +84,26 @@ std::optional<CellBlock> readCellsPayload(const QByteArray& payload, const Value
     const QJsonArray thing = object.value(QStringLiteral("thing")).toArray();
     if (width <= 0 || height <= 0 || width > MaxCells || height > MaxCells || width * height > MaxCells
         || background.size() != width * height || thing.size() != width * height)
-        return std::nullopt;
+        return {};
     CellBlock block;
     block.width = width;
     block.height = height;
     for (qsizetype k = 0; k < background.size(); ++k) {
-        block.background.push_back(valueOf(Layer::Background, background.at(k).toString()));
-        block.thing.push_back(valueOf(Layer::Thing, thing.at(k).toString()));
+        for (const Layer layer : {Layer::Background, Layer::Thing}) {
+            const QJsonValue value = (layer == Layer::Background ? background : thing).at(k);
+            // A number, true or null is no id (it would become an empty one).
+            if (!value.isString())
+                return {std::nullopt, refusal(k, layer, QStringLiteral("编号不是文字"))};
+            const QString id = value.toString();
+            if (const auto problem = common::foreignIdProblem(id))
+                return {std::nullopt, refusal(k, layer, *problem)};
+            (layer == Layer::Background ? block.background : block.thing).push_back(valueOf(layer, id));
+        }
     }
-    return block;
+    return {std::move(block), {}};
 }
 
-std::optional<CellBlock> readCellsText(const QByteArray& text, const ValueOf& valueOf)
+CellsRead readCellsText(const QByteArray& text, const ValueOf& valueOf)
 {
     common::FieldReader reader(text);
     std::vector<QString> fields;
@@ -95,7 +115,11 @@ std::optional<CellBlock> readCellsText(const QByteArray& text, const ValueOf& va
     }
     const int cells = int(fields.size() + 1) / 2;
     if (cells == 0)
-        return std::nullopt;
+        return {};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (const auto problem = common::foreignIdProblem(fields[i]))
+            return {std::nullopt, refusal(qsizetype(i / 2), i % 2 == 0 ? Layer::Background : Layer::Thing, *problem)};
+    }
     CellBlock block;
     block.width = std::min(cells, common::MapColumns);
     block.height = (cells + block.width - 1) / block.width;
@@ -104,20 +128,21 @@ std::optional<CellBlock> readCellsText(const QByteArray& text, const ValueOf& va
         block.background.push_back(valueOf(Layer::Background, at(std::size_t(2 * k))));
         block.thing.push_back(valueOf(Layer::Thing, at(std::size_t(2 * k + 1))));
     }
-    return block;
+    return {std::move(block), {}};
 }
 
-std::optional<CellBlock> readCells(const QMimeData* data, const ValueOf& valueOf)
+CellsRead readCells(const QMimeData* data, const ValueOf& valueOf)
 {
     if (!data)
-        return std::nullopt;
+        return {};
     if (data->hasFormat(CellsMimeType)) {
-        if (auto block = readCellsPayload(data->data(CellsMimeType), valueOf))
-            return block;
+        CellsRead read = readCellsPayload(data->data(CellsMimeType), valueOf);
+        if (read.block || !read.refusal.isEmpty())
+            return read;
     }
     if (data->hasText())
         return readCellsText(data->text().toLatin1(), valueOf);
-    return std::nullopt;
+    return {};
 }
 
 } // namespace mapsmith

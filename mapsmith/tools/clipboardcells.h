@@ -30,13 +30,23 @@ QByteArray cellsText(const CellBlock& block);
 // Turns an id into the value a cell takes for it on a layer.
 using ValueOf = std::function<CellValue(Layer layer, const QString& id)>;
 
+// A block read from the clipboard, or none: then `refusal` says why when
+// the clipboard held cells whose ids cannot be taken (empty when it simply
+// held no cells).
+struct CellsRead {
+    std::optional<CellBlock> block;
+    QString refusal;
+};
+
 // Reads a block from the clipboard's data: our own type when it is there,
 // else plain text in the map file's line format. A text carries no size:
 // up to 25 cells are one row, more are rows of 25 as in a map file (a whole
 // map file is the whole map), fields missing at the end read as empty ids.
-// None when neither gives a cell.
-std::optional<CellBlock> readCells(const QMimeData* data, const ValueOf& valueOf);
-std::optional<CellBlock> readCellsPayload(const QByteArray& payload, const ValueOf& valueOf);
-std::optional<CellBlock> readCellsText(const QByteArray& text, const ValueOf& valueOf);
+// None when neither gives a cell. Every id must pass the rule for ids from
+// outside (common/foreignid.h) and, in our own type, be a text: one that
+// does not refuses the whole paste.
+CellsRead readCells(const QMimeData* data, const ValueOf& valueOf);
+CellsRead readCellsPayload(const QByteArray& payload, const ValueOf& valueOf);
+CellsRead readCellsText(const QByteArray& text, const ValueOf& valueOf);
 
 } // namespace mapsmith

@@ -168,13 +168,14 @@ void ToolActions::paste()
         m_toolBox.setStamp(*m_copied);
         return;
     }
-    auto block = readCells(data, [this](Layer layer, const QString& id) { return m_document.valueFor(layer, id); });
-    if (!block) {
+    CellsRead read
+        = readCells(data, [this](Layer layer, const QString& id) { return m_document.valueFor(layer, id); });
+    if (!read.block) {
         if (onNotice)
-            onNotice(QStringLiteral("剪贴板里没有可以粘贴的格子。"));
+            onNotice(read.refusal.isEmpty() ? QStringLiteral("剪贴板里没有可以粘贴的格子。") : read.refusal);
         return;
     }
-    m_toolBox.setStamp(std::move(*block));
+    m_toolBox.setStamp(std::move(*read.block));
 }
 
 } // namespace mapsmith

@@ -35,4 +35,41 @@ TEST(ElidedText, ShortTextStaysAndLongTextIsCutWithItsLength)
         common::elidedText(QString(common::ShownIdChars + 1, QLatin1Char('a'))).endsWith(QStringLiteral("个字符）")));
 }
 
+// Control characters from files are shown escaped wherever text is shown
+// (windows, stderr): line breaks and tabs stay, ESC, BEL, NUL, DEL and the
+// one-character CSI do not.
+TEST(ElidedText, ControlCharactersAreShownEscaped)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"plain", QStringLiteral("layer 1"), QStringLiteral("layer 1")},
+        {"lines and tabs stay", QStringLiteral("a\n\tb"), QStringLiteral("a\n\tb")},
+        {"a title and a clear screen", QStringLiteral("\x1b]0;x\x07\x1b[2J"), QStringLiteral("\\x1b]0;x\\x07\\x1b[2J")},
+        {"NUL, CR, DEL and C1", QString::fromUtf16(u"2\x00\r\x7f\x9b", 5), QStringLiteral("2\\x00\\x0d\\x7f\\x9b")},
+        {"Chinese stays", QStringLiteral("地图"), QStringLiteral("地图")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(common::escapedControls(c.text), c.shown);
+        EXPECT_EQ(common::elidedText(c.text, 100), c.shown);
+    }
+}
+
+// A long path is cut in its middle: its start and the file's name stay, and
+// what a message says after it is never pushed out.
+TEST(ElidedText, LongPathsAreCutInTheMiddle)
+{
+    const QString path = QStringLiteral("/") + QString(300, QLatin1Char('d')) + QStringLiteral("/maps/44.txt");
+    const QString shown = common::elidedPath(path, 40);
+    EXPECT_EQ(shown.size(), 40);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("/ddd"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("/maps/44.txt"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("…")));
+    EXPECT_EQ(common::elidedPath(QStringLiteral("/tmp/44.txt"), 40), QStringLiteral("/tmp/44.txt"));
+}
+
 } // namespace

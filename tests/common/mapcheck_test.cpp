@@ -5,6 +5,7 @@
 #include "common/mapfile.h"
 #include "common/thingtable.h"
 
+#include "support/bad_files.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -329,6 +330,53 @@ TEST(MapCheckSources, RulesWithoutTheirTreeAreLeftOut)
     EXPECT_EQ(formatAll(none.check(bytes)), QStringList());
     EXPECT_EQ(formatAll(none.check(mapWithLine(3, "\"x\",\"0\""))),
               QStringList{"4: error: ids.background: 格子 3（列 3，行 0）：背景编号 \"x\" 不是非负整数"});
+}
+
+// A table of the game's that cannot be read is one error naming it, and the
+// rules that need it are left out: never one "no record" per cell, never a
+// start cell walled in by things that only seem to block.
+TEST_F(MapCheck, ATableThatCannotBeReadIsOneFindingAndItsRulesAreLeftOut)
+{
+    using testing_support::Damage;
+    struct Row {
+        const char* table;
+        Damage damage;
+    };
+    const Row rows[] = {
+        {"bases/thi/TID.txt", Damage::Missing}, {"bases/thi/TID.txt", Damage::Directory},
+        {"bases/thi/TID.txt", Damage::Fifo},    {"bases/pic/PID.txt", Damage::Directory},
+        {"bases/pic/PID.txt", Damage::Fifo},
+    };
+    // Every cell holds thing -1 (a wall in the table): the start is walled in.
+    const QByteArray walls = mapWith([](int) { return std::optional<QByteArray>("\"1\",\"-1\""); });
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.table) + " " + testing_support::damageName(row.damage));
+        testing_support::DataTree fresh;
+        for (const char* thing : {"0", "-1"})
+            fresh.write(QStringLiteral("bases/thi/%1.gif").arg(QLatin1String(thing)), "x");
+        fresh.write("bases/pic/1.jpg", "x");
+        fresh.write("bases/thi/TID.txt", "1\r\n0,\"\",1,1\r\n1,\"wall\",0,0\r\n");
+        fresh.write("bases/pic/PID.txt", "1\r\n0,\"\",0\r\n1,\"grass\",0\r\n");
+        QString reason;
+        ASSERT_TRUE(testing_support::applyDamage(fresh.path(QLatin1String(row.table)), row.damage, &reason))
+            << reason.toStdString();
+        const common::MapChecker checker({QString(), fresh.root()});
+        const auto findings = checker.check(walls);
+        const auto tables = std::count_if(findings.begin(), findings.end(),
+                                          [](const CheckFinding& f) { return f.rule == u"game.table"; });
+        EXPECT_EQ(tables, 1) << formatAll(findings).join('\n').toStdString();
+        for (const CheckFinding& finding : findings) {
+            if (finding.rule == u"game.table") {
+                EXPECT_TRUE(finding.text.contains(QLatin1String(row.table).mid(10))) << finding.text.toStdString();
+            }
+        }
+        const bool thingTable = QLatin1String(row.table).endsWith(QLatin1String("TID.txt"));
+        const auto played = std::count_if(findings.begin(), findings.end(), [](const CheckFinding& f) {
+            return f.rule.startsWith(u"play.") || f.rule == u"ids.thing-record";
+        });
+        // With the thing table the walls still count: only the water rule needs the other.
+        EXPECT_EQ(played, thingTable ? 0 : 1) << formatAll(findings).join('\n').toStdString();
+    }
 }
 
 // The walking figure and the check decide with one rule.

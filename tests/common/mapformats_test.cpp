@@ -1,6 +1,7 @@
 // Map files in the peer tile-map editor's formats: what a written TMX/JSON
 // map holds, round trips back to the same text bytes, maps made elsewhere in
 // every layer encoding and tileset kind, and input that must be refused.
+#include "common/foreignid.h"
 #include "common/mapformats.h"
 #include "common/tiled/layerdata.h"
 
@@ -330,6 +331,17 @@ const BadInput BadInputs[] = {
     {"isometric", "csv.tmx", [](QByteArray b) { return replaced(b, "orthogonal", "isometric"); }, "isometric"},
     {"malformed json", "array.tmj", [](QByteArray b) { return b.left(b.size() - 3); }, "JSON"},
     {"json tileset list", "array.tmj", [](QByteArray b) { return replaced(b, "\"firstgid\": 7", "\"firstgid\": \"7\""); }, "firstgid"},
+    // An id named once and used by many cells would be written once per cell.
+    {"id too long", "csv.tmx",
+     [](QByteArray b) {
+         return replaced(b, "name=\"id\" value=\"1\"", "name=\"id\" value=\"" + QByteArray(2 << 20, '1') + "\"");
+     },
+     "太长（2097152 个字符，最多 32 个）"},
+    {"id too long json", "array.tmj",
+     [](QByteArray b) {
+         return replaced(b, "\"value\": \"1\"", "\"value\": \"" + QByteArray(common::MaxIdChars + 1, '1') + "\"");
+     },
+     "太长（33 个字符"},
 };
 
 TEST(MapFormats, BadInputIsRefusedWithAMessageAndNothingWritten)

@@ -59,6 +59,38 @@ TEST(ScreenFit, ScaleChoicesForScreenSizes)
     }
 }
 
+// Where the art does not fit at its own size, the fitting scale shrinks it
+// by a fraction so that it shows whole; elsewhere it is the whole number.
+TEST(ScreenFit, ScreensSmallerThanTheArtShrinkItToFitWhole)
+{
+    struct Case {
+        QSize screen;
+        QSize available;
+        qreal ratio;
+        qreal fullScreen; // device pixels per art pixel
+        qreal window;
+    };
+    const Case cases[] = {
+        {{640, 480}, {640, 480}, 1, 0.8, 0.72},
+        {{800, 480}, {800, 450}, 1, 0.8, 0.67},
+        {{1024, 600}, {1024, 570}, 1, 1, 0.87},
+        {{800, 600}, {800, 600}, 1, 1, 0.92},
+        {{1600, 1200}, {1600, 1200}, 1, 2, 1},
+        {{400, 300}, {400, 300}, 2, 1, 0.84},
+    };
+    for (const Case& c : cases) {
+        const ScreenInfo screen{c.screen, c.available, c.ratio};
+        SCOPED_TRACE(testing::Message() << c.screen.width() << "x" << c.screen.height() << " at " << c.ratio);
+        EXPECT_NEAR(fullScreenFit(Art, screen), c.fullScreen, 0.005);
+        EXPECT_NEAR(windowFit(Art, screen), c.window, 0.005);
+        // The shrunk art fits the screen whole.
+        const QSizeF shown = QSizeF(Art) * fullScreenFit(Art, screen);
+        const QSize device = devicePixels(c.screen, c.ratio);
+        EXPECT_LE(shown.width(), device.width() + 1e-9);
+        EXPECT_LE(shown.height(), device.height() + 1e-9);
+    }
+}
+
 TEST(ScreenFit, DegenerateSizesGiveOne)
 {
     EXPECT_EQ(largestScale(Art, QSize()), 1);

@@ -157,8 +157,7 @@ case_game_no_catalog() {
     wait_for_window Form1 "game: no story screen"
     sleep 0.5
     click_at 752 40 # SKIP
-    sleep 3         # the prompt falls and comes to rest at (193, 320)
-    click_at 350 337
+    play_to_the_map "$program_pid" 350 337 || fail "game: the prompt did not open the map screen"
     answer_box wanderer || fail "game: no message box when the map screen opened"
     end_program
     expect_fatal game_catalog "$exit_code" 53 "/bases/props/propsinfo.txt"

@@ -46,8 +46,7 @@ run_case() {
     click_at 596 170 # START
     sleep 1
     click_at 752 40 # SKIP
-    sleep 3         # the prompt falls and comes to rest at (193, 320)
-    click_at 350 337
+    play_to_the_map "$game_pid" 350 337 || fail "$name: the prompt did not open the map screen"
     sleep 1.5
 
     # The map screen fills the display; the figure stands on the first cell.

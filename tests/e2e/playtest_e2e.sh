@@ -36,14 +36,20 @@ games() { pgrep -P "$editor_pid" -x wanderer; }
 arguments() { tr '\0' '\n' <"/proc/$1/cmdline" | tail -n +2 | paste -sd ' '; }
 game_window() { xdotool search --all --onlyvisible --pid "$1" --name '.' 2>/dev/null | head -n1; }
 
-start_program "$editor" editor "$work/start.txt"
-editor_pid=$program_pid
-wait_for_window Form3 "no splash"
-splash=$(window_named Form3)
-geometry "$splash"
-click_at $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-wait_for_window Form1 "no canvas after the splash click" 300
-canvas=$(window_named Form1)
+# open_editor LOG: the editor on the map, its splash clicked; sets
+# editor_pid and canvas.
+open_editor() {
+    start_program "$editor" "$1" "$work/start.txt"
+    editor_pid=$program_pid
+    wait_for_window Form3 "no splash ($1)"
+    splash=$(window_named Form3)
+    geometry "$splash"
+    click_at $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    wait_for_window Form1 "no canvas after the splash click ($1)" 300
+    canvas=$(window_named Form1)
+}
+
+open_editor editor
 wait_for_window "地图编辑器" "no tool window"
 sleep 1
 # No window manager: the windows go where they are put. The canvas on the
@@ -137,4 +143,25 @@ end_program
 wait_for 50 eval '! kill -0 $game_pid 2>/dev/null' || fail "the game outlived the editor"
 [ ! -e "$playtest_file" ] || fail "the play-test file stayed behind"
 echo "ok: closing the editor ended its play-test"
+
+# --- SIGTERM, SIGINT and SIGHUP end the editor as a close does: its game
+# ends and its play-test folder goes, whatever the signal.
+for signal in TERM INT HUP; do
+    open_editor "editor-$signal"
+    xdotool windowmove --sync "$canvas" 0 0
+    sleep 0.5
+    point_at_cell 30
+    press_on_canvas F5
+    wait_for 150 eval '[ -n "$(games)" ]' || fail "F5 started no game ($signal)"
+    game_pid=$(games)
+    args=$(arguments "$game_pid")
+    folder=$(dirname "${args#--map }")
+    [ -d "$folder" ] || fail "no play-test folder ($signal): $args"
+    kill -"$signal" "$editor_pid"
+    end_program
+    [ "$exit_code" -eq $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal: the editor ended with $exit_code"
+    wait_for 50 eval '! kill -0 $game_pid 2>/dev/null' || fail "SIG$signal: the game outlived the editor"
+    [ ! -e "$folder" ] || fail "SIG$signal: the play-test folder $folder stayed behind"
+    echo "ok: SIG$signal ended the editor (code $exit_code), its game and its play-test folder"
+done
 exit 0

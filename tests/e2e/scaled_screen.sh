@@ -5,8 +5,9 @@
 #     pixel a solid 2 x 2 square), START, SKIP and the prompt answer at their
 #     doubled places, arrow keys and letters walk, the bag opens centred;
 #   1920 x 1080: the screens at their own size, centred on black;
-#   --window --scale 2 on 1600 x 1200: a 1600 x 1200 window, the display
-#     untouched; --scale 3 there is refused with exit code 2.
+#   --window --scale 2 on 1600 x 1200: a 1600 x 1200 window drawn as the 2x
+#     full screen is, the display untouched; --scale 3 there is refused with
+#     exit code 2.
 # The display keeps its size throughout.
 #
 # Usage: scaled_screen.sh <wanderer program> <x11_test_tool>
@@ -75,6 +76,9 @@ sleep 0.5
 for point in "10 10" "300 500" "799 599" "600 170"; do
     expect_square 2 0 0 $point "2x start menu"
 done
+# The whole menu as drawn at 2x, the pointer resting off the buttons: the
+# window mode's drawing must be the same.
+menu_full=$(area 0 0 1600 1200)
 start_before=$(area 1024 272 338 136)
 xdotool mousemove 1192 340 # over START, (596, 170) doubled
 sleep 0.5
@@ -83,9 +87,9 @@ xdotool click 1
 story=$(next_window "$menu") || fail "2x: START at its doubled place did not start the story"
 sleep 0.5
 xdotool mousemove 1504 80 click 1 # SKIP
-sleep 3                           # the prompt comes to rest at (193, 320)
-xdotool mousemove 700 674 click 1
-map=$(next_window "$story") || fail "2x: the prompt did not open the map"
+# The prompt comes to rest at (193, 320): clicked there, doubled, until the map is up.
+play_to_the_map "$program_pid" 700 674 || fail "2x: the prompt did not open the map"
+map=$map_window
 sleep 1
 [ "$(geometry_of "$map")" = "0 0 1600 1200" ] || fail "2x: the map lies at $(geometry_of "$map")"
 expect_square 2 0 0 5 5 "2x figure"
@@ -126,8 +130,15 @@ restart_xvfb 1600x1200
 start_program "$game" window --window --scale 2
 menu=$(next_window none) || fail "window: no start menu"
 sleep 0.5
-read -r _ _ ww wh <<<"$(geometry_of "$menu")"
+read -r wx wy ww wh <<<"$(geometry_of "$menu")"
 [ "$ww x $wh" = "1600 x 1200" ] || fail "window: the window is $ww x $wh"
+# Its drawing, not only its size: every art pixel a solid 2 x 2 square,
+# the whole exactly as the 2x full screen drew it.
+for point in "10 10" "300 500" "799 599" "600 170"; do
+    expect_square 2 "$wx" "$wy" $point "window 2x start menu"
+done
+[ "$(area "$wx" "$wy" 1600 1200)" = "$menu_full" ] || fail "window: drawn otherwise than the 2x full screen"
+
 [ "$(screen_size)" = 1600x1200 ] || fail "window: the display changed to $(screen_size)"
 stop_game
 start_program "$game" toolarge --window --scale 3

@@ -80,6 +80,25 @@ click_at() { # x y on the screen
     xdotool mousemove "$1" "$2" sleep 0.2 click 1
 }
 
+# After SKIP on the story screen: clicks the falling prompt at the place it
+# comes to rest ($2 $3 on the screen) until the game ($1, a process id) shows
+# a window other than the story's (the map screen, or a box over it), and
+# sets map_window to it. The fall takes as long as the machine makes it; a
+# click before the prompt is there lands on the story's background, which
+# takes no clicks. False after 30 s.
+play_to_the_map() {
+    local pid=$1 x=$2 y=$3 story i
+    story=$(xdotool search --onlyvisible --pid "$pid" --name '.' 2>/dev/null | tail -n1)
+    map_window=
+    for ((i = 0; i < 60; i++)); do
+        xdotool mousemove "$x" "$y" click 1
+        sleep 0.5
+        map_window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$story" | tail -n1)
+        [ -n "$map_window" ] && return 0
+    done
+    return 1
+}
+
 # Answers the message box titled $1 with Enter; false when none comes.
 answer_box() {
     box_title=$1

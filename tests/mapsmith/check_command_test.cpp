@@ -7,6 +7,7 @@
 #include "common/mapfile.h"
 #include "common/mapformats.h"
 
+#include "support/bad_files.h"
 #include "support/fixtures.h"
 #include "support/program_run.h"
 
@@ -77,6 +78,61 @@ TEST_F(CheckCommand, LinesInTheCompilersFormThenASummary)
                               + ":10: error: 格子 9（列 9，行 0）：背景编号 \"x\" 不是非负整数\n"
                                 "1 个错误，0 个警告，在 2 个文件里\n");
     EXPECT_EQ(report.code, 1);
+}
+
+// Content after the last cell is kept only a little way: the lines beyond
+// are counted, so the finding still names the file's last line, and a file
+// of gigabytes costs the check no more memory than a map (its own peak
+// resident size, VmHWM, stays put).
+TEST_F(CheckCommand, ContentFarAfterTheLastCellIsCountedNotKept)
+{
+    struct Row {
+        const char* name;
+        int linesAfter;       // whole cells after the map's 450
+        qint64 zerosAfter;    // then a sparse run of zero bytes
+        const char* finding;  // the end of the report's first line
+    };
+    const Row rows[] = {
+        {"a few lines", 3, 0, ":451: warning: the file has more than 450 cells: lines 451 to 453 are never read"},
+        {"far more lines than are kept", 300000, 0,
+         ":451: warning: the file has more than 450 cells: lines 451 to 300450 are never read"},
+        {"a gigabyte of zeros", 1, qint64(1) << 30,
+         ":451: warning: the file has more than 450 cells: lines 451 to 452 are never read"},
+        {"a whole map, then a gigabyte of zeros", 0, qint64(1) << 30,
+         ":451: warning: the file has more than 450 cells: lines 451 to 451 are never read"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QByteArray bytes = cleanMap();
+        for (int k = 0; k < row.linesAfter; ++k)
+            bytes += "\"1\",\"0\"\r\n";
+        files.write("long.txt", bytes);
+        if (row.zerosAfter > 0) {
+            ASSERT_TRUE(QFile(path("long.txt")).resize(bytes.size() + row.zerosAfter));
+        }
+        const qint64 before = testing_support::peakResidentBytes();
+        request.files = {path("long.txt")};
+        const mapsmith::CheckReport report = mapsmith::checkFiles(request);
+        EXPECT_TRUE(report.out.startsWith(path("long.txt") + QLatin1String(row.finding) + "\n"))
+            << report.out.toStdString();
+        // Half the gigabyte: a whole read takes all of it, while the chunks
+        // read and let go stay far below (also under the address sanitizer,
+        // whose quarantine keeps up to 256 MiB of freed memory resident).
+        EXPECT_LT(testing_support::peakResidentBytes() - before, qint64(512) << 20);
+    }
+
+    // More than is kept on the last cell's own line: the cells are all kept
+    // (the cut is never before them, so no cell goes missing), the rest is a
+    // third field on that line and content never read.
+    QByteArray longLast = cleanMap();
+    longLast.chop(2);
+    longLast += ',' + QByteArray(2 << 20, 'x') + "\r\n\"1\",\"0\"\r\n";
+    files.write("longlast.txt", longLast);
+    request.files = {path("longlast.txt")};
+    const mapsmith::CheckReport report = mapsmith::checkFiles(request);
+    EXPECT_EQ(report.out, path("longlast.txt") + ":450: error: line holds 3 fields instead of 2\n"
+                              + path("longlast.txt") + ":450: warning: content after the last cell is never read\n"
+                                                       "1 error, 1 warning in 1 file\n");
 }
 
 TEST_F(CheckCommand, FilesThatCannotBeReadAreNamedAndTheOthersStillChecked)
@@ -227,11 +283,18 @@ TEST(FindGame, BesideTheEditorElseOnPathThroughItsLinks)
     EXPECT_EQ(found.folder, root.path() + "/lib/wanderer");
     EXPECT_EQ(found.program, root.path() + "/lib/wanderer/wanderer");
 
-    // Elsewhere: through PATH, where the install puts a link.
+    // Elsewhere: through PATH, where the install puts a link, into the
+    // folder with the game's data tree.
     QDir().mkpath(root.path() + "/bin");
     ASSERT_TRUE(QFile::link(root.path() + "/lib/wanderer/wanderer", root.path() + "/bin/wanderer"));
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", (root.path() + "/bin").toLocal8Bit());
+    found = common::findGame(root.path() + "/elsewhere");
+    EXPECT_TRUE(found.folder.isEmpty()) << "a wanderer with no data tree beside it is no game";
+    EXPECT_TRUE(found.searched.last().contains(root.path() + "/lib/wanderer/wanderer"))
+        << found.searched.last().toStdString();
+    EXPECT_TRUE(found.searched.last().contains("bases")) << found.searched.last().toStdString();
+    QDir().mkpath(root.path() + "/lib/wanderer/bases");
     found = common::findGame(root.path() + "/elsewhere");
     EXPECT_EQ(found.folder, root.path() + "/lib/wanderer");
     qputenv("PATH", (root.path() + "/nothing").toLocal8Bit());
@@ -257,7 +320,8 @@ TEST_F(CheckCommand, TheProgramChecksWithNoDisplay)
     ProgramRun run = runMapsmith({"--check", shipped});
     EXPECT_TRUE(run.out.endsWith("在 1 个文件里\n") || run.out == "1 个文件没有发现问题\n") << run.out.toStdString();
     EXPECT_EQ(run.err, "") << "a game beside the editor is found";
-    EXPECT_TRUE(run.code == 0 || run.code == 1) << run.code;
+    EXPECT_EQ(run.code, 1) << "the shipped map has exactly one finding";
+    EXPECT_TRUE(run.out.endsWith("0 errors, 1 warning in 1 file\n")) << run.out.toStdString();
 
     run = runMapsmith({"--check", path("damaged.txt"), "--game", game.root()});
     EXPECT_EQ(run.code, 1);

@@ -227,6 +227,77 @@ TEST_F(Convert, EveryPalettePictureTravelsUnlessOnlyTheUsedOnesAreAsked)
     EXPECT_EQ(convert({QStringLiteral("--used-pictures"), QStringLiteral("44.txt")}, dir.path()).code, 2);
 }
 
+// A game map file the map check calls broken is no clean conversion: a
+// broken shape is refused (2, nothing written), ids the game cannot read and
+// content that is never read are written with 1 and said. A peer map's
+// tile id too long for a cell is refused before any cell gets it.
+TEST_F(Convert, EveryFileTheCheckCallsBrokenGetsAnHonestCode)
+{
+    const QByteArray map = shippedMap();
+    QByteArray threeFields = map;
+    threeFields.replace(0, threeFields.indexOf("\r\n"), "\"2\",\"0\",\"0\"");
+    QByteArray badId = map;
+    badId.replace(0, badId.indexOf("\r\n"), "\"x\",\"0\"");
+    QByteArray moreLines = map;
+    for (int k = 0; k < 2000; ++k)
+        moreLines += "\"2\",\"0\"\r\n";
+    QByteArray longIdMap = contents(Fixtures + QStringLiteral("/array.tmj"));
+    longIdMap.replace("\"value\": \"1\"", "\"value\": \"" + QByteArray(2 << 20, '1') + "\"");
+    struct Case {
+        const char* name;
+        const char* input;
+        QByteArray bytes;
+        int code;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"empty", "in.txt", QByteArray(), 2, "450"},
+        {"garbage", "in.txt", QByteArray(3000, '\x9c'), 2, "450"},
+        {"NUL bytes", "in.txt", QByteArray(1 << 20, '\0'), 2, "450"},
+        {"cut at 2000 bytes", "in.txt", map.left(2000), 2, "450"},
+        {"a line of three fields", "in.txt", threeFields, 2, "3 fields"},
+        {"an id the game cannot read", "in.txt", badId, 1, "\"x\""},
+        {"lines after the last cell", "in.txt", moreLines, 1, "451"},
+        {"a 2 MB tile id", "in.tmj", longIdMap, 2, "太长"},
+    };
+    const QString out = path(QStringLiteral("out.tmx"));
+    const QByteArray old = "an older map";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(path(QLatin1String(c.input)), c.bytes);
+        write(out, old);
+        const QStringList arguments{QStringLiteral("--convert"), QLatin1String(c.input), out, QStringLiteral("--crop")};
+        const Outcome run = convert(arguments, dir.path());
+        EXPECT_EQ(run.code, c.code) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.said))) << run.err.toStdString();
+        if (c.code == 2) {
+            EXPECT_EQ(contents(out), old);
+        } else {
+            EXPECT_LT(contents(out).size(), 64 * 1024) << "written, and no larger than a map";
+        }
+    }
+}
+
+// Text from the file (here a layer name) reaches stderr with its control
+// characters escaped: an escape sequence never reaches the terminal.
+TEST_F(Convert, ControlCharactersFromTheFileAreEscapedOnStderr)
+{
+    QByteArray tmj = contents(Fixtures + QStringLiteral("/array.tmj"));
+    const QByteArray layer = "\"name\": \"things\"";
+    const qsizetype at = tmj.indexOf(layer);
+    ASSERT_GE(at, 0);
+    tmj.replace(at, layer.size(), "\"name\": \"\\u001b]0;owned\\u0007\\u001b[2J\\u009b1m\"");
+    write(path(QStringLiteral("escape.tmj")), tmj);
+    const Outcome run
+        = convert({QStringLiteral("--convert"), QStringLiteral("escape.tmj"), QStringLiteral("out.txt"), QStringLiteral("--crop")},
+                  dir.path());
+    EXPECT_EQ(run.code, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("\\x1b]0;owned\\x07\\x1b[2J\\x9b1m"))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QChar(0x1b)));
+    EXPECT_FALSE(run.err.contains(QChar(0x07)));
+    EXPECT_FALSE(run.err.contains(QChar(0x9b)));
+}
+
 // ---- The peer editor, run as a black box under its own Xvfb. ----
 
 class Peer : public ::testing::Test {

@@ -590,6 +590,45 @@ TEST(GameMapBackups, TheNextNumberIsAboveTheHighestThere)
     EXPECT_EQ(nextBackupNumber(file), 4);
 }
 
+// Names whose numbers cannot be counted on are passed over: never a
+// negative number or a wrap, and a later backup is never refused for it.
+TEST(GameMapBackups, NumbersThatCannotBeCountedOnArePassedOver)
+{
+    struct Row {
+        std::vector<const char*> there;
+        int next;
+    };
+    const Row rows[] = {
+        {{"44.txt.2147483647"}, 1},
+        {{"44.txt.2", "44.txt.99999999999"}, 3},
+        {{"44.txt.2147483648", "44.txt.4294967297"}, 1},
+        {{"44.txt.007", "44.txt.+3", "44.txt. 4"}, 1},
+        {{"44.txt.999999"}, 1},
+        {{"44.txt.999999", "44.txt.1", "44.txt.2"}, 3},
+        {{"44.txt.999998"}, 999999},
+    };
+    for (const Row& row : rows) {
+        QTemporaryDir dir;
+        for (const char* name : row.there)
+            writeFile(dir.filePath(QString::fromLatin1(name)), "x");
+        EXPECT_EQ(nextBackupNumber(dir.filePath(QStringLiteral("44.txt"))), row.next) << row.there.front();
+    }
+
+    // The write itself, twice, beside the largest number a name can hold.
+    QTemporaryDir game;
+    const QString map = gameMapPath(game.path());
+    QDir().mkpath(QFileInfo(map).path());
+    writeFile(map, "old");
+    writeFile(map + QStringLiteral(".2147483647"), "x");
+    common::MapIds ids;
+    ids.background.fill(QStringLiteral("1"));
+    for (const char* backup : {"44.txt.1", "44.txt.2"}) {
+        const GameMapWrite written = setGameMap(ids, game.path(), {});
+        EXPECT_TRUE(written.written) << written.message.toStdString();
+        EXPECT_EQ(QFileInfo(written.backup).fileName(), QLatin1String(backup));
+    }
+}
+
 // Refused, with nothing written, when there is no game, the folder cannot
 // take the file, or the check finds ids the game cannot read.
 TEST_F(FirstHour, SetAsGameMapIsRefusedWhereItCannotWriteOrTheGameCannotRead)

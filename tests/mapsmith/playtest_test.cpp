@@ -112,6 +112,38 @@ TEST(PlayTestFile, OwnFolderPerEditorNamedForTheMapGoneWithIt)
     EXPECT_FALSE(QFileInfo::exists(folder)) << "the play-test folder stays behind";
 }
 
+// A TMPDIR that names no folder this user can write to (missing, a file,
+// relative, empty) puts the play-test below /tmp, never at the root.
+TEST(PlayTestFile, AnUnusableTemporaryFolderFallsBackToTmp)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("plain"));
+    QFile(file).open(QIODevice::WriteOnly);
+    const QByteArray saved = qgetenv("TMPDIR");
+    struct Row {
+        QString tmpdir;
+        QString parent;
+    };
+    const Row rows[] = {
+        {QStringLiteral("/nonexistent"), QStringLiteral("/tmp")},
+        {file, QStringLiteral("/tmp")},
+        {QStringLiteral("relative/folder"), QStringLiteral("/tmp")},
+        {dir.path(), QDir(dir.path()).canonicalPath()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tmpdir.toStdString());
+        qputenv("TMPDIR", row.tmpdir.toLocal8Bit());
+        EXPECT_EQ(playTestParent(), row.parent);
+        PlayTestFile play;
+        common::MapIds ids;
+        ASSERT_FALSE(play.write(ids));
+        EXPECT_EQ(QFileInfo(QFileInfo(play.path()).absolutePath()).absolutePath(), row.parent);
+    }
+    qputenv("TMPDIR", saved);
+    if (saved.isNull())
+        qunsetenv("TMPDIR");
+}
+
 class PlayTesting : public ::testing::Test {
 protected:
     FakeGame game;

@@ -7,6 +7,8 @@
 #include "editor_fixture.h"
 
 #include "commands/mapio.h"
+#include "game/setgamemap.h"
+#include "playtest/playtestfile.h"
 
 #include "common/mapfile.h"
 
@@ -103,6 +105,9 @@ TEST_F(SaveIntoFullDisk, KeepsTheOldFileAndTheCanvasAndSaysWhy)
         EXPECT_TRUE(boxes.seen[1].text.startsWith(QStringLiteral("地图文件未能保存：")));
         EXPECT_TRUE(boxes.seen[1].text.contains(target));
         EXPECT_TRUE(boxes.seen[1].text.contains(QStringLiteral("原因：")));
+        // The reason says the disk is full, in words a user knows.
+        EXPECT_TRUE(boxes.seen[1].text.contains(QStringLiteral("设备上没有空间"))) << boxes.seen[1].text.toStdString();
+        EXPECT_FALSE(boxes.seen[1].text.contains(QStringLiteral("Unknown error"))) << boxes.seen[1].text.toStdString();
     }
     EXPECT_TRUE(fatal.failures().empty()) << "a full disk does not end the editor";
     EXPECT_TRUE(endings.empty());
@@ -128,6 +133,36 @@ TEST_F(SaveIntoFullDisk, KeepsTheOldFileAndTheCanvasAndSaysWhy)
     }
     EXPECT_EQ(readAll(target), common::mapFileBytes(saved));
     EXPECT_EQ(canvas.Image2[449]->Tag, QStringLiteral("0"));
+}
+
+} // namespace
+
+namespace {
+
+// The other writers on a full disk say so too, in the user's words: the
+// backup of "设为游戏地图", a play-test folder below a full TMPDIR.
+TEST_F(SaveIntoFullDisk, EveryWriterSaysTheDiskIsFull)
+{
+    const QString game = onDisk(QStringLiteral("game"));
+    QDir().mkpath(game + QStringLiteral("/data/maps"));
+    QFile old(gameMapPath(game));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(8000, 'x'));
+    old.close();
+    fill();
+    common::MapIds ids;
+    ids.background.fill(QStringLiteral("1"));
+    const GameMapWrite written = setGameMap(ids, game, {});
+    EXPECT_FALSE(written.written);
+    EXPECT_TRUE(written.message.contains(QStringLiteral("设备上没有空间"))) << written.message.toStdString();
+
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(mountPoint.path()));
+    PlayTestFile play;
+    const auto failure = play.write(ids);
+    qputenv("TMPDIR", saved);
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->contains(QStringLiteral("设备上没有空间"))) << failure->toStdString();
 }
 
 } // namespace

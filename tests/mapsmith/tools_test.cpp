@@ -14,6 +14,8 @@
 
 #include <QMimeData>
 
+#include "common/foreignid.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -398,7 +400,7 @@ TEST_F(Tools, CellsGoThroughTheClipboardWithBothLayersIdsAndAsMapFileLines)
     ASSERT_TRUE(data->hasFormat(CellsMimeType));
     EXPECT_EQ(data->text(), QStringLiteral("\"1\",\"-1\"\r\n\"3\",\"-2\"\r\n\"4\",\"-3\"\r\n"
                                            "\"1\",\"-1\"\r\n\"3\",\"-2\"\r\n\"4\",\"0\"\r\n"));
-    const auto back = readCells(data.get(), valueOf);
+    const auto back = readCells(data.get(), valueOf).block;
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width, 3);
     EXPECT_EQ(back->height, 2);
@@ -428,7 +430,7 @@ TEST_F(Tools, CellsGoThroughTheClipboardWithBothLayersIdsAndAsMapFileLines)
         SCOPED_TRACE(c.name);
         QMimeData text;
         text.setText(QString::fromLatin1(c.text));
-        const auto read = readCells(&text, valueOf);
+        const auto read = readCells(&text, valueOf).block;
         ASSERT_TRUE(read);
         EXPECT_EQ(read->width, c.width);
         EXPECT_EQ(read->height, c.height);
@@ -439,18 +441,67 @@ TEST_F(Tools, CellsGoThroughTheClipboardWithBothLayersIdsAndAsMapFileLines)
     // empty ids.
     QMimeData text;
     text.setText(QString::fromLatin1(twentySix));
-    const auto read = readCells(&text, valueOf);
+    const auto read = readCells(&text, valueOf).block;
+    ASSERT_TRUE(read);
     EXPECT_EQ(read->value(Layer::Thing, 0, 1).id, QStringLiteral("-2"));
     EXPECT_EQ(read->value(Layer::Background, 1, 1).id, QString());
     EXPECT_EQ(read->value(Layer::Thing, 24, 1).id, QString());
 
     // Nothing usable: none.
     QMimeData empty;
-    EXPECT_FALSE(readCells(&empty, valueOf));
+    EXPECT_FALSE(readCells(&empty, valueOf).block);
     QMimeData broken;
     broken.setData(CellsMimeType, "{\"width\":3,\"height\":2,\"background\":[]}");
-    EXPECT_FALSE(readCells(&broken, valueOf));
-    EXPECT_FALSE(readCells(nullptr, valueOf));
+    EXPECT_FALSE(readCells(&broken, valueOf).block);
+    EXPECT_FALSE(readCells(nullptr, valueOf).block);
+    EXPECT_TRUE(readCells(nullptr, valueOf).refusal.isEmpty());
+}
+
+// Pasted ids are held to the rule for ids from outside: texts only, no
+// control characters (NUL included), no longer than a cell can carry. A
+// refused paste puts down nothing and says why, naming the cell.
+TEST_F(Tools, PastedIdsThatNoCellShouldTakeAreRefusedWithTheReason)
+{
+    auto valueOf = [this](Layer layer, const QString& id) { return document().valueFor(layer, id); };
+    const QByteArray longId(common::MaxIdChars + 1, '7');
+    const QByteArray longestId(common::MaxIdChars, '7');
+    struct Case {
+        const char* name;
+        QByteArray payload; // our own type, else nothing
+        QByteArray text;    // plain text, else nothing
+        const char* reasonHas; // nullptr: taken
+    };
+    const auto payload = [](const QByteArray& background, const QByteArray& thing) {
+        return "{\"width\":2,\"height\":1,\"background\":[\"1\"," + background + "],\"thing\":[\"0\"," + thing + "]}";
+    };
+    const Case cases[] = {
+        {"a number", payload("3", "\"0\""), {}, "第 2 格的背景编号不是文字"},
+        {"true", payload("\"3\"", "true"), {}, "第 2 格的物体编号不是文字"},
+        {"null", payload("null", "\"0\""), {}, "不是文字"},
+        {"NUL in our own type", payload("\"2\\u0000 3\"", "\"0\""), {}, "控制字符"},
+        {"an escape in our own type", payload("\"\\u001b[2J\"", "\"0\""), {}, "\\x1b[2J"},
+        {"too long in our own type", payload('"' + longId + '"', "\"0\""), {}, "太长"},
+        {"the longest in our own type", payload('"' + longestId + '"', "\"-1\""), {}, nullptr},
+        {"NUL in plain text", {}, QByteArray("\"1\",\"0\"\r\n\"-1") + '\0' + "\",\"0\"\r\n", "第 2 格的背景编号"},
+        {"too long in plain text", {}, "\"1\",\"" + longId + "\"\r\n", "第 1 格的物体编号"},
+        {"the longest in plain text", {}, "\"" + longestId + "\",\"0\"\r\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMimeData data;
+        if (!c.payload.isEmpty())
+            data.setData(CellsMimeType, c.payload);
+        if (!c.text.isEmpty())
+            data.setText(QString::fromLatin1(c.text));
+        const CellsRead read = readCells(&data, valueOf);
+        if (!c.reasonHas) {
+            ASSERT_TRUE(read.block) << read.refusal.toStdString();
+            EXPECT_EQ(read.block->value(Layer::Background, c.text.isEmpty() ? 1 : 0, 0).id.size(), common::MaxIdChars);
+            continue;
+        }
+        EXPECT_FALSE(read.block);
+        EXPECT_TRUE(read.refusal.contains(QString::fromUtf8(c.reasonHas))) << read.refusal.toStdString();
+    }
 }
 
 } // namespace

@@ -263,6 +263,14 @@ TEST_F(ToolsWindow, CutAndSelectAllWorkFromTheKeysAndAPasteOfPlainTextIsAStamp)
     type(canvas, Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(tools->NoticeLabel->text().contains(QStringLiteral("剪贴板")));
     EXPECT_EQ(editor->toolBox().stamp()->width, 2);
+
+    // Ids no cell should take: the paste is refused, the notice says why
+    // (the NUL shown escaped), the stamp stays.
+    QGuiApplication::clipboard()->setText(QStringLiteral("\"1\",\"0\"\r\n\"2") + QChar(0) + QStringLiteral(" 3\",\"0\"\r\n"));
+    type(canvas, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(tools->NoticeLabel->text().contains(QStringLiteral("第 2 格的背景编号“2\\x00 3”里有控制字符")))
+        << tools->NoticeLabel->text().toStdString();
+    EXPECT_EQ(editor->toolBox().stamp()->width, 2);
 }
 
 TEST_F(ToolsWindow, AtThreeTimesAClickLandsOnTheCellUnderIt)

@@ -71,6 +71,35 @@ inline void copyTreeQuickly(const QString& from, const QString& to)
 // made sparse so that it costs no disk space.
 inline constexpr qint64 HugeFileBytes = qint64(2) << 30;
 
+// A number from one of this process's own files under /proc ("rchar:" of
+// io, "VmHWM:" of status), or -1 where it is not there.
+inline qint64 ownProcessCount(const char* file, const QByteArray& key)
+{
+    QFile counts(QStringLiteral("/proc/self/") + QLatin1String(file));
+    if (!counts.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : counts.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// How many bytes this process has read so far, by the kernel's count: what
+// a reader really took from a file, whatever it kept of it.
+inline qint64 bytesReadByThisProcess()
+{
+    return ownProcessCount("io", "rchar:");
+}
+
+// The most resident memory this process has had, in bytes. A reader that
+// holds a whole huge file raises it by the file's size.
+inline qint64 peakResidentBytes()
+{
+    const qint64 kib = ownProcessCount("status", "VmHWM:");
+    return kib < 0 ? -1 : kib * 1024;
+}
+
 // Bytes that are no text and no picture, the same for the same seed.
 inline QByteArray garbageBytes(qsizetype size, std::uint32_t seed)
 {

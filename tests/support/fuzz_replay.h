@@ -1,8 +1,10 @@
 #pragma once
 // Replays the inputs the fuzzers (tests/fuzz, tools/fuzz.sh) once broke
-// something with, kept in tests/fuzz/regressions/<target>/, through the same
-// target code with the same rules, in every build. A broken rule fails the
-// test instead of stopping a fuzzer; a crash still ends the program.
+// something with, kept in tests/fuzz/regressions/<target>/, and the kept
+// seeds of tests/fuzz/corpus/<target>/, through the same target code with
+// the same rules, in every build. A broken rule fails the test instead of
+// stopping a fuzzer; a crash still ends the program. A target with no input
+// in either folder fails: a replay that replays nothing tests nothing.
 //
 // Include this first, then the targets' sources (tests/fuzz/<target>.cpp) of
 // one area, and list them as Targets for a parameterised test.
@@ -50,19 +52,28 @@ inline std::string targetName(const ::testing::TestParamInfo<Target>& info)
     return std::string(info.param.name);
 }
 
-inline QString regressionsDir()
+inline QString fuzzDir()
 {
-    return QStringLiteral(WANDERER_SOURCE_DATA_DIR "/../tests/fuzz/regressions");
+    return QStringLiteral(WANDERER_SOURCE_DATA_DIR "/../tests/fuzz");
 }
 
-// Every kept input of the target, in name order; the test is skipped when
-// there is none.
+// Every kept input of the target (the regressions, then the corpus), in name
+// order within each folder.
+inline QFileInfoList keptInputs(const char* target)
+{
+    QFileInfoList inputs;
+    for (const char* folder : {"regressions", "corpus"}) {
+        const QDir dir(fuzzDir() + QLatin1Char('/') + QLatin1String(folder) + QLatin1Char('/') + QLatin1String(target));
+        inputs += dir.entryInfoList(QDir::Files, QDir::Name);
+    }
+    return inputs;
+}
+
 inline void replayKeptInputs(const Target& target)
 {
-    const QDir dir(regressionsDir() + QLatin1Char('/') + QLatin1String(target.name));
-    const QFileInfoList inputs = dir.entryInfoList(QDir::Files, QDir::Name);
-    if (inputs.isEmpty())
-        GTEST_SKIP() << "no input kept for " << target.name;
+    const QFileInfoList inputs = keptInputs(target.name);
+    ASSERT_FALSE(inputs.isEmpty()) << "no input kept for " << target.name << " in " << fuzzDir().toStdString()
+                                   << "/regressions or /corpus";
 
     target.init();
     for (const QFileInfo& input : inputs) {

@@ -12,6 +12,7 @@
 
 #include "common/mapfile.h"
 
+#include "support/bad_files.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -439,6 +440,52 @@ TEST_F(MapFileMode, AFileThatCannotBeReadKeepsTheMapAndShowsANotice)
     folder.write(mapWith({{30, "1", "0"}}));
     reload(screen);
     EXPECT_EQ(screen.ImageI[30]->Tag, "1");
+}
+
+// A map file that grows huge (a map followed by zeros, sparse, or one cell's
+// field running on for ever) is read no further than its last cell, at the
+// start and at every reload: the game takes no more from the file than a
+// map, whatever the file's size.
+TEST_F(MapFileMode, AHugeFileIsReadNoFurtherThanTheMap)
+{
+    constexpr qint64 Huge = qint64(512) << 20;
+    constexpr qint64 MostRead = qint64(8) << 20;
+    struct Row {
+        const char* name;
+        QByteArray start; // written, then the file is grown to Huge with zeros
+    };
+    const Row rows[] = {
+        {"a whole map, then zeros", mapWith({{30, "1", "-2"}})},
+        {"zeros from the first byte", QByteArray()},
+        {"a field that never ends", QByteArray("\"1\",\"0\"\r\n\"1")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        folder.write(row.start);
+        ASSERT_TRUE(QFile(folder.path()).resize(Huge));
+        const qint64 before = testing_support::bytesReadByThisProcess();
+        ASSERT_GE(before, 0) << "no count of bytes read here";
+        map1& screen = played(0);
+        EXPECT_LT(testing_support::bytesReadByThisProcess() - before, MostRead) << "at the start";
+        if (row.start.size() > 100) {
+            EXPECT_EQ(screen.ImageII[30]->Tag, "-2");
+        }
+
+        // Back to a small map, then replaced by a huge one while it runs.
+        folder.write(mapWith({{7, "3", "0"}}));
+        reload(screen);
+        ASSERT_EQ(screen.ImageI[7]->Tag, "3");
+        folder.write(row.start.isEmpty() ? QByteArray() : mapWith({{8, "3", "0"}}));
+        ASSERT_TRUE(QFile(folder.path()).resize(Huge));
+        const qint64 beforeReload = testing_support::bytesReadByThisProcess();
+        reload(screen);
+        EXPECT_LT(testing_support::bytesReadByThisProcess() - beforeReload, MostRead) << "at the reload";
+        if (!row.start.isEmpty()) {
+            EXPECT_EQ(screen.ImageI[8]->Tag, "3");
+        }
+        Screen<map1>::unload();
+        testing_support::processEvents();
+    }
 }
 
 } // namespace

@@ -3,12 +3,16 @@
 // mouse works at the enlarged places; the window mode and F11.
 //
 // The screen these cases need is the test platform's own (an offscreen
-// screen configured by CTest: 1600 x 1200, 1920 x 1080, or 800 x 600 at a
-// device pixel ratio of 2); each case runs only on its screen.
+// screen configured by CTest: 1600 x 1200, 1920 x 1080, 640 x 480, or
+// 800 x 600 at a device pixel ratio of 2); each case runs only on its
+// screen, and each run first checks that it got the screen it was given
+// (WANDERER_TEST_SCREEN), so that a configuration the platform ignored can
+// never pass by skipping everything.
 #include "app/ending.h"
 #include "display/displaymode_fake.h"
 #include "session_fixture.h"
 #include "shipped_game.h"
+#include "map/mapfilemode.h"
 
 #include "common/pictures.h"
 #include "common/presentation.h"
@@ -115,11 +119,11 @@ protected:
     }
 
     // Start menu to map screen with real clicks at the enlarged places.
-    map1& playToTheMap(int scale)
+    map1& playToTheMap(qreal scale)
     {
         GStart& menu = shown(Screen<GStart>::get());
-        EXPECT_EQ(menu.stage->mapFromScene(QPointF(596, 170)), QPoint(596, 170) * scale);
-        QTest::mouseMove(menu.stage->viewport(), QPoint(596, 170) * scale);
+        EXPECT_LE((menu.stage->mapFromScene(QPointF(596, 170)) - QPoint(596, 170) * scale).manhattanLength(), 1);
+        QTest::mouseMove(menu.stage->viewport(), menu.stage->mapFromScene(QPointF(596, 170)));
         EXPECT_EQ(menu.Image1->picture().toImage().convertToFormat(QImage::Format_RGB32),
                   picture(tree.path(QStringLiteral("bases/Runtime/Gstart/START Press.gif"))))
             << "START shows its hover picture";
@@ -325,6 +329,9 @@ TEST_F(ScaledScreens, HighDpiDesktopsGetWholeDevicePixelsPerArtPixel)
 
 TEST_F(ScaledScreens, WhereTheSwitchWorksTheScreensStayAsDrawnAndF11DoesNothing)
 {
+    // The fake switch cannot make the offscreen screen itself larger.
+    if (screenSize().width() < 800 || screenSize().height() < 600)
+        GTEST_SKIP() << "a switch to 800 x 600 cannot be shown on this smaller test screen";
     display->modes.push_back({800, 600});
     Presentation::instance().setTitle(QStringLiteral("漫游者")); // as the program sets it
     GStart& menu = shown(Screen<GStart>::get());
@@ -336,6 +343,90 @@ TEST_F(ScaledScreens, WhereTheSwitchWorksTheScreensStayAsDrawnAndF11DoesNothing)
     QTest::keyClick(&menu, Qt::Key_F11);
     EXPECT_EQ(Presentation::instance().mode(), Mode::Switched);
     EXPECT_EQ(menu.geometry(), QRect(0, 0, 800, 600));
+}
+
+// Each run is on the screen CTest gave it: a screen setting the platform
+// ignored would otherwise make every case above skip and the run pass.
+TEST(ScaledScreenRun, TheScreenIsTheOneThisRunWasGiven)
+{
+    const QString given = qEnvironmentVariable("WANDERER_TEST_SCREEN");
+    if (given.isEmpty())
+        GTEST_SKIP() << "run outside CTest's screen runs";
+    const QString actual = QStringLiteral("%1x%2@%3").arg(screenSize().width()).arg(screenSize().height()).arg(screenRatio());
+    EXPECT_EQ(actual.toStdString(), given.toStdString());
+}
+
+// A screen smaller than the art (640 x 480, no 800 x 600 mode): every screen
+// is shrunk to fit whole (by 0.8 here), centred, nothing cut off; the map
+// screen's cell 0, the figure, the return button and the coordinate line
+// are on the screen and take clicks; F11's window fits the screen too.
+TEST_F(ScaledScreens, OnASmallScreenEveryScreenIsShrunkToFitWhole)
+{
+    REQUIRE_SCREEN(640, 480, 1);
+    const QRect whole(0, 0, 640, 480);
+    GStart& menu = shown(Screen<GStart>::get());
+    EXPECT_EQ(Presentation::instance().mode(), Mode::FullScreen);
+    EXPECT_EQ(menu.geometry(), whole);
+    EXPECT_DOUBLE_EQ(menu.stage->scale(), 0.8);
+    EXPECT_EQ(menu.stage->geometry(), whole);
+
+    map1& map = playToTheMap(0.8);
+    EXPECT_EQ(map.geometry(), whole);
+    EXPECT_EQ(map.stage->geometry(), whole);
+    for (QGraphicsItem* item : std::initializer_list<QGraphicsItem*>{map.ImageI[0], map.Image1, map.Image3, map.Label2}) {
+        const QRect shownAt = map.stage->mapFromScene(item->sceneBoundingRect()).boundingRect();
+        EXPECT_TRUE(whole.contains(shownAt)) << shownAt.x() << "," << shownAt.y() << " " << shownAt.width() << "x"
+                                             << shownAt.height();
+    }
+    // The return button answers where it shows.
+    QTest::mouseMove(map.stage->viewport(), map.stage->mapFromScene(QPointF(700, 30)));
+    EXPECT_EQ(map.Image3->picture().toImage().convertToFormat(QImage::Format_RGB32),
+              picture(tree.path(QStringLiteral("bases/Runtime/Button/move.jpg"))));
+
+    // F11: a window that fits the screen, frame allowance included.
+    QTest::keyClick(&map, Qt::Key_F11);
+    EXPECT_EQ(Presentation::instance().mode(), Mode::Window);
+    EXPECT_LE(map.width(), 640 - common::screenfit::WindowFrameAllowance.width());
+    EXPECT_LE(map.height(), 480 - common::screenfit::WindowFrameAllowance.height());
+    EXPECT_TRUE(whole.contains(map.geometry()));
+    EXPECT_EQ(map.stage->geometry(), QRect(QPoint(0, 0), map.size()));
+}
+
+// A game on a map file leaves the display alone; on a small screen its map
+// is shrunk to fit whole, window frame included, and Esc ends it.
+TEST_F(ScaledScreens, OnASmallScreenAMapFileIsShownWholeAndEscEndsIt)
+{
+    REQUIRE_SCREEN(640, 480, 1);
+    mapfilemode::set(mapfilemode::Request{tree.path(QStringLiteral("data/maps/44.txt")), 0});
+    map1& map = shown(Screen<map1>::get());
+    EXPECT_TRUE(display->changes.empty());
+    EXPECT_TRUE(QRect(0, 0, 640, 480).contains(map.frameGeometry()))
+        << map.frameGeometry().x() << "," << map.frameGeometry().y() << " " << map.frameGeometry().width() << "x"
+        << map.frameGeometry().height();
+    EXPECT_LT(map.stage->scale(), 1);
+    EXPECT_EQ(map.stage->geometry(), QRect(QPoint(0, 0), map.size()));
+    map.activateWindow();
+    QTest::keyClick(&map, Qt::Key_Escape);
+    EXPECT_EQ(endings, std::vector<int>{0});
+    Screen<map1>::unload();
+    mapfilemode::set(std::nullopt);
+}
+
+// Where an 800 x 600 mode is offered, a game on a map file still leaves the
+// display as it is (and shows its map as drawn).
+TEST_F(ScaledScreens, AMapFileNeverSwitchesTheDisplay)
+{
+    if (screenSize().width() < 800 || screenSize().height() < 600)
+        GTEST_SKIP() << "the map is shrunk on this smaller test screen (the case above)";
+    display->modes.push_back({800, 600});
+    mapfilemode::set(mapfilemode::Request{tree.path(QStringLiteral("data/maps/44.txt")), 0});
+    map1& map = shown(Screen<map1>::get());
+    EXPECT_TRUE(display->requestedSizes().empty());
+    EXPECT_TRUE(display->changes.empty());
+    EXPECT_EQ(display->current, common::screenfit::devicePixels(screenSize(), screenRatio()));
+    EXPECT_EQ(map.stage->scale(), 1);
+    Screen<map1>::unload();
+    mapfilemode::set(std::nullopt);
 }
 
 } // namespace

@@ -16,13 +16,10 @@ void endGame(int code);
 using Terminator = std::function<void(int code)>;
 Terminator setTerminator(Terminator terminator);
 
-// Termination signals end the game the same way, code 128 + signal number.
-// The handler only writes the signal to a pipe; the ending itself runs from
-// the event loop, where restoring the display mode is safe. A second signal
-// arriving before the loop got to the first kills the process the default
-// way. A loop that has not come round to it within 0.6 s (a handler stuck
-// somewhere) ends the process at once with that code, and the display
-// watcher gives the display back. Needs the application object.
+// Termination signals end the game the same way, code 128 + signal number
+// (common/signalending.h); where the loop is stuck and the process ends at
+// once, the display watcher gives the display back. Needs the application
+// object.
 void installSignalEnding();
 // Back to the default dispositions (tests).
 void removeSignalEnding();

@@ -125,13 +125,11 @@ void map1::placeFigure(int leftTwips, int topTwips)
 
 void map1::loadMapFile(const QString& path)
 {
-    // Read whole, then taken apart with LoadMap's rules. A file that went
-    // since the command line was checked gives empty cells, as LoadMap would.
-    QByteArray bytes;
-    QFile file;
-    if (common::openRegularFile(file, path))
-        bytes = file.readAll();
-    GSub::LoadMapBytes(bytes);
+    // Read with LoadMap's rules, no further than the map's last cell: a file
+    // that went since the command line was checked gives empty cells, as
+    // LoadMap would.
+    common::MapIds ids = common::readMapFileIfReadable(path).value_or(common::MapIds{});
+    GSub::LoadMapIds(ids);
     mapview::showGameMap(world::session().Map, ImageI, ImageII);
 
     notice = new common::TextItem;
@@ -146,11 +144,11 @@ void map1::loadMapFile(const QString& path)
         NoticeMs, [this] { noticeTimer_Timer(); }, this);
 
     reloader = new mapreload::MapReloader(
-        path, bytes,
+        path, std::move(ids),
         // The figure stays where it stands and a step under way goes on: only
         // the cells' ids and pictures change.
-        [this](const QByteArray& changed) {
-            GSub::LoadMapBytes(changed);
+        [this](const common::MapIds& changed) {
+            GSub::LoadMapIds(changed);
             mapview::showGameMap(world::session().Map, ImageI, ImageII);
             if (dataReloader)
                 dataReloader->mapDrawn();

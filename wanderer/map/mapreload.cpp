@@ -1,16 +1,13 @@
 #include "map/mapreload.h"
 
-#include "common/regularfile.h"
-
-#include <QFile>
 #include <QFileInfo>
 
 namespace mapreload {
 
-MapReloader::MapReloader(const QString& file, QByteArray bytes, Apply apply, Unreadable unreadable, QObject* parent)
+MapReloader::MapReloader(const QString& file, common::MapIds ids, Apply apply, Unreadable unreadable, QObject* parent)
     : QObject(parent)
     , m_file(file)
-    , m_bytes(std::move(bytes))
+    , m_ids(std::move(ids))
     , m_apply(std::move(apply))
     , m_unreadable(std::move(unreadable))
     , m_settle(new common::Timer(
@@ -42,14 +39,10 @@ void MapReloader::settle_Timer()
 {
     m_settle->setEnabled(false);
     watch();
-    QFile file;
-    bool read = common::openRegularFile(file, m_file);
-    QByteArray bytes;
-    if (read) {
-        bytes = file.readAll();
-        read = file.error() == QFileDevice::NoError;
-    }
-    if (!read) {
+    // Read no further than the last cell: a file grown huge (or replaced by
+    // one) costs no more than a map.
+    std::optional<common::MapIds> ids = common::readMapFileIfReadable(m_file);
+    if (!ids) {
         // Told once per spell of trouble, not at every event of the folder.
         if (!m_lastUnreadable && m_unreadable)
             m_unreadable();
@@ -58,11 +51,11 @@ void MapReloader::settle_Timer()
     }
     m_lastUnreadable = false;
     // Other files of the folder change too; the same map is not drawn again.
-    if (bytes == m_bytes)
+    if (ids->background == m_ids.background && ids->thing == m_ids.thing)
         return;
-    m_bytes = bytes;
+    m_ids = std::move(*ids);
     if (m_apply)
-        m_apply(m_bytes);
+        m_apply(m_ids);
 }
 
 } // namespace mapreload

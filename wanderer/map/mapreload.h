@@ -8,9 +8,9 @@
 // A file that cannot be read at that moment (deleted, unreadable, no
 // longer a regular file) leaves the map as it is; the owner is told so and
 // shows a notice. When it comes back, it is read again.
+#include "common/mapfile.h"
 #include "common/timer.h"
 
-#include <QByteArray>
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
@@ -25,12 +25,12 @@ public:
     // events of one save to arrive.
     static constexpr int SettleMs = 120;
 
-    using Apply = std::function<void(const QByteArray& bytes)>;
+    using Apply = std::function<void(const common::MapIds& ids)>;
     using Unreadable = std::function<void()>;
 
-    // `bytes` is what was read at start: the same content again is not
-    // applied a second time.
-    MapReloader(const QString& file, QByteArray bytes, Apply apply, Unreadable unreadable, QObject* parent = nullptr);
+    // `ids` is what was read at start: the same map again is not applied a
+    // second time.
+    MapReloader(const QString& file, common::MapIds ids, Apply apply, Unreadable unreadable, QObject* parent = nullptr);
 
     const QString& file() const { return m_file; }
     common::Timer* settle() const { return m_settle; }
@@ -44,7 +44,7 @@ private:
     void watch();
 
     QString m_file;
-    QByteArray m_bytes;
+    common::MapIds m_ids;
     Apply m_apply;
     Unreadable m_unreadable;
     QFileSystemWatcher m_watcher;

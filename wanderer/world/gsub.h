@@ -9,6 +9,7 @@
 // abandons the load, and the failure, naming the file, is given back as the
 // result. Nothing here throws; the caller decides how the player is told.
 #include "common/errors.h"
+#include "common/mapfile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,9 +25,9 @@ namespace GSub {
 // cell with empty ids. The map screen shows the map afterwards.
 void LoadMap(const QString& mapName);
 
-// A map file's bytes into the session's map with LoadMap's rules: the map
-// file given on the command line, and each time it changes.
-void LoadMapBytes(const QByteArray& bytes);
+// A map file's ids, read with LoadMap's rules, into the session's map: the
+// map file given on the command line, and each time it changes.
+void LoadMapIds(common::MapIds ids);
 
 // "\bases\pic\PID.txt" into BackgroundTable and "\bases\thi\TID.txt" into
 // ThingTable.

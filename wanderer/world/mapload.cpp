@@ -27,9 +27,9 @@ void LoadMap(const QString& mapName)
     world::session().Map.assign(std::move(ids));
 }
 
-void LoadMapBytes(const QByteArray& bytes)
+void LoadMapIds(common::MapIds ids)
 {
-    world::session().Map.assign(common::readMapBytes(bytes));
+    world::session().Map.assign(std::move(ids));
 }
 
 } // namespace GSub
