@@ -397,7 +397,7 @@ TEST_F(ScaledScreens, OnASmallScreenEveryScreenIsShrunkToFitWhole)
 TEST_F(ScaledScreens, OnASmallScreenAMapFileIsShownWholeAndEscEndsIt)
 {
     REQUIRE_SCREEN(640, 480, 1);
-    mapfilemode::set(mapfilemode::Request{tree.path(QStringLiteral("data/maps/44.txt")), 0});
+    mapfilemode::set(mapfilemode::Request{tree.path(QStringLiteral("data/maps/44.txt")), 0, std::nullopt});
     map1& map = shown(Screen<map1>::get());
     EXPECT_TRUE(display->changes.empty());
     EXPECT_TRUE(QRect(0, 0, 640, 480).contains(map.frameGeometry()))
@@ -419,7 +419,7 @@ TEST_F(ScaledScreens, AMapFileNeverSwitchesTheDisplay)
     if (screenSize().width() < 800 || screenSize().height() < 600)
         GTEST_SKIP() << "the map is shrunk on this smaller test screen (the case above)";
     display->modes.push_back({800, 600});
-    mapfilemode::set(mapfilemode::Request{tree.path(QStringLiteral("data/maps/44.txt")), 0});
+    mapfilemode::set(mapfilemode::Request{tree.path(QStringLiteral("data/maps/44.txt")), 0, std::nullopt});
     map1& map = shown(Screen<map1>::get());
     EXPECT_TRUE(display->requestedSizes().empty());
     EXPECT_TRUE(display->changes.empty());
