@@ -93,13 +93,13 @@ TEST_F(CheckCommand, ContentFarAfterTheLastCellIsCountedNotKept)
         const char* finding;  // the end of the report's first line
     };
     const Row rows[] = {
-        {"a few lines", 3, 0, ":451: warning: the file has more than 450 cells: lines 451 to 453 are never read"},
+        {"a few lines", 3, 0, ":451: warning: 文件多于 450 个格子：第 451 到 453 行永远不会被读取"},
         {"far more lines than are kept", 300000, 0,
-         ":451: warning: the file has more than 450 cells: lines 451 to 300450 are never read"},
+         ":451: warning: 文件多于 450 个格子：第 451 到 300450 行永远不会被读取"},
         {"a gigabyte of zeros", 1, qint64(1) << 30,
-         ":451: warning: the file has more than 450 cells: lines 451 to 452 are never read"},
+         ":451: warning: 文件多于 450 个格子：第 451 到 452 行永远不会被读取"},
         {"a whole map, then a gigabyte of zeros", 0, qint64(1) << 30,
-         ":451: warning: the file has more than 450 cells: lines 451 to 451 are never read"},
+         ":451: warning: 文件多于 450 个格子：第 451 到 451 行永远不会被读取"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -130,9 +130,9 @@ TEST_F(CheckCommand, ContentFarAfterTheLastCellIsCountedNotKept)
     files.write("longlast.txt", longLast);
     request.files = {path("longlast.txt")};
     const mapsmith::CheckReport report = mapsmith::checkFiles(request);
-    EXPECT_EQ(report.out, path("longlast.txt") + ":450: error: line holds 3 fields instead of 2\n"
-                              + path("longlast.txt") + ":450: warning: content after the last cell is never read\n"
-                                                       "1 error, 1 warning in 1 file\n");
+    EXPECT_EQ(report.out, path("longlast.txt") + ":450: error: 这一行有 3 个字段，应为 2 个\n"
+                              + path("longlast.txt") + ":450: warning: 最后一个格子后面的内容永远不会被读取\n"
+                                                       "1 个错误，1 个警告，在 1 个文件里\n");
 }
 
 TEST_F(CheckCommand, FilesThatCannotBeReadAreNamedAndTheOthersStillChecked)
@@ -321,7 +321,7 @@ TEST_F(CheckCommand, TheProgramChecksWithNoDisplay)
     EXPECT_TRUE(run.out.endsWith("在 1 个文件里\n") || run.out == "1 个文件没有发现问题\n") << run.out.toStdString();
     EXPECT_EQ(run.err, "") << "a game beside the editor is found";
     EXPECT_EQ(run.code, 1) << "the shipped map has exactly one finding";
-    EXPECT_TRUE(run.out.endsWith("0 errors, 1 warning in 1 file\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.endsWith("0 个错误，1 个警告，在 1 个文件里\n")) << run.out.toStdString();
 
     run = runMapsmith({"--check", path("damaged.txt"), "--game", game.root()});
     EXPECT_EQ(run.code, 1);

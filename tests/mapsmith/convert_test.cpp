@@ -255,7 +255,7 @@ TEST_F(Convert, EveryFileTheCheckCallsBrokenGetsAnHonestCode)
         {"garbage", "in.txt", QByteArray(3000, '\x9c'), 2, "450"},
         {"NUL bytes", "in.txt", QByteArray(1 << 20, '\0'), 2, "450"},
         {"cut at 2000 bytes", "in.txt", map.left(2000), 2, "450"},
-        {"a line of three fields", "in.txt", threeFields, 2, "3 fields"},
+        {"a line of three fields", "in.txt", threeFields, 2, "3 个字段"},
         {"an id the game cannot read", "in.txt", badId, 1, "\"x\""},
         {"lines after the last cell", "in.txt", moreLines, 1, "451"},
         {"a 2 MB tile id", "in.tmj", longIdMap, 2, "太长"},
