@@ -113,7 +113,7 @@ TEST_F(CheckCommand, ContentFarAfterTheLastCellIsCountedNotKept)
         const qint64 before = testing_support::peakResidentBytes();
         request.files = {path("long.txt")};
         const mapsmith::CheckReport report = mapsmith::checkFiles(request);
-        EXPECT_TRUE(report.out.startsWith(path("long.txt") + QLatin1String(row.finding) + "\n"))
+        EXPECT_TRUE(report.out.startsWith(path("long.txt") + QString::fromUtf8(row.finding) + "\n"))
             << report.out.toStdString();
         // Half the gigabyte: a whole read takes all of it, while the chunks
         // read and let go stay far below (also under the address sanitizer,
