@@ -13,11 +13,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 namespace mapsmith {
 
@@ -70,25 +67,6 @@ std::optional<QImage> decodeFile(const QString& path, QByteArray bytes)
     if (!image)
         return std::nullopt;
     return comparable(*image);
-}
-
-// work(0) to work(n - 1), shared out over the machine's cores (this thread
-// included); returns when all are done.
-template <class Work>
-void onEveryCore(std::size_t n, Work work)
-{
-    std::atomic<std::size_t> next{0};
-    const auto take = [&] {
-        for (std::size_t k = next++; k < n; k = next++)
-            work(k);
-    };
-    std::vector<std::thread> helpers;
-    const std::size_t cores = std::size_t(std::max(1, QThread::idealThreadCount()));
-    for (std::size_t t = 1; t < cores && t * 64 < n; ++t)
-        helpers.emplace_back(take);
-    take();
-    for (std::thread& helper : helpers)
-        helper.join();
 }
 
 std::optional<QByteArray> fileBytes(const QString& path)
@@ -261,29 +239,21 @@ void PictureSet::readLayer(PictureLayer l)
         if (item.hasRecord)
             item.rules = records.value(number);
         data.items.push_back(item);
-    }
 
-    // Reading and comparing both trees' files is most of the work for a
-    // large set: the pairs are compared on every core, each into its own slot.
-    std::vector<char> differ(data.items.size(), 0);
-    onEveryCore(data.items.size(), [&](std::size_t k) {
-        const PictureItem& item = data.items[k];
         if (item.editorFile.isEmpty() || item.gameFile.isEmpty())
-            return;
+            continue;
         const auto editorBytes = fileBytes(item.editorFile);
         const auto gameBytes = fileBytes(item.gameFile);
         if (!editorBytes || !gameBytes || *editorBytes == *gameBytes)
-            return;
+            continue;
         // Different files may still show the same pixels; a file that is no
         // picture is not compared (the game shows nothing there, which the
         // map check tells).
         const auto editorImage = decodeFile(item.editorFile, *editorBytes);
         const auto gameImage = decodeFile(item.gameFile, *gameBytes);
-        differ[k] = editorImage && gameImage && *editorImage != *gameImage;
-    });
-    for (std::size_t k = 0; k < differ.size(); ++k)
-        if (differ[k])
-            data.pixelsDiffer.insert(data.items[k].number);
+        if (editorImage && gameImage && *editorImage != *gameImage)
+            data.pixelsDiffer.insert(number);
+    }
 }
 
 const std::vector<PictureItem>& PictureSet::items(PictureLayer l) const
