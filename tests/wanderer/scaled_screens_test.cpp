@@ -48,7 +48,7 @@ qreal screenRatio()
 
 #define REQUIRE_SCREEN(W, H, R)                                                                                        \
     if (screenSize() != QSize(W, H) || screenRatio() != (R))                                                           \
-    GTEST_SKIP() << "runs on a " << (W) << " x " << (H) << " screen at ratio " << (R) << " (this is "                  \
+    FAIL() << "runs on a " << (W) << " x " << (H) << " screen at ratio " << (R) << " (this is "                       \
                  << screenSize().width() << " x " << screenSize().height() << " at " << screenRatio() << ")"
 
 QImage builtin(const char* name)
