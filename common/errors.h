@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 
 namespace common {
 
@@ -86,6 +88,37 @@ template <class F>
         return error;
     }
 }
+
+// A value or the failure that stopped it: what a library function gives back
+// when it has something to return (a file's bytes, a parsed map). The caller
+// asks whether it holds a value before taking it; error() is the failure
+// otherwise.
+template <class T>
+class [[nodiscard]] Result {
+public:
+    Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
+    Result(GameError error) : m_state(std::in_place_index<1>, std::move(error)) {}
+
+    bool hasValue() const { return m_state.index() == 0; }
+    explicit operator bool() const { return hasValue(); }
+
+    T& value() { return std::get<0>(m_state); }
+    const T& value() const { return std::get<0>(m_state); }
+    T& operator*() { return value(); }
+    const T& operator*() const { return value(); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+
+    const GameError& error() const { return std::get<1>(m_state); }
+    // The failure as the functions without a value give it.
+    std::optional<GameError> failure() const
+    {
+        return hasValue() ? std::nullopt : std::optional<GameError>(error());
+    }
+
+private:
+    std::variant<T, GameError> m_state;
+};
 
 // For a step that cannot go on after a failure it was given back (a screen's
 // load step, an event handler): the step is abandoned and the failure passes

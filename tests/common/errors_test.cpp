@@ -152,6 +152,25 @@ TEST(Errors, FailuresAsValuesKeepTheirNumberAndText)
     }
 }
 
+// A result holds either its value or the failure, never both: the value is
+// reachable only when there is one, the failure keeps number and text.
+TEST(Errors, AResultHoldsItsValueOrItsFailure)
+{
+    common::Result<QString> read(QStringLiteral("bytes"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, QStringLiteral("bytes"));
+    EXPECT_EQ(read->size(), 5);
+    EXPECT_FALSE(read.failure());
+
+    const GameError original = GameError::fileNotFound(QStringLiteral("/x/44.txt"));
+    const common::Result<QString> missing(original);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().number(), common::ErrFileNotFound);
+    ASSERT_TRUE(missing.failure());
+    EXPECT_EQ(common::fatalMessage(*missing.failure()), common::fatalMessage(original));
+    EXPECT_THROW((void)missing.value(), std::bad_variant_access);
+}
+
 TEST(Errors, FatalRecorderGivesBackThePreviousHandler)
 {
     std::vector<int> outer;
