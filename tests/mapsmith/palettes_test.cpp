@@ -10,11 +10,11 @@
 #include "common/twips.h"
 
 #include <QAction>
-
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
