@@ -7,7 +7,7 @@
 #include "world/gsub.h"
 #include "world/session.h"
 
-#include "app/screens.h"
+#include "flow/screens.h"
 #include "bag/gbag.h"
 
 #include "common/errors.h"

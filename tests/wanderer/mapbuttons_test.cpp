@@ -3,7 +3,7 @@
 #include "map/map1.h"
 #include "session_fixture.h"
 
-#include "app/screens.h"
+#include "flow/screens.h"
 #include "bag/gbag.h"
 #include "display/displaymode_fake.h"
 #include "start/gstart.h"
