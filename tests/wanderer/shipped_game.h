@@ -1,9 +1,9 @@
 #pragma once
 // Tests that play the game on a copy of its shipped data tree: the copy made
 // before a case, and every screen gone after it.
+#include "bag/gbag.h"
 #include "flow/gamedisplay.h"
 #include "flow/screens.h"
-#include "bag/gbag.h"
 #include "map/map1.h"
 #include "start/gstart.h"
 #include "story/story.h"

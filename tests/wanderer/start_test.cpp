@@ -5,8 +5,8 @@
 #include "session_fixture.h"
 #include "start/gstart.h"
 
-#include "flow/screens.h"
 #include "bag/gbag.h"
+#include "flow/screens.h"
 #include "map/map1.h"
 #include "story/story.h"
 #include "world/session.h"

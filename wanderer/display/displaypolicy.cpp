@@ -56,8 +56,8 @@ void DisplayPolicy::leaveGame(const ModeSwitch& changeRes)
     // A game that never switched the display (played in a window from the
     // start) has no size to give back, and asks for no mode: the display is
     // the player's own.
-    const bool neverSwitched =
-        !m_modeSet && common::Presentation::instance().mode() != common::screenfit::Mode::Switched;
+    const bool neverSwitched
+        = !m_modeSet && common::Presentation::instance().mode() != common::screenfit::Mode::Switched;
     if (neverSwitched) {
     } else if (!m_modeSet) {
         changeRes(m_savedWidth, m_savedHeight);
