@@ -47,6 +47,9 @@ void DisplayPolicy::enterGame(const ModeSwitch& changeRes)
     float height = GameHeight;
     changeRes(width, height);
 
+    // No 800 x 600 mode, a session that gives no program the right to switch
+    // (Wayland), or a refused switch: the screens fill the display by
+    // enlarging instead, for the rest of the run (F11 may make that a window).
     if (presentation.mode() == common::screenfit::Mode::Switched && backend().primarySize() != GameSize)
         presentation.setMode(common::screenfit::Mode::FullScreen);
 }
