@@ -221,7 +221,7 @@ public:
 
     // Draws the stage enlarged: `factor` logical pixels per stage pixel (a
     // whole number of device pixels divided by the screen's device pixel
-    // ratio, common/screenfit.h). The widget grows to the enlarged size;
+    // ratio, the game's wanderer/screen/screenfit.h). The widget grows to the enlarged size;
     // items, positions and the mouse keep the stage's own pixels. Pictures
     // are enlarged nearest-neighbour, so every pixel stays a sharp block;
     // text is laid out at the stage's size and drawn at the enlarged one.

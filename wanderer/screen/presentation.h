@@ -1,5 +1,5 @@
 #pragma once
-// Where and how large the game's screens are shown (common/screenfit.h has
+// Where and how large the game's screens are shown (screen/screenfit.h has
 // the numbers). A screen is a top-level window that holds one stage; a
 // dialog is a small window shown over a screen (the bag).
 //

@@ -1,6 +1,6 @@
 #pragma once
 // The map check on the map being edited: the same rules as `mapsmith --check`
-// (common/mapcheck.h), run on the map as a save would write it. While the
+// (check/mapcheck.h), run on the map as a save would write it. While the
 // check window is open it follows the map, checking again shortly after
 // each change.
 #include "common/core/gamefolder.h"

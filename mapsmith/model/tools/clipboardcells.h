@@ -43,7 +43,7 @@ struct CellsRead {
 // up to 25 cells are one row, more are rows of 25 as in a map file (a whole
 // map file is the whole map), fields missing at the end read as empty ids.
 // None when neither gives a cell. Every id must pass the rule for ids from
-// outside (common/foreignid.h) and, in our own type, be a text: one that
+// outside (formats/foreignid.h) and, in our own type, be a text: one that
 // does not refuses the whole paste.
 CellsRead readCells(const QMimeData* data, const ValueOf& valueOf);
 CellsRead readCellsPayload(const QByteArray& payload, const ValueOf& valueOf);
