@@ -3,12 +3,29 @@
 #include "palettes/editingstate.h"
 #include "tools/brushfit.h"
 #include "tools/cellblock.h"
+#include "tools/toolpictures.h"
 #include "tools/undonames.h"
 
 namespace mapsmith {
 
+QString RectangleTool::name() const
+{
+    return QStringLiteral("矩形");
+}
+
+QString RectangleTool::toolTip() const
+{
+    return QStringLiteral("矩形 (R)：拖出一个矩形，松开时用画笔填满（正在编辑的层）");
+}
+
+QPixmap RectangleTool::picture() const
+{
+    return rectanglePicture();
+}
+
 void RectangleTool::press(const CellHit& hit)
 {
+    m_pressed = false;
     if (hit.cell < 0 || hit.cell >= common::MapCellCount)
         return;
     m_pressed = true;

@@ -15,6 +15,14 @@ public:
     bool byPlace() const override { return true; }
     std::optional<QRect> area() const override;
 
+    ToolKind kind() const override { return ToolKind::Rectangle; }
+    QString name() const override;
+    QString toolTip() const override;
+    QKeySequence key() const override { return QKeySequence(Qt::Key_R); }
+    QPixmap picture() const override;
+    QPoint hotSpot() const override { return {2, 2}; }
+    bool paintsWithBrush() const override { return true; }
+
 private:
     bool m_pressed = false;
     Layer m_layer = Layer::Thing;

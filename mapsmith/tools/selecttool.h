@@ -13,7 +13,16 @@ public:
     SelectTool(MapDocument& document, EditingState& editing, ToolBox& toolBox);
     void press(const CellHit& hit) override;
     void enter(const CellHit& hit) override;
+    // A press beside the grid selects nothing.
+    void pressBeside() override;
     bool byPlace() const override { return true; }
+
+    ToolKind kind() const override { return ToolKind::Select; }
+    QString name() const override;
+    QString toolTip() const override;
+    QKeySequence key() const override { return QKeySequence(Qt::Key_S); }
+    QPixmap picture() const override;
+    QPoint hotSpot() const override { return {2, 2}; }
 
 private:
     ToolBox& m_toolBox;

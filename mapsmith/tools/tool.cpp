@@ -2,37 +2,46 @@
 
 #include "palettes/editingstate.h"
 #include "tools/brushfit.h"
+#include "tools/toolpictures.h"
 
 namespace mapsmith {
 
-Tool::Tool(MapDocument& document, EditingState& editing)
-    : m_document(document)
-    , m_editing(editing)
+ToolPreview Tool::preview(std::optional<int>) const
 {
+    return ToolPreview{area(), std::nullopt};
 }
 
-Tool::~Tool() = default;
-
-void Tool::enter(const CellHit&)
+QIcon Tool::icon() const
 {
+    return QIcon(picture());
 }
 
-void Tool::release()
+QCursor Tool::cursor() const
 {
+    const QPoint spot = hotSpot();
+    return QCursor(picture(), spot.x(), spot.y());
 }
 
-void Tool::notice(const QString& text) const
+QCursor Tool::pointer() const
 {
-    if (onNotice)
-        onNotice(text);
+    if (paintsWithBrush() && layerCursor(m_editing) == Qt::ForbiddenCursor)
+        return QCursor(Qt::ForbiddenCursor);
+    return cursor();
 }
 
-void Tool::wrongLayer(Layer layer) const
+QString StrokeTool::name() const
 {
-    const QString text = wrongLayerNotice(layer);
-    notice(text);
-    if (onPaintedNothing)
-        onPaintedNothing(text);
+    return QStringLiteral("画笔");
+}
+
+QString StrokeTool::toolTip() const
+{
+    return QStringLiteral("画笔 (B)：单击或拖动绘制，Shift+单击填充，右键吸取");
+}
+
+QPixmap StrokeTool::picture() const
+{
+    return pencilPicture();
 }
 
 void StrokeTool::press(const CellHit& hit)
@@ -82,6 +91,21 @@ void FillTool::press(const CellHit& hit)
     }
     const int changed = m_document.fill(hit.layer, hit.cell, *value);
     notice(QStringLiteral("填充改变了 %1 个格子").arg(changed));
+}
+
+QString PickTool::name() const
+{
+    return QStringLiteral("吸取");
+}
+
+QString PickTool::toolTip() const
+{
+    return QStringLiteral("吸取 (I)：单击格子，用它的图片作画笔");
+}
+
+QPixmap PickTool::picture() const
+{
+    return dropperPicture();
 }
 
 void PickTool::press(const CellHit& hit)
