@@ -19,7 +19,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -107,11 +106,11 @@ public:
     void Timer1_Timer();
 
     // The tools' and views' marks over the cells (canvas/form1tools.cpp).
-    QScrollArea* scrollArea = nullptr;         // holds the stage; scrolls when zoomed past the screen
-    GridItem* gridLines = nullptr;             // the cell lines (G)
-    AreaOutline* selectionOutline = nullptr;   // the selection, marching
-    AreaOutline* dragRectangle = nullptr;      // the rectangle being dragged
-    StampPreview* stampPreview = nullptr;      // the stamp under the pointer
+    QScrollArea* scrollArea = nullptr;       // holds the stage; scrolls when zoomed past the screen
+    GridItem* gridLines = nullptr;           // the cell lines (G)
+    AreaOutline* selectionOutline = nullptr; // the selection, marching
+    AreaOutline* dragRectangle = nullptr;    // the rectangle being dragged
+    StampPreview* stampPreview = nullptr;    // the stamp under the pointer
     static constexpr int MarchMs = 120;
     common::Timer* Timer2 = nullptr;   // moves the selection's dashes
     void Timer2_Timer();

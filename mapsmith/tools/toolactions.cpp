@@ -134,8 +134,8 @@ QList<QAction*> ToolActions::keyActions() const
         if (!action->shortcuts().isEmpty())
             keyed << action;
     }
-    return keyed + QList<QAction*>{BackToBrush, Copy,      Cut,       Paste, SelectAll,     Delete,        ZoomIn,
-                                   ZoomOut,     ZoomReset, Grid,      ThingView,             BackgroundView};
+    return keyed + QList<QAction*>{BackToBrush, Copy,    Cut,       Paste, SelectAll, Delete,
+                                   ZoomIn,      ZoomOut, ZoomReset, Grid,  ThingView, BackgroundView};
 }
 
 QList<QAction*> ToolActions::stripActions() const

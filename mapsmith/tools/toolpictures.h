@@ -5,11 +5,11 @@
 
 namespace mapsmith {
 
-QPixmap pencilPicture();    // its tip at the bottom left
+QPixmap pencilPicture(); // its tip at the bottom left
 QPixmap rectanglePicture();
 QPixmap selectionPicture(); // a dashed rectangle
 QPixmap stampPicture();     // a handle on a block
 QPixmap eraserPicture();
-QPixmap dropperPicture();   // its tip at the bottom left
+QPixmap dropperPicture(); // its tip at the bottom left
 
 } // namespace mapsmith
