@@ -5,19 +5,15 @@
 
 namespace mapsmith {
 
-QString EraserTool::name() const
+EraserTool::EraserTool(MapDocument& document, EditingState& editing)
+    : StrokeTool(document, editing,
+                 {ToolKind::Eraser,
+                  QStringLiteral("橡皮"),
+                  QStringLiteral("橡皮 (E)：正在编辑的层恢复为新地图的样子（背景 2，物体 0）"),
+                  QKeySequence(Qt::Key_E),
+                  eraserPicture,
+                  {10, 21}})
 {
-    return QStringLiteral("橡皮");
-}
-
-QString EraserTool::toolTip() const
-{
-    return QStringLiteral("橡皮 (E)：正在编辑的层恢复为新地图的样子（背景 2，物体 0）");
-}
-
-QPixmap EraserTool::picture() const
-{
-    return eraserPicture();
 }
 
 void EraserTool::put(int cell)

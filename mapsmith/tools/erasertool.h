@@ -8,15 +8,8 @@ namespace mapsmith {
 
 class EraserTool : public StrokeTool {
 public:
-    using StrokeTool::StrokeTool;
+    EraserTool(MapDocument& document, EditingState& editing);
     bool byPlace() const override { return true; }
-
-    ToolKind kind() const override { return ToolKind::Eraser; }
-    QString name() const override;
-    QString toolTip() const override;
-    QKeySequence key() const override { return QKeySequence(Qt::Key_E); }
-    QPixmap picture() const override;
-    QPoint hotSpot() const override { return {10, 21}; }
     bool paintsWithBrush() const override { return false; }
 
 protected:

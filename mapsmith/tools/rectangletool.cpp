@@ -8,19 +8,15 @@
 
 namespace mapsmith {
 
-QString RectangleTool::name() const
+RectangleTool::RectangleTool(MapDocument& document, EditingState& editing)
+    : Tool(document, editing,
+           {ToolKind::Rectangle,
+            QStringLiteral("矩形"),
+            QStringLiteral("矩形 (R)：拖出一个矩形，松开时用画笔填满（正在编辑的层）"),
+            QKeySequence(Qt::Key_R),
+            rectanglePicture,
+            {2, 2}})
 {
-    return QStringLiteral("矩形");
-}
-
-QString RectangleTool::toolTip() const
-{
-    return QStringLiteral("矩形 (R)：拖出一个矩形，松开时用画笔填满（正在编辑的层）");
-}
-
-QPixmap RectangleTool::picture() const
-{
-    return rectanglePicture();
 }
 
 void RectangleTool::press(const CellHit& hit)

@@ -8,19 +8,12 @@ namespace mapsmith {
 
 class RectangleTool : public Tool {
 public:
-    using Tool::Tool;
+    RectangleTool(MapDocument& document, EditingState& editing);
     void press(const CellHit& hit) override;
     void enter(const CellHit& hit) override;
     void release() override;
     bool byPlace() const override { return true; }
     std::optional<QRect> area() const override;
-
-    ToolKind kind() const override { return ToolKind::Rectangle; }
-    QString name() const override;
-    QString toolTip() const override;
-    QKeySequence key() const override { return QKeySequence(Qt::Key_R); }
-    QPixmap picture() const override;
-    QPoint hotSpot() const override { return {2, 2}; }
     bool paintsWithBrush() const override { return true; }
 
 private:

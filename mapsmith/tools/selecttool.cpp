@@ -7,24 +7,15 @@
 namespace mapsmith {
 
 SelectTool::SelectTool(MapDocument& document, EditingState& editing, ToolBox& toolBox)
-    : Tool(document, editing)
+    : Tool(document, editing,
+           {ToolKind::Select,
+            QStringLiteral("选择"),
+            QStringLiteral("选择 (S)：拖出选区；Ctrl+C 复制、Ctrl+X 剪切、Delete 擦除，两层一起"),
+            QKeySequence(Qt::Key_S),
+            selectionPicture,
+            {2, 2}})
     , m_toolBox(toolBox)
 {
-}
-
-QString SelectTool::name() const
-{
-    return QStringLiteral("选择");
-}
-
-QString SelectTool::toolTip() const
-{
-    return QStringLiteral("选择 (S)：拖出选区；Ctrl+C 复制、Ctrl+X 剪切、Delete 擦除，两层一起");
-}
-
-QPixmap SelectTool::picture() const
-{
-    return selectionPicture();
 }
 
 void SelectTool::press(const CellHit& hit)

@@ -17,13 +17,6 @@ public:
     void pressBeside() override;
     bool byPlace() const override { return true; }
 
-    ToolKind kind() const override { return ToolKind::Select; }
-    QString name() const override;
-    QString toolTip() const override;
-    QKeySequence key() const override { return QKeySequence(Qt::Key_S); }
-    QPixmap picture() const override;
-    QPoint hotSpot() const override { return {2, 2}; }
-
 private:
     ToolBox& m_toolBox;
     std::optional<int> m_from;

@@ -6,24 +6,15 @@
 namespace mapsmith {
 
 StampTool::StampTool(MapDocument& document, EditingState& editing, std::optional<CellBlock> block)
-    : Tool(document, editing)
+    : Tool(document, editing,
+           {ToolKind::Stamp,
+            QStringLiteral("印章"),
+            QStringLiteral("印章 (Ctrl+V)：剪贴板里的格子跟着指针，单击放下（两层）"),
+            QKeySequence(),
+            stampPicture,
+            {12, 12}})
     , m_block(std::move(block))
 {
-}
-
-QString StampTool::name() const
-{
-    return QStringLiteral("印章");
-}
-
-QString StampTool::toolTip() const
-{
-    return QStringLiteral("印章 (Ctrl+V)：剪贴板里的格子跟着指针，单击放下（两层）");
-}
-
-QPixmap StampTool::picture() const
-{
-    return stampPicture();
 }
 
 ToolPreview StampTool::preview(std::optional<int> pointerCell) const

@@ -16,13 +16,6 @@ public:
 
     const std::optional<CellBlock>& block() const { return m_block; }
     void setBlock(CellBlock block) { m_block = std::move(block); }
-
-    ToolKind kind() const override { return ToolKind::Stamp; }
-    QString name() const override;
-    QString toolTip() const override;
-    QKeySequence key() const override { return {}; }
-    QPixmap picture() const override;
-    QPoint hotSpot() const override { return {12, 12}; }
     bool available() const override { return m_block.has_value(); }
     // The block follows the pointer over the grid.
     ToolPreview preview(std::optional<int> pointerCell) const override;

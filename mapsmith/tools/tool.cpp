@@ -6,6 +6,12 @@
 
 namespace mapsmith {
 
+Tool::Tool(MapDocument& document, EditingState& editing, ToolFace face)
+    : Gesture(document, editing)
+    , m_face(std::move(face))
+{
+}
+
 ToolPreview Tool::preview(std::optional<int>) const
 {
     return ToolPreview{area(), std::nullopt};
@@ -29,19 +35,20 @@ QCursor Tool::pointer() const
     return cursor();
 }
 
-QString StrokeTool::name() const
+StrokeTool::StrokeTool(MapDocument& document, EditingState& editing)
+    : StrokeTool(document, editing,
+                 {ToolKind::Brush,
+                  QStringLiteral("画笔"),
+                  QStringLiteral("画笔 (B)：单击或拖动绘制，Shift+单击填充，右键吸取"),
+                  QKeySequence(Qt::Key_B),
+                  pencilPicture,
+                  {2, 22}})
 {
-    return QStringLiteral("画笔");
 }
 
-QString StrokeTool::toolTip() const
+StrokeTool::StrokeTool(MapDocument& document, EditingState& editing, ToolFace face)
+    : Tool(document, editing, std::move(face))
 {
-    return QStringLiteral("画笔 (B)：单击或拖动绘制，Shift+单击填充，右键吸取");
-}
-
-QPixmap StrokeTool::picture() const
-{
-    return pencilPicture();
 }
 
 void StrokeTool::press(const CellHit& hit)
@@ -93,19 +100,15 @@ void FillTool::press(const CellHit& hit)
     notice(QStringLiteral("填充改变了 %1 个格子").arg(changed));
 }
 
-QString PickTool::name() const
+PickTool::PickTool(MapDocument& document, EditingState& editing)
+    : Tool(document, editing,
+           {ToolKind::Pick,
+            QStringLiteral("吸取"),
+            QStringLiteral("吸取 (I)：单击格子，用它的图片作画笔"),
+            QKeySequence(Qt::Key_I),
+            dropperPicture,
+            {2, 22}})
 {
-    return QStringLiteral("吸取");
-}
-
-QString PickTool::toolTip() const
-{
-    return QStringLiteral("吸取 (I)：单击格子，用它的图片作画笔");
-}
-
-QPixmap PickTool::picture() const
-{
-    return dropperPicture();
 }
 
 void PickTool::press(const CellHit& hit)

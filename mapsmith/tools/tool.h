@@ -29,23 +29,33 @@ struct ToolPreview {
     std::optional<int> stampAt;
 };
 
-class Tool : public Gesture {
-public:
-    using Gesture::Gesture;
-
-    virtual ToolKind kind() const = 0;
+// What the map maker knows a tool by.
+struct ToolFace {
+    ToolKind kind = ToolKind::Brush;
     // The strip's text for it, and its tooltip.
-    virtual QString name() const = 0;
-    virtual QString toolTip() const = 0;
+    QString name;
+    QString toolTip;
     // The key that chooses it; none where only a command does (the stamp:
     // a paste).
-    virtual QKeySequence key() const = 0;
-    // Its picture, drawn by the program: the strip's button and the pointer
-    // show the same one, so the pointer tells the tool.
-    virtual QPixmap picture() const = 0;
+    QKeySequence key;
+    // Draws its picture: the strip's button and the pointer show the same
+    // one, so the pointer tells the tool.
+    QPixmap (*picture)() = nullptr;
     // Where on the picture the tool acts (the pencil's tip, the dropper's
     // tip, the corner a rectangle starts from).
-    virtual QPoint hotSpot() const = 0;
+    QPoint hotSpot;
+};
+
+class Tool : public Gesture {
+public:
+    Tool(MapDocument& document, EditingState& editing, ToolFace face);
+
+    ToolKind kind() const { return m_face.kind; }
+    const QString& name() const { return m_face.name; }
+    const QString& toolTip() const { return m_face.toolTip; }
+    const QKeySequence& key() const { return m_face.key; }
+    QPixmap picture() const { return m_face.picture(); }
+    QPoint hotSpot() const { return m_face.hotSpot; }
     // Whether it can be chosen now.
     virtual bool available() const { return true; }
     // Whether its gesture paints with the brush.
@@ -61,6 +71,9 @@ public:
     // tool that paints with the brush while the brush cannot paint the
     // edited layer.
     QCursor pointer() const;
+
+private:
+    ToolFace m_face;
 };
 
 // The brush: paints each cell the pointer enters, once, on the layer of the
@@ -68,20 +81,15 @@ public:
 // and says so.
 class StrokeTool : public Tool {
 public:
-    using Tool::Tool;
+    StrokeTool(MapDocument& document, EditingState& editing);
     void press(const CellHit& hit) override;
     void enter(const CellHit& hit) override;
     void release() override;
-
-    ToolKind kind() const override { return ToolKind::Brush; }
-    QString name() const override;
-    QString toolTip() const override;
-    QKeySequence key() const override { return QKeySequence(Qt::Key_B); }
-    QPixmap picture() const override;
-    QPoint hotSpot() const override { return {2, 22}; }
     bool paintsWithBrush() const override { return true; }
 
 protected:
+    // A tool that strokes otherwise (the eraser).
+    StrokeTool(MapDocument& document, EditingState& editing, ToolFace face);
     // Gives the cell its new value on the stroke's layer.
     virtual void put(int cell);
     int stroke() const { return m_stroke; }
@@ -108,15 +116,8 @@ public:
 // button whatever the tool.
 class PickTool : public Tool {
 public:
-    using Tool::Tool;
+    PickTool(MapDocument& document, EditingState& editing);
     void press(const CellHit& hit) override;
-
-    ToolKind kind() const override { return ToolKind::Pick; }
-    QString name() const override;
-    QString toolTip() const override;
-    QKeySequence key() const override { return QKeySequence(Qt::Key_I); }
-    QPixmap picture() const override;
-    QPoint hotSpot() const override { return {2, 22}; }
 };
 
 } // namespace mapsmith
