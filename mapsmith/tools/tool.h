@@ -17,7 +17,8 @@
 
 namespace mapsmith {
 
-// Which tool: an id that tests and commands choose a tool by.
+// Which tool: the id commands choose a tool by (Esc the brush, a paste the
+// stamp).
 enum class ToolKind { Brush, Rectangle, Select, Stamp, Eraser, Pick };
 
 // What the canvas draws over the cells for the current tool.
