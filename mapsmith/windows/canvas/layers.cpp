@@ -14,20 +14,17 @@ void setLayer(const std::vector<common::Sprite*>& cells, bool input)
 }
 } // namespace
 
-QString switchLayer(const QString& caption, const std::vector<common::Sprite*>& backgrounds,
-                    const std::vector<common::Sprite*>& things)
+QString layerCaption(Layer edited)
 {
-    if (caption == EditingBackgrounds) {
-        setLayer(backgrounds, false);
-        setLayer(things, true);
-        return EditingThings;
-    }
-    if (caption == EditingThings) {
-        setLayer(backgrounds, true);
-        setLayer(things, false);
-        return EditingBackgrounds;
-    }
-    return caption;
+    return edited == Layer::Background ? EditingBackgrounds : EditingThings;
+}
+
+void showEditedLayer(const MapDocument& document, const std::vector<common::Sprite*>& backgrounds,
+                     const std::vector<common::Sprite*>& things)
+{
+    const bool switched = document.layerSwitched();
+    setLayer(backgrounds, !switched || document.layer() == Layer::Background);
+    setLayer(things, !switched || document.layer() == Layer::Thing);
 }
 
 } // namespace mapsmith

@@ -380,7 +380,7 @@ void Form2::showNotice(const QString& text)
 
 void Form2::showLayer(Layer layer)
 {
-    Command4->setText(layer == Layer::Background ? EditingBackgrounds : EditingThings);
+    Command4->setText(layerCaption(layer));
 }
 
 void Form2::buildShortcuts()
