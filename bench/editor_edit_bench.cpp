@@ -15,7 +15,7 @@
 #include "canvas/form1.h"
 #include "document/mapdocument.h"
 #include "editor.h"
-#include "palettes/form2.h"
+#include "toolwindow/form2.h"
 #include "recovery/recoveryfile.h"
 #include "recovery/recoverywriter.h"
 #include "tools/rectangletool.h"

@@ -19,7 +19,7 @@
 #include "floor.h"
 
 #include "editor.h"
-#include "palettes/form2.h"
+#include "toolwindow/form2.h"
 #include "picturewindow/picturewindow.h"
 
 #include "common/gamefolder.h"

@@ -10,7 +10,7 @@
 // be read at all is told, naming it. The process survives every case.
 #include "canvas/form1.h"
 #include "editor.h"
-#include "palettes/form2.h"
+#include "toolwindow/form2.h"
 #include "splash/form3.h"
 
 #include "common/errors.h"

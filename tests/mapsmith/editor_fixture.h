@@ -8,7 +8,7 @@
 #include "canvas/form1.h"
 #include "canvas/nopicture.h"
 #include "editor.h"
-#include "palettes/form2.h"
+#include "toolwindow/form2.h"
 #include "splash/form3.h"
 
 #include "common/pictures.h"

@@ -84,10 +84,10 @@ TEST_F(ToolsWindow, TheToolStripLiesBelowTheClassicControlsWhichKeepTheirPlaces)
     EXPECT_EQ(tools->Command4->geometry(), twipRect(3885, 3570, 1830, 435));
     EXPECT_EQ(tools->Command2->geometry(), twipRect(7140, 3570, 1380, 435));
     // The strip and the cell line below everything else, inside the window.
-    const QRect strip = tools->Strip1->geometry();
+    const QRect strip = tools->toolStrip->geometry();
     for (QWidget* above :
          std::initializer_list<QWidget*>{tools->Command1, tools->Command2, tools->Command3, tools->Command4,
-                                         tools->Command5, tools->Command6, tools->FileLabel, tools->NoticeLabel}) {
+                                         tools->PlayTestButton, tools->CheckButton, tools->FileLabel, tools->NoticeLabel}) {
         EXPECT_GE(strip.top(), above->geometry().bottom()) << above->metaObject()->className();
         EXPECT_GE(tools->CellLabel->geometry().top(), above->geometry().bottom());
     }
@@ -95,8 +95,8 @@ TEST_F(ToolsWindow, TheToolStripLiesBelowTheClassicControlsWhichKeepTheirPlaces)
     EXPECT_TRUE(tools->rect().contains(tools->CellLabel->geometry()));
     EXPECT_FALSE(strip.intersects(tools->CellLabel->geometry()));
     // Every button of the strip shows; none is folded away.
-    for (QAction* action : tools->Strip1->actions()) {
-        if (QWidget* button = tools->Strip1->widgetForAction(action)) {
+    for (QAction* action : tools->toolStrip->actions()) {
+        if (QWidget* button = tools->toolStrip->widgetForAction(action)) {
             EXPECT_TRUE(button->isVisible()) << action->text().toStdString();
         }
     }
@@ -104,10 +104,10 @@ TEST_F(ToolsWindow, TheToolStripLiesBelowTheClassicControlsWhichKeepTheirPlaces)
     ToolActions& actions = editor->toolActions();
     for (QAction* tool : {actions.Brush, actions.Rectangle, actions.Select, actions.Stamp, actions.Eraser, actions.Pick,
                           actions.Grid, actions.History})
-        EXPECT_TRUE(tools->Strip1->widgetForAction(tool)) << tool->text().toStdString();
+        EXPECT_TRUE(tools->toolStrip->widgetForAction(tool)) << tool->text().toStdString();
     auto* more = new QAction(QStringLiteral("另一个"), tools);
-    tools->Strip1->addAction(more);
-    EXPECT_TRUE(tools->Strip1->widgetForAction(more));
+    tools->toolStrip->addAction(more);
+    EXPECT_TRUE(tools->toolStrip->widgetForAction(more));
 }
 
 TEST_F(ToolsWindow, KeysAndButtonsChooseTheToolAndThePointerTellsIt)
@@ -149,7 +149,7 @@ TEST_F(ToolsWindow, KeysAndButtonsChooseTheToolAndThePointerTellsIt)
     // The same keys in the tool window; the strip's button too.
     type(tools, Qt::Key_R);
     EXPECT_EQ(box.tool(), ToolKind::Rectangle);
-    QTest::mouseClick(tools->Strip1->widgetForAction(editor->toolActions().Eraser), Qt::LeftButton);
+    QTest::mouseClick(tools->toolStrip->widgetForAction(editor->toolActions().Eraser), Qt::LeftButton);
     EXPECT_EQ(box.tool(), ToolKind::Eraser);
     // The stamp needs a stamp: its button is off until a paste.
     EXPECT_FALSE(editor->toolActions().Stamp->isEnabled());
@@ -223,7 +223,7 @@ TEST_F(ToolsWindow, AHouseIsSelectedCopiedPastedAlongTheStreetAndOneCopyErasedAn
 
     // The history window lists every step by name; a click on a line goes
     // back to the map after that step.
-    QTest::mouseClick(tools->Strip1->widgetForAction(editor->toolActions().History), Qt::LeftButton);
+    QTest::mouseClick(tools->toolStrip->widgetForAction(editor->toolActions().History), Qt::LeftButton);
     ASSERT_TRUE(editor->hasHistoryWindow());
     QUndoView* list = editor->historyWindow().List1;
     EXPECT_EQ(editor->historyWindow().windowTitle(), QStringLiteral("历史"));

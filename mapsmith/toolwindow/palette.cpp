@@ -1,4 +1,4 @@
-#include "palettes/palette.h"
+#include "toolwindow/palette.h"
 
 #include <QEvent>
 #include <QHelpEvent>
