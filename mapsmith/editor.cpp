@@ -5,6 +5,7 @@
 #include "canvas/gameoverlay.h"
 #include "check/checkwindow.h"
 #include "history/historywindow.h"
+#include "places/firstplaces.h"
 #include "picturewindow/picturewindow.h"
 #include "toolwindow/form2.h"
 #include "splash/form3.h"
@@ -19,7 +20,6 @@
 #include <QSettings>
 #include <QWidget>
 
-#include <algorithm>
 #include <utility>
 
 namespace mapsmith {
@@ -130,39 +130,10 @@ Form2& Editor::tools()
     return *m_form2;
 }
 
-namespace {
-void placeBeside(QWidget& window, const QWidget& tools);
-} // namespace
-
 void Editor::openClear(QWidget& window, const QString& name)
 {
-    // Where it was left, else clear of the windows already open; where the
-    // screen has no room for that, beside the tool window.
-    if (!m_places.openClear(window, name) && hasTools())
-        placeBeside(window, tools());
-    m_places.track(window, name);
+    openBesideTools(m_places, window, name, m_form2.get());
 }
-
-namespace {
-// A window that comes up with the map maker's work must not cover the
-// canvas: it goes right below the tool window, or above it, where the screen
-// has room (a window manager may still place it otherwise).
-void placeBeside(QWidget& window, const QWidget& tools)
-{
-    const QScreen* screen = tools.screen();
-    if (!screen)
-        return;
-    const QRect room = screen->availableGeometry();
-    const QRect frame = tools.frameGeometry();
-    QPoint at(frame.left(), frame.bottom() + 8);
-    if (at.y() + window.height() > room.bottom())
-        at.setY(frame.top() - 8 - window.height() - (frame.height() - tools.height()));
-    if (at.y() < room.top())
-        return;
-    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - window.width())));
-    window.move(at);
-}
-} // namespace
 
 CheckWindow& Editor::checkWindow()
 {
@@ -299,32 +270,9 @@ void Editor::start()
 
 void Editor::placeFirstWindows()
 {
-    Form1& form1 = canvas();
-    Form2& form2 = tools();
-    // Where the map maker left them. The first time the canvas takes the
-    // screen's top-left corner and the tool window goes beside or below it;
-    // only a screen without room for both keeps the tool window centred.
-    const bool canvasKnown = m_places.remembered(CanvasPlace).has_value();
-    const bool toolsKnown = m_places.remembered(ToolsPlace).has_value();
-    m_places.restore(form1, CanvasPlace);
-    m_places.restore(form2, ToolsPlace);
-    if (const QScreen* screen = form1.screen(); screen && !canvasKnown) {
-        const QRect room = screen->availableGeometry();
-        const QRect canvasFrame = m_places.expectedFrame(form1);
-        const QRect toolsFrame = m_places.expectedFrame(form2);
-        QRect canvasAt(room.topLeft(), canvasFrame.size());
-        if (toolsKnown) {
-            if (const auto at = clearPlace(canvasFrame.size(), {toolsFrame}, room))
-                form1.move(*at);
-        } else if (const auto at = clearPlace(toolsFrame.size(), {canvasAt}, room)) {
-            form1.move(canvasAt.topLeft());
-            form2.move(*at);
-        }
-    }
-    m_places.track(form1, CanvasPlace);
-    m_places.track(form2, ToolsPlace);
+    placeCanvasAndTools(m_places, canvas(), tools(), CanvasPlace, ToolsPlace);
     // Zoom grows the canvas only as far as leaves the other windows uncovered.
-    form1.growthRoom = [this]() -> std::optional<QSize> {
+    canvas().growthRoom = [this]() -> std::optional<QSize> {
         const QScreen* screen = m_form1->screen();
         if (!screen)
             return std::nullopt;
