@@ -59,6 +59,8 @@ Editor::Editor()
 
 Editor::~Editor()
 {
+    // The game of a play-test ends with the editor.
+    m_flows.endPlayTest();
     // The windows show the model: they go first, the canvas's views before it.
     m_pictureWindow.reset();
     m_historyWindow.reset();

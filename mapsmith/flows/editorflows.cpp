@@ -39,8 +39,7 @@ EditorFlows::EditorFlows(EditorModel& model, Prompts& prompts)
 
 EditorFlows::~EditorFlows()
 {
-    // The game of a play-test ends with the editor.
-    m_playTest.reset();
+    endPlayTest();
 }
 
 Notices& EditorFlows::notices()

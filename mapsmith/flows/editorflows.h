@@ -53,6 +53,8 @@ public:
     StartCell& startCell() { return m_startCell; }
     EditorCheck& check();
     PlayTest& playTests();
+    // The game of a play-test ends, with the play-test (the editor ends).
+    void endPlayTest() { m_playTest.reset(); }
     // What the game's own tables say about the pictures (read from the game
     // found, at the first question).
     GameTables& gameTables();
