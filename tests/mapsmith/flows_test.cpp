@@ -6,6 +6,7 @@
 #include "flows/recoverynotices.h"
 #include "game/setgamemap.h"
 #include "model.h"
+#include "scripted_prompts.h"
 
 #include "support/fixtures.h"
 
@@ -16,38 +17,12 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <vector>
 
 using namespace mapsmith;
+using mapsmith_testing::ScriptedPrompts;
 
 namespace {
-
-// Answers from a script; a question not scripted fails the test.
-class ScriptedPrompts : public Prompts {
-public:
-    QString chooseFile(ChooseMode) override
-    {
-        ADD_FAILURE() << "a file was not expected to be chosen";
-        return QString();
-    }
-    Answer ask(const Question& question) override
-    {
-        asked.push_back(question.text);
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected question: " << question.text.toStdString();
-            return question.escape;
-        }
-        const Answer answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    void tell(Tone, const QString& text) override { told.push_back(text); }
-
-    std::deque<Answer> answers;
-    std::vector<QString> asked;
-    std::vector<QString> told;
-};
 
 // One editor's model and flows on a copy of the shipped data tree, with the
 // notices line's texts and the requests to show the findings recorded.
