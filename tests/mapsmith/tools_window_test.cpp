@@ -85,10 +85,10 @@ TEST_F(ToolsWindow, TheToolStripLiesBelowTheClassicControlsWhichKeepTheirPlaces)
     EXPECT_EQ(tools->Command4->geometry(), twipRect(3885, 3570, 1830, 435));
     EXPECT_EQ(tools->Command2->geometry(), twipRect(7140, 3570, 1380, 435));
     // The strip and the cell line below everything else, inside the window.
-    const QRect strip = tools->Strip1->geometry();
+    const QRect strip = tools->toolStrip->geometry();
     for (QWidget* above :
          std::initializer_list<QWidget*>{tools->Command1, tools->Command2, tools->Command3, tools->Command4,
-                                         tools->Command5, tools->Command6, tools->FileLabel, tools->NoticeLabel}) {
+                                         tools->PlayTestButton, tools->CheckButton, tools->FileLabel, tools->NoticeLabel}) {
         EXPECT_GE(strip.top(), above->geometry().bottom()) << above->metaObject()->className();
         EXPECT_GE(tools->CellLabel->geometry().top(), above->geometry().bottom());
     }
@@ -96,18 +96,18 @@ TEST_F(ToolsWindow, TheToolStripLiesBelowTheClassicControlsWhichKeepTheirPlaces)
     EXPECT_TRUE(tools->rect().contains(tools->CellLabel->geometry()));
     EXPECT_FALSE(strip.intersects(tools->CellLabel->geometry()));
     // Every button of the strip shows; none is folded away.
-    for (QAction* action : tools->Strip1->actions()) {
-        if (QWidget* button = tools->Strip1->widgetForAction(action)) {
+    for (QAction* action : tools->toolStrip->actions()) {
+        if (QWidget* button = tools->toolStrip->widgetForAction(action)) {
             EXPECT_TRUE(button->isVisible()) << action->text().toStdString();
         }
     }
     // One button per tool, and room for more (the strip takes any action).
     ToolActions& actions = editor->toolActions();
     for (QAction* tool : actions.tools() + QList<QAction*>{actions.Grid, actions.History})
-        EXPECT_TRUE(tools->Strip1->widgetForAction(tool)) << tool->text().toStdString();
+        EXPECT_TRUE(tools->toolStrip->widgetForAction(tool)) << tool->text().toStdString();
     auto* more = new QAction(QStringLiteral("另一个"), tools);
-    tools->Strip1->addAction(more);
-    EXPECT_TRUE(tools->Strip1->widgetForAction(more));
+    tools->toolStrip->addAction(more);
+    EXPECT_TRUE(tools->toolStrip->widgetForAction(more));
 }
 
 TEST_F(ToolsWindow, KeysAndButtonsChooseTheToolAndThePointerTellsIt)
@@ -149,7 +149,7 @@ TEST_F(ToolsWindow, KeysAndButtonsChooseTheToolAndThePointerTellsIt)
     // The same keys in the tool window; the strip's button too.
     type(tools, Qt::Key_R);
     EXPECT_EQ(box.tool(), ToolKind::Rectangle);
-    QTest::mouseClick(tools->Strip1->widgetForAction(editor->toolActions().tool(ToolKind::Eraser)), Qt::LeftButton);
+    QTest::mouseClick(tools->toolStrip->widgetForAction(editor->toolActions().tool(ToolKind::Eraser)), Qt::LeftButton);
     EXPECT_EQ(box.tool(), ToolKind::Eraser);
     // The stamp needs a stamp: its button is off until a paste.
     EXPECT_FALSE(editor->toolActions().tool(ToolKind::Stamp)->isEnabled());
@@ -187,7 +187,7 @@ TEST_F(ToolsWindow, TheStripTheKeysAndThePointerComeFromTheToolBoxsTools)
     // The strip begins with exactly the tools, in their order, each button
     // the tool's name, key and picture; a separator follows.
     const QList<QAction*> strip = actions.stripActions();
-    const QList<QAction*> shown = tools->Strip1->actions();
+    const QList<QAction*> shown = tools->toolStrip->actions();
     ASSERT_EQ(actions.tools().size(), qsizetype(registry.size()));
     ASSERT_GT(strip.size(), qsizetype(registry.size()));
     for (std::size_t k = 0; k < registry.size(); ++k) {
@@ -344,7 +344,7 @@ TEST_F(ToolsWindow, AHouseIsSelectedCopiedPastedAlongTheStreetAndOneCopyErasedAn
 
     // The history window lists every step by name; a click on a line goes
     // back to the map after that step.
-    QTest::mouseClick(tools->Strip1->widgetForAction(editor->toolActions().History), Qt::LeftButton);
+    QTest::mouseClick(tools->toolStrip->widgetForAction(editor->toolActions().History), Qt::LeftButton);
     ASSERT_TRUE(editor->hasHistoryWindow());
     QUndoView* list = editor->historyWindow().List1;
     EXPECT_EQ(editor->historyWindow().windowTitle(), QStringLiteral("历史"));

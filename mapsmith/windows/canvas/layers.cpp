@@ -14,11 +14,6 @@ void setLayer(const std::vector<common::Sprite*>& cells, bool input)
 }
 } // namespace
 
-QString layerCaption(Layer edited)
-{
-    return edited == Layer::Background ? EditingBackgrounds : EditingThings;
-}
-
 void showEditedLayer(const MapDocument& document, const std::vector<common::Sprite*>& backgrounds,
                      const std::vector<common::Sprite*>& things)
 {

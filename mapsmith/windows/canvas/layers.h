@@ -5,6 +5,7 @@
 // through, both staying visible: a disabled thing picture lets clicks
 // through to the background. Until the first switch both layers take
 // clicks, and the thing layer in front gets them.
+#include "document/layercaptions.h"
 #include "document/mapdocument.h"
 
 #include <QString>
@@ -16,12 +17,6 @@ class Sprite;
 }
 
 namespace mapsmith {
-
-// The layer button's captions.
-inline const QString EditingThings = QStringLiteral("正在编辑：物体层");
-inline const QString EditingBackgrounds = QStringLiteral("正在编辑：背景层");
-
-QString layerCaption(Layer edited);
 
 // Sets the cells' input (and visibility) to match the document's edited layer.
 void showEditedLayer(const MapDocument& document, const std::vector<common::Sprite*>& backgrounds,
