@@ -13,8 +13,8 @@
 #include "picturewindow/picturewindow.h"
 #include "toolwindow/form2.h"
 #include "splash/form3.h"
-#include "toolstrip/toolactions.h"
-#include "toolstrip/toolstrip.h"
+#include "actions/toolactions.h"
+#include "toolwindow/toolstrip.h"
 
 #include "common/core/errors.h"
 #include "common/core/gamefolder.h"

@@ -7,8 +7,8 @@
 #include "canvas/overlays.h"
 #include "history/historywindow.h"
 #include "tools/clipboardcells.h"
-#include "toolstrip/toolactions.h"
-#include "toolstrip/toolstrip.h"
+#include "actions/toolactions.h"
+#include "toolwindow/toolstrip.h"
 
 #include "common/core/twips.h"
 

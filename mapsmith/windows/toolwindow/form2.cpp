@@ -6,7 +6,7 @@
 #include "palettes/editingstate.h"
 #include "palettes/paletteactions.h"
 #include "palettes/paletteset.h"
-#include "toolstrip/toolstrip.h"
+#include "toolwindow/toolstrip.h"
 
 #include "common/core/elide.h"
 #include "common/core/errors.h"

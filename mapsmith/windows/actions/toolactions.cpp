@@ -1,4 +1,4 @@
-#include "toolstrip/toolactions.h"
+#include "actions/toolactions.h"
 
 #include "tools/clipboardcells.h"
 
