@@ -38,17 +38,17 @@ TEST_F(CheckWindowFixes, OpenWaterIsCoveredWithTheBlockingWaterInOneStep)
 
     editor->showCheck();
     CheckWindow& window = editor->checkWindow();
-    ASSERT_EQ(window.List1->count(), 1);
-    EXPECT_TRUE(window.List1->item(0)->text().startsWith(QStringLiteral("警告 第 31 行：格子 30（列 5，行 1）：3 个水面格子")))
-        << window.List1->item(0)->text().toStdString();
+    ASSERT_EQ(window.findingsList->count(), 1);
+    EXPECT_TRUE(window.findingsList->item(0)->text().startsWith(QStringLiteral("警告 第 31 行：格子 30（列 5，行 1）：3 个水面格子")))
+        << window.findingsList->item(0)->text().toStdString();
     // A map kept as TMX has no lines: the finding names its layer.
     editor->document().markSaved(gameDir.filePath(QStringLiteral("village.tmx")));
     editor->check().run();
-    EXPECT_TRUE(window.List1->item(0)->text().startsWith(QStringLiteral("警告 图层 background：格子 30（列 5，行 1）")))
-        << window.List1->item(0)->text().toStdString();
+    EXPECT_TRUE(window.findingsList->item(0)->text().startsWith(QStringLiteral("警告 图层 background：格子 30（列 5，行 1）")))
+        << window.findingsList->item(0)->text().toStdString();
     EXPECT_FALSE(window.Command1->isEnabled()) << "nothing selected";
     EXPECT_EQ(window.Command1->text(), QStringLiteral("用“水面”覆盖"));
-    window.List1->setCurrentRow(0);
+    window.findingsList->setCurrentRow(0);
     ASSERT_TRUE(window.Command1->isEnabled());
     const int steps = editor->document().undoStack().count();
     QTest::mouseClick(window.Command1, Qt::LeftButton);

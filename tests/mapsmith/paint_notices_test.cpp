@@ -74,7 +74,7 @@ TEST_F(PaintNotices, APaintThatDoesNothingExplainsItselfAtThePointer)
 {
     open();
     tools->Image1_Click(3); // a background brush while the thing layer is edited
-    PointerBubble* bubble = canvas->Bubble1;
+    PointerBubble* bubble = canvas->pointerBubble;
     ASSERT_NE(bubble, nullptr);
     EXPECT_FALSE(bubble->isVisible());
     const QString why = QStringLiteral("当前画笔是背景图片，正在编辑物体层 —— 点击“正在编辑”切换");

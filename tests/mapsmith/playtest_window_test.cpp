@@ -136,30 +136,30 @@ TEST_F(PlayTestWindows, CheckWindowListsFollowsAndShowsTheCell)
     ASSERT_TRUE(editor->hasCheckWindow());
     CheckWindow& window = editor->checkWindow();
     ASSERT_TRUE(window.isVisible());
-    ASSERT_EQ(window.List1->count(), 1);
-    EXPECT_TRUE(window.List1->item(0)->text().contains(QStringLiteral("第 61 行")));
-    EXPECT_TRUE(window.List1->item(0)->text().contains(QStringLiteral("格子 60（列 10，行 2）")));
+    ASSERT_EQ(window.findingsList->count(), 1);
+    EXPECT_TRUE(window.findingsList->item(0)->text().contains(QStringLiteral("第 61 行")));
+    EXPECT_TRUE(window.findingsList->item(0)->text().contains(QStringLiteral("格子 60（列 10，行 2）")));
 
     // A double-click shows the cell on the canvas for a moment.
-    QListWidgetItem* item = window.List1->item(0);
-    const QRect place = window.List1->visualItemRect(item);
-    QTest::mouseClick(window.List1->viewport(), Qt::LeftButton, {}, place.center());
-    QTest::mouseDClick(window.List1->viewport(), Qt::LeftButton, {}, place.center());
-    ASSERT_TRUE(canvas->Shape1->isVisible());
-    EXPECT_EQ(canvas->Shape1->pos(), canvas->Image1[60]->pos());
-    EXPECT_TRUE(canvas->Timer1->isEnabled());
-    canvas->Timer1_Timer();
-    EXPECT_FALSE(canvas->Shape1->isVisible());
+    QListWidgetItem* item = window.findingsList->item(0);
+    const QRect place = window.findingsList->visualItemRect(item);
+    QTest::mouseClick(window.findingsList->viewport(), Qt::LeftButton, {}, place.center());
+    QTest::mouseDClick(window.findingsList->viewport(), Qt::LeftButton, {}, place.center());
+    ASSERT_TRUE(canvas->cellFrame->isVisible());
+    EXPECT_EQ(canvas->cellFrame->pos(), canvas->Image1[60]->pos());
+    EXPECT_TRUE(canvas->cellFrameTimer->isEnabled());
+    canvas->hideCellFrame();
+    EXPECT_FALSE(canvas->cellFrame->isVisible());
 
     // The list follows the map while the window is open.
     editor->document().paint(Layer::Background, 100, CellValue{QStringLiteral("x"), {}});
     ASSERT_TRUE(editor->check().recheckTimer()->isEnabled());
     editor->check().recheck_Timer();
-    EXPECT_EQ(window.List1->count(), 2);
+    EXPECT_EQ(window.findingsList->count(), 2);
     editor->document().undoStack().undo();
     editor->document().undoStack().undo();
     editor->check().recheck_Timer();
-    EXPECT_EQ(window.List1->count(), 0);
+    EXPECT_EQ(window.findingsList->count(), 0);
     EXPECT_TRUE(window.Label1->text().startsWith(QStringLiteral("没有发现问题")));
 
     // The editor's keys work from the list: F5 plays, at the last cell
@@ -181,7 +181,7 @@ TEST_F(PlayTestWindows, FindingsBeforeAPlayTestAreShownAndThePlayStartsAnyway)
     EXPECT_EQ(startedWith().value(3), QStringLiteral("0")); // started, on cell 0
     ASSERT_TRUE(editor->hasCheckWindow());
     EXPECT_TRUE(editor->checkWindow().isVisible());
-    EXPECT_EQ(editor->checkWindow().List1->count(), 1);
+    EXPECT_EQ(editor->checkWindow().findingsList->count(), 1);
     EXPECT_TRUE(tools->NoticeLabel->text().contains(QStringLiteral("1 条发现")));
 }
 

@@ -299,9 +299,9 @@ TEST_F(ToolsWindow, AHouseIsSelectedCopiedPastedAlongTheStreetAndOneCopyErasedAn
     EXPECT_TRUE(canvas->selectionOutline->isVisible());
     EXPECT_EQ(canvas->selectionOutline->area(), QRect(2, 2, 3, 2));
     const int phase = canvas->selectionOutline->phase();
-    canvas->Timer2_Timer();
+    canvas->marchSelection();
     EXPECT_NE(canvas->selectionOutline->phase(), phase);
-    EXPECT_TRUE(canvas->Timer2->isEnabled());
+    EXPECT_TRUE(canvas->marchTimer->isEnabled());
 
     type(canvas, Qt::Key_C, Qt::ControlModifier);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -346,7 +346,7 @@ TEST_F(ToolsWindow, AHouseIsSelectedCopiedPastedAlongTheStreetAndOneCopyErasedAn
     // back to the map after that step.
     QTest::mouseClick(tools->toolStrip->widgetForAction(editor->toolActions().History), Qt::LeftButton);
     ASSERT_TRUE(editor->hasHistoryWindow());
-    QUndoView* list = editor->historyWindow().List1;
+    QUndoView* list = editor->historyWindow().stepsList;
     EXPECT_EQ(editor->historyWindow().windowTitle(), QStringLiteral("历史"));
     ASSERT_EQ(list->model()->rowCount(), document->undoStack().count() + 1);
     EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("（开始）"));

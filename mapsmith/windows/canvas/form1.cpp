@@ -58,9 +58,9 @@ Form1::Form1(MapDocument& document, EditingState& editing, ToolBox& toolBox, Vie
     Line1->setAcceptedMouseButtons(Qt::NoButton);
     stage->addOverlay(Line1);
 
-    Timer1 = new common::Timer(
-        HighlightMs, [this] { Timer1_Timer(); }, this);
-    Bubble1 = new PointerBubble(this);
+    cellFrameTimer = new common::Timer(
+        HighlightMs, [this] { hideCellFrame(); }, this);
+    pointerBubble = new PointerBubble(this);
 
     connect(&m_document, &MapDocument::cellsChanged, this,
             [this](Layer layer, const QList<int>& cells) { showCells(layer, cells); });
@@ -86,11 +86,11 @@ void Form1::Form_Load(const std::function<void(int)>& progress)
 {
     buildGrid(progress);
     // The frame that shows a cell: in front of the cells and their marks.
-    Shape1 = new QGraphicsRectItem(1.5, 1.5, px(CellTwips) - 3, px(CellTwips) - 3);
-    Shape1->setPen(QPen(QColor(255, 32, 32), 3));
-    Shape1->setAcceptedMouseButtons(Qt::NoButton);
-    Shape1->setVisible(false);
-    stage->addOverlay(Shape1);
+    cellFrame = new QGraphicsRectItem(1.5, 1.5, px(CellTwips) - 3, px(CellTwips) - 3);
+    cellFrame->setPen(QPen(QColor(255, 32, 32), 3));
+    cellFrame->setAcceptedMouseButtons(Qt::NoButton);
+    cellFrame->setVisible(false);
+    stage->addOverlay(cellFrame);
 }
 
 void Form1::buildGrid(const std::function<void(int)>& progress)
@@ -232,7 +232,7 @@ bool Form1::mousePress(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     m_pressed = true;
     m_lastPoint = at;
-    Bubble1->hide();
+    pointerBubble->hide();
     m_gesture = m_toolBox.gestureFor(event->button(), event->modifiers());
     const auto hit = m_gesture ? gestureHit(*m_gesture, at, true) : hitAt(at);
     if (!hit) {
@@ -254,7 +254,7 @@ bool Form1::mousePress(QMouseEvent* event)
 void Form1::showBubble(const QString& text)
 {
     // Beside the pointer where the gesture is, in the window's coordinates.
-    Bubble1->showAt(text, stage->viewport()->mapTo(this, m_lastPoint));
+    pointerBubble->showAt(text, stage->viewport()->mapTo(this, m_lastPoint));
 }
 
 void Form1::dragTo(QPoint viewportPoint)
@@ -365,20 +365,20 @@ void Form1::showCell(int i)
 {
     if (i < 0 || i >= common::MapCellCount)
         return;
-    Shape1->setPos(Image1[std::size_t(i)]->pos());
-    Shape1->setVisible(true);
+    cellFrame->setPos(Image1[std::size_t(i)]->pos());
+    cellFrame->setVisible(true);
     // A second cell shown soon after gets its full moment too.
-    Timer1->setEnabled(false);
-    Timer1->setEnabled(true);
+    cellFrameTimer->setEnabled(false);
+    cellFrameTimer->setEnabled(true);
     show();
     raise();
     activateWindow();
 }
 
-void Form1::Timer1_Timer()
+void Form1::hideCellFrame()
 {
-    Timer1->setEnabled(false);
-    Shape1->setVisible(false);
+    cellFrameTimer->setEnabled(false);
+    cellFrame->setVisible(false);
 }
 
 void Form1::showPointer()

@@ -83,7 +83,7 @@ public:
     std::function<std::optional<QSize>()> growthRoom;
 
     // Why a click or drag painted nothing, shown beside the pointer.
-    PointerBubble* Bubble1 = nullptr;
+    PointerBubble* pointerBubble = nullptr;
 
     // The pointer over the cells: "not allowed" while the brush cannot paint
     // the edited layer. Follows the brush and the layer; once more when the
@@ -101,9 +101,9 @@ public:
     // canvas comes to the front.
     static constexpr int HighlightMs = 1500;
     void showCell(int i);
-    QGraphicsRectItem* Shape1 = nullptr; // the frame; hidden when no cell is shown
-    common::Timer* Timer1 = nullptr;     // hides the frame
-    void Timer1_Timer();
+    QGraphicsRectItem* cellFrame = nullptr; // the frame; hidden when no cell is shown
+    common::Timer* cellFrameTimer = nullptr;     // hides the frame
+    void hideCellFrame();
 
     // The tools' and views' marks over the cells (canvas/form1tools.cpp).
     QScrollArea* scrollArea = nullptr;       // holds the stage; scrolls when zoomed past the screen
@@ -112,8 +112,8 @@ public:
     AreaOutline* dragRectangle = nullptr;    // the rectangle being dragged
     StampPreview* stampPreview = nullptr;    // the stamp under the pointer
     static constexpr int MarchMs = 120;
-    common::Timer* Timer2 = nullptr;   // moves the selection's dashes
-    void Timer2_Timer();
+    common::Timer* marchTimer = nullptr;   // moves the selection's dashes
+    void marchSelection();
     // Ctrl+wheel: a whole zoom step in (delta > 0) or out, the cell under the
     // viewport point staying under it.
     void zoomAt(QPoint viewportPoint, int steps);

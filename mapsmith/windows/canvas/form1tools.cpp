@@ -55,8 +55,8 @@ void Form1::buildToolMarks()
     dragRectangle = stage->addOverlay(new AreaOutline(false));
     stampPreview = stage->addOverlay(new StampPreview);
     selectionOutline = stage->addOverlay(new AreaOutline(true));
-    Timer2 = new common::Timer(
-        MarchMs, [this] { Timer2_Timer(); }, this);
+    marchTimer = new common::Timer(
+        MarchMs, [this] { marchSelection(); }, this);
 
     connect(&m_toolBox, &ToolBox::toolChanged, this, [this] { showTool(); });
     connect(&m_toolBox, &ToolBox::selectionChanged, this, [this] { showSelection(); });
@@ -112,10 +112,10 @@ void Form1::showTool()
 void Form1::showSelection()
 {
     selectionOutline->setArea(m_toolBox.selection());
-    Timer2->setEnabled(m_toolBox.selection().has_value());
+    marchTimer->setEnabled(m_toolBox.selection().has_value());
 }
 
-void Form1::Timer2_Timer()
+void Form1::marchSelection()
 {
     selectionOutline->advance();
 }

@@ -28,21 +28,21 @@ CheckWindow::CheckWindow(EditorCheck& check, QWidget* parent)
     Label1 = new QLabel(this);
     Label1->setWordWrap(true);
     Label1->setTextFormat(Qt::PlainText);
-    List1 = new QListWidget(this);
-    List1->setWordWrap(true);
+    findingsList = new QListWidget(this);
+    findingsList->setWordWrap(true);
     Command1 = new QPushButton(QStringLiteral("用“水面”覆盖"), this);
     Command1->setToolTip(QStringLiteral("把挡路的“水面”画在所选发现的整片水面上（一步，可撤销）"));
     Command1->setEnabled(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(Label1);
-    layout->addWidget(List1);
+    layout->addWidget(findingsList);
     layout->addWidget(Command1, 0, Qt::AlignLeft);
-    connect(List1, &QListWidget::currentRowChanged, this, [this] { Command1->setEnabled(coverable() != nullptr); });
+    connect(findingsList, &QListWidget::currentRowChanged, this, [this] { Command1->setEnabled(coverable() != nullptr); });
     connect(Command1, &QPushButton::clicked, this, [this] { common::guarded([&] { Command1_Click(); }); });
     resize(560, 260);
-    connect(List1, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { common::guarded([&] { List1_DblClick(item); }); });
+    connect(findingsList, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { common::guarded([&] { showFinding(item); }); });
     m_check.onChecked = [this] { showFindings(); };
     showFindings();
 }
@@ -90,8 +90,8 @@ void CheckWindow::showFindings()
     Label1->setText(common::escapedControls(summary));
 
     // The selection stays on the same line where there still is one.
-    const int selected = List1->currentRow();
-    List1->clear();
+    const int selected = findingsList->currentRow();
+    findingsList->clear();
     for (const common::CheckFinding& finding : findings) {
         const QString severity
             = finding.severity == common::CheckSeverity::Error ? QStringLiteral("错误") : QStringLiteral("警告");
@@ -103,16 +103,16 @@ void CheckWindow::showFindings()
                                                          : QStringLiteral("%1 %2：%3").arg(severity, place, common::escapedControls(finding.text)));
         item->setData(CellRole, finding.cell);
         item->setToolTip(finding.rule);
-        List1->addItem(item);
+        findingsList->addItem(item);
     }
-    if (selected >= 0 && selected < List1->count())
-        List1->setCurrentRow(selected);
+    if (selected >= 0 && selected < findingsList->count())
+        findingsList->setCurrentRow(selected);
     Command1->setEnabled(coverable() != nullptr);
 }
 
 const common::CheckFinding* CheckWindow::coverable() const
 {
-    const int row = List1->currentRow();
+    const int row = findingsList->currentRow();
     const auto& findings = m_check.findings();
     if (row < 0 || row >= int(findings.size()))
         return nullptr;
@@ -130,7 +130,7 @@ void CheckWindow::Command1_Click()
     onCover(chosen);
 }
 
-void CheckWindow::List1_DblClick(QListWidgetItem* item)
+void CheckWindow::showFinding(QListWidgetItem* item)
 {
     if (!item)
         return;

@@ -25,7 +25,7 @@ public:
     ~CheckWindow() override;
 
     QLabel* Label1 = nullptr;     // how many findings, and what was not checked
-    QListWidget* List1 = nullptr; // the findings
+    QListWidget* findingsList = nullptr; // the findings
     QPushButton* Command1 = nullptr; // "用“水面”覆盖": mends the selected finding
 
     // A finding about a cell was double-clicked.
@@ -33,7 +33,7 @@ public:
     // The selected finding is to be mended by painting its cover over its area.
     std::function<void(const common::CheckFinding& finding)> onCover;
 
-    void List1_DblClick(QListWidgetItem* item);
+    void showFinding(QListWidgetItem* item);
     void Command1_Click();
 
 protected:

@@ -9,11 +9,11 @@ HistoryWindow::HistoryWindow(QUndoStack& stack, QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
     setWindowTitle(QStringLiteral("历史"));
-    List1 = new QUndoView(&stack, this);
-    List1->setEmptyLabel(QStringLiteral("（开始）"));
+    stepsList = new QUndoView(&stack, this);
+    stepsList->setEmptyLabel(QStringLiteral("（开始）"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(List1);
+    layout->addWidget(stepsList);
     resize(220, 320);
 }
 

@@ -13,7 +13,7 @@ class HistoryWindow : public QWidget {
 public:
     explicit HistoryWindow(QUndoStack& stack, QWidget* parent = nullptr);
 
-    QUndoView* List1 = nullptr;
+    QUndoView* stepsList = nullptr;
 };
 
 } // namespace mapsmith
