@@ -216,7 +216,7 @@ bool Form1::outlineToolTip(QHelpEvent* event)
     const std::optional<int> cell = cellAt(event->pos());
     if (!outline || !cell)
         return false;
-    QToolTip::showText(event->globalPos(), QString::number(*cell) + QLatin1Char('\n') + outline->toolTip(),
+    QToolTip::showText(event->globalPos(), QString::number(*cell) + QLatin1Char('\n') + outline->tip(),
                        stage->viewport());
     return true;
 }

@@ -7,6 +7,7 @@ namespace mapsmith {
 OutlineItem::OutlineItem(const QRectF& place, const QColor& colour, Qt::PenStyle style, const QString& tip)
     : m_colour(colour)
     , m_style(style)
+    , m_tip(tip)
 {
     setPos(place.topLeft());
     setBox(place.size());

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QPainterPath>
+#include <QString>
 
 namespace mapsmith {
 
@@ -16,12 +17,16 @@ public:
 
     OutlineItem(const QRectF& place, const QColor& colour, Qt::PenStyle style, const QString& tip);
 
+    // What the outline marks, as its tooltip says it.
+    const QString& tip() const { return m_tip; }
+
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
     QColor m_colour;
     Qt::PenStyle m_style;
+    QString m_tip;
 };
 
 } // namespace mapsmith
