@@ -2,6 +2,7 @@
 // Decoding a tile layer's data into its global tile ids, in all the ways the
 // peer editor stores it: XML tile elements or a JSON array, CSV, and base64
 // of little-endian 32-bit ids, uncompressed, zlib or gzip.
+#include "common/errors.h"
 #include "common/tiled/document.h"
 
 #include <QByteArray>
@@ -12,10 +13,10 @@
 
 namespace common::tiled {
 
-// The layer's `count` ids, or none with the reason when the data cannot be
-// decoded or holds fewer or more ids than that. The output never grows past
-// `count` + 1 ids, whatever the compressed data would expand to.
-std::optional<std::vector<quint32>> decodeLayerData(const LayerData& data, qint64 count, QString* error);
+// The layer's `count` ids, or ErrBadFileFormat saying why when the data
+// cannot be decoded or holds fewer or more ids than that. The output never
+// grows past `count` + 1 ids, whatever the compressed data would expand to.
+Result<std::vector<quint32>> decodeLayerData(const LayerData& data, qint64 count);
 
 // zlib (RFC 1950) or gzip (RFC 1952) data, inflated to at most `limit` bytes;
 // *truncated is set when the data would have given more. None when the

@@ -61,7 +61,6 @@ GameMapWrite setGameMap(const common::MapIds& ids, const QString& gameFolder,
         return result;
     }
     const QFileInfo target(result.path);
-    QString reason;
     if (!QDir().mkpath(target.absolutePath())) {
         result.message = QStringLiteral("游戏的地图文件夹 %1 不能写入：地图没有写入。")
                              .arg(QDir::toNativeSeparators(target.absolutePath()));
@@ -80,12 +79,12 @@ GameMapWrite setGameMap(const common::MapIds& ids, const QString& gameFolder,
         }
         result.backup = backup;
     }
-    if (!common::writeMapFile(result.path, ids, &reason)) {
+    if (const auto failure = common::writeMapFile(result.path, ids)) {
         // Nothing changed: the copy would only be a second one of the same map.
         if (!result.backup.isEmpty())
             QFile::remove(result.backup);
         result.backup.clear();
-        result.message = QStringLiteral("游戏地图 %1 不能写入：%2").arg(shown, reason);
+        result.message = QStringLiteral("游戏地图 %1 不能写入：%2").arg(shown, failure->description());
         return result;
     }
     result.written = true;
