@@ -3,6 +3,7 @@
 // every layer encoding and tileset kind, and input that must be refused.
 #include "common/foreignid.h"
 #include "common/mapformats.h"
+#include "common/regularfile.h"
 #include "common/tiled/layerdata.h"
 
 #include "support/bad_files.h"
@@ -359,8 +360,9 @@ TEST(MapFormats, BadInputIsRefusedWithAMessageAndNothingWritten)
         tree.write(QStringLiteral("in.") + suffix, bad.damage(fixture(QLatin1String(bad.fixture))));
         const common::Result<common::MapReading> reading = common::readMapAnyFormat(in, {.crop = true});
         EXPECT_FALSE(reading);
-        if (!reading)
+        if (!reading) {
             EXPECT_TRUE(reading.error().description().contains(QString::fromUtf8(bad.said))) << reading.error().what();
+        }
     }
 }
 
@@ -381,8 +383,9 @@ TEST(MapFormats, NoRegularFileIsRefused)
                 continue; // a text map only ever has its first 900 fields read
             const common::Result<common::MapReading> reading = common::readMapAnyFormat(tree.path(QLatin1String(name)));
             EXPECT_FALSE(reading);
-            if (!reading)
+            if (!reading) {
                 EXPECT_FALSE(reading.error().description().isEmpty());
+            }
         }
     }
 }
@@ -454,7 +457,7 @@ TEST(FileLayer, FailuresCarryTheNumberOfWhatWentWrong)
         {"malformed JSON map", readMap("cut.tmj"), common::ErrBadFileFormat, "JSON 格式错误"},
         {"undecodable layer", readMap("letters.tmx"), common::ErrBadFileFormat, "图层数据不是逗号分隔的数字"},
         {"missing tileset", readMap("lost.tmx"), common::ErrFileNotFound,
-         "图块集文件“sets/gone.tsx”无法读取：文件不存在"},
+         "图块集文件“sets/background.tsx”无法读取：文件不存在"},
         {"another size",
          [](DataTree& tree) { return common::readMapAnyFormat(tree.path(QStringLiteral("good.tmx"))).failure(); },
          common::ErrMapSize, "地图大小是 3 × 2，不是 25 × 18"},
@@ -471,7 +474,8 @@ TEST(FileLayer, FailuresCarryTheNumberOfWhatWentWrong)
         tree.write(QStringLiteral("good.tmx"), good);
         tree.write(QStringLiteral("cut.tmx"), good.left(good.size() / 2));
         tree.write(QStringLiteral("letters.tmx"), replaced(good, "4,5,6", "4,x,6"));
-        tree.write(QStringLiteral("lost.tmx"), replaced(fixture(QStringLiteral("tsx.tmx")), "sets/things.tsx", "sets/gone.tsx"));
+        // Its tilesets are not beside it.
+        tree.write(QStringLiteral("lost.tmx"), fixture(QStringLiteral("tsx.tmx")));
         const QByteArray json = fixture(QStringLiteral("array.tmj"));
         tree.write(QStringLiteral("cut.tmj"), json.left(json.size() - 3));
         tree.write(QStringLiteral("map.png"), good);
@@ -479,18 +483,21 @@ TEST(FileLayer, FailuresCarryTheNumberOfWhatWentWrong)
         tree.write(QStringLiteral("fifo"), "");
         for (const char* folder : {"folder", "folder.tmx", "closed"})
             QDir().mkpath(tree.path(QLatin1String(folder)));
+        testing_support::openTreeToOthers(tree.root());
         for (const auto& [name, damage] : {std::pair{"locked.txt", testing_support::Damage::Unreadable},
                                            std::pair{"fifo", testing_support::Damage::Fifo}}) {
             const std::optional<QString> problem = testing_support::applyDamage(tree.path(QLatin1String(name)), damage);
             ASSERT_FALSE(problem) << problem->toStdString();
         }
-        testing_support::openTreeToOthers(tree.root());
         QFile::setPermissions(tree.path(QStringLiteral("closed")), QFileDevice::ReadOwner | QFileDevice::ExeOwner
                                                                      | QFileDevice::ReadOther | QFileDevice::ExeOther);
         // Permission bits hold for root too.
         const testing_support::UnprivilegedFileAccess access;
         const Failure failure = c.attempt(tree);
-        ASSERT_NE(failure, std::nullopt);
+        if (!failure) {
+            ADD_FAILURE() << "no failure";
+            continue;
+        }
         EXPECT_EQ(failure->number(), c.number) << failure->what();
         EXPECT_TRUE(failure->description().contains(QString::fromUtf8(c.said))) << failure->what();
     }
