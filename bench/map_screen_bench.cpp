@@ -5,7 +5,7 @@
 #include "bench_support.h"
 #include "floor.h"
 
-#include "app/screens.h"
+#include "flow/screens.h"
 #include "map/map1.h"
 #include "map/mapview.h"
 #include "world/gsub.h"

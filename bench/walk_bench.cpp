@@ -12,7 +12,7 @@
 #include "map_walk_reference.h"
 #include "walk_reference.h"
 
-#include "app/screens.h"
+#include "flow/screens.h"
 #include "map/map1.h"
 
 #include "common/paths.h"

@@ -1,7 +1,7 @@
 // wanderer: the tile-map adventure game.
 #include "app/datafolder.h"
 #include "app/ending.h"
-#include "app/screens.h"
+#include "flow/screens.h"
 #include "map/map1.h"
 #include "map/mapfilemode.h"
 #include "start/gstart.h"

@@ -4,8 +4,8 @@
 // beforehand, the way LOAD before the first map screen finds it.
 // LoadBag handles no failure: it gives back nothing or its failure, never
 // throws; every bag cell's Tag stays either empty or an id of the catalog.
-#include "app/screens.h"
 #include "bag/gbag.h"
+#include "flow/screens.h"
 #include "start/gstart.h"
 #include "world/gsub.h"
 #include "world/session.h"

@@ -2,7 +2,7 @@
 // read put on show the way the presentation timer does it (GBK decoding, the
 // line laid out and drawn in the story font). Reading handles no failure: it
 // gives back nothing or its failure.
-#include "app/screens.h"
+#include "flow/screens.h"
 #include "story/story.h"
 
 #include "common/errors.h"

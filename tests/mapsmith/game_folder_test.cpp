@@ -6,6 +6,7 @@
 // is decided by the test.
 #include "editor_fixture.h"
 #include "fake_game.h"
+#include "scripted_prompts.h"
 
 #include "check/checkwindow.h"
 #include "game/copygamecommand.h"
@@ -75,25 +76,6 @@ public:
 
 private:
     QTemporaryDir m_dir;
-};
-
-class Answers : public Prompts {
-public:
-    explicit Answers(Answer answer)
-        : m_answer(answer)
-    {
-    }
-    QString chooseFile(ChooseMode) override { return {}; }
-    Answer ask(const Question& question) override
-    {
-        asked.push_back(question.text);
-        return m_answer;
-    }
-    void tell(Tone, const QString&) override {}
-    std::vector<QString> asked;
-
-private:
-    Answer m_answer;
 };
 
 TEST(CopiedGameFolder, TheDataTreeIsCopiedWholeAndTheProgramIsNot)
@@ -206,7 +188,7 @@ protected:
 
 TEST_F(OwnGameFolder, AWritableGameFolderIsUsedAsItIs)
 {
-    Answers never(Answer::Cancel);
+    ScriptedPrompts never;
     const WritableGame writable = folders(true)->writableGame(&never);
     EXPECT_EQ(writable.game.folder, game.root());
     EXPECT_TRUE(writable.message.isEmpty());
@@ -217,7 +199,8 @@ TEST_F(OwnGameFolder, AnUnwritableOneIsCopiedWhenTheMapMakerAgreesAndRememberedF
 {
     const QString own = home.filePath(QStringLiteral("games/wanderer"));
     // Declined: nothing copied, nothing remembered.
-    Answers no(Answer::Cancel);
+    ScriptedPrompts no;
+    no.answers = {Answer::Cancel};
     const WritableGame declined = folders(false)->writableGame(&no);
     ASSERT_EQ(no.asked.size(), 1u);
     EXPECT_TRUE(no.asked[0].contains(QDir::toNativeSeparators(own))) << no.asked[0].toStdString();
@@ -226,7 +209,8 @@ TEST_F(OwnGameFolder, AnUnwritableOneIsCopiedWhenTheMapMakerAgreesAndRememberedF
     EXPECT_FALSE(QFileInfo::exists(own));
 
     // Agreed: copied, remembered, used; the program stays the game's.
-    Answers yes(Answer::Yes);
+    ScriptedPrompts yes;
+    yes.answers = {Answer::Yes};
     const WritableGame agreed = folders(false)->writableGame(&yes);
     EXPECT_EQ(agreed.game.folder, own);
     EXPECT_EQ(agreed.game.program, game.path("wanderer"));
@@ -238,7 +222,7 @@ TEST_F(OwnGameFolder, AnUnwritableOneIsCopiedWhenTheMapMakerAgreesAndRememberedF
     const auto next = folders(false);
     EXPECT_EQ(next->ownFolder(), own);
     EXPECT_EQ(next->location().folder, own);
-    Answers unasked(Answer::Cancel);
+    ScriptedPrompts unasked;
     EXPECT_EQ(next->writableGame(&unasked).game.folder, own);
     EXPECT_TRUE(unasked.asked.empty());
 
@@ -277,7 +261,8 @@ TEST_F(OwnGameFolder, OnTheCommandLineNobodyIsAskedAndTheWayToMakeOneIsNamed)
     // One's own folder that cannot be written is said as such, never copied again.
     auto stuck = folders(false);
     stuck->setCanWrite([](const QString&) { return false; });
-    Answers yes(Answer::Yes);
+    ScriptedPrompts yes;
+    yes.answers = {Answer::Yes};
     const WritableGame own = stuck->writableGame(&yes);
     EXPECT_TRUE(own.game.folder.isEmpty());
     EXPECT_TRUE(yes.asked.empty());

@@ -2,6 +2,7 @@
 // scripted prompts, the gestures, the palettes and the brush, and the
 // recovery files of several editors sharing one folder.
 #include "model.h"
+#include "scripted_prompts.h"
 #include "tools/tool.h"
 
 #include "common/mapfile.h"
@@ -19,51 +20,14 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
 using namespace mapsmith;
+using mapsmith_testing::ScriptedPrompts;
 
 namespace {
-
-// Answers the map actions as a map maker would, from a script; anything not
-// scripted fails the test.
-class ScriptedPrompts : public Prompts {
-public:
-    QString chooseFile(ChooseMode mode) override
-    {
-        modes.push_back(mode);
-        if (files.empty()) {
-            ADD_FAILURE() << "a file was not expected to be chosen";
-            return QString();
-        }
-        const QString file = files.front();
-        files.pop_front();
-        return file;
-    }
-
-    Answer ask(const Question& question) override
-    {
-        asked.push_back(question.text);
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected question: " << question.text.toStdString();
-            return question.escape;
-        }
-        const Answer answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-
-    void tell(Tone, const QString& text) override { told.push_back(text); }
-
-    std::deque<QString> files;
-    std::deque<Answer> answers;
-    std::vector<ChooseMode> modes;
-    std::vector<QString> asked;
-    std::vector<QString> told;
-};
 
 QByteArray lines(const char* line, int times)
 {

@@ -1,16 +1,24 @@
 // The tool window's palettes: the build from the count files, selection,
-// and replacing an entry's picture.
-#include "editor_fixture.h"
+// replacing an entry's picture, the tooltips that tell what the game makes
+// of each picture, the entries' pattern and frames, and the labels and new
+// buttons beside them.
+#include "game_folder_fixture.h"
+
+#include "canvas/blockingview.h"
 
 #include "common/paths.h"
+#include "common/twips.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 using namespace mapsmith;
 using namespace mapsmith_testing;
@@ -342,6 +350,144 @@ TEST_F(Replacement, ChosenInQtsOwnFileDialog)
     EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("加载成功！")});
     EXPECT_EQ(things.entry(1)->Tag, chosen);
     EXPECT_EQ(spriteImage(things.entry(1)), image);
+}
+
+// The palettes beside a game of the test's own: what the game makes of each
+// picture, the entries' pattern and frames, and the tool window's controls
+// around them.
+class PalettesWithGame : public EditorWithGame { };
+
+// The tooltips read the game's tables: a blocking thing, a passable one in
+// front of the figure, one behind, a thing with no record; a background, and
+// one the table marks as water.
+TEST_F(PalettesWithGame, PaletteTooltipsTellWhatTheGameMakesOfEachPicture)
+{
+    open();
+    EXPECT_TRUE(tools->testAttribute(Qt::WA_AlwaysShowToolTips));
+    // What the palette shows under the pointer.
+    auto tip = [&](Palette& palette, int k) {
+        return tooltipAt(palette.stage(), viewportPoint(palette.stage(), palette.entry(k)));
+    };
+    Palette& things = tools->thingPalette();
+    Palette& backgrounds = tools->backgroundPalette();
+    // Until a tooltip shows, the game's tables are not needed: the entry
+    // holds only what the editor knows.
+    EXPECT_EQ(things.entry(1)->toolTip(), QStringLiteral("ID：-1\n文件：-1.gif"));
+    EXPECT_EQ(tip(things, 1),
+              QStringLiteral("ID：-1\n文件：-1.gif\n名称：wall\n挡路：人物走不进这个格子\n画在人物后面"));
+    EXPECT_EQ(tip(things, 2),
+              QStringLiteral("ID：-2\n文件：-2.gif\n名称：treetop\n人物可以走进这个格子\n画在人物前面"));
+    EXPECT_EQ(tip(things, 3),
+              QStringLiteral("ID：-3\n文件：-3.gif\n名称：flowers\n人物可以走进这个格子\n画在人物后面"));
+    EXPECT_EQ(tip(things, 5), QStringLiteral("ID：-5\n文件：-5.gif\n游戏的物体表里没有这个物体：人物走不进这个格子"));
+    EXPECT_EQ(tip(things, 0), QStringLiteral("ID：0\n文件：0.gif\n名称：none\n人物可以走进这个格子\n画在人物后面"));
+    EXPECT_EQ(tip(backgrounds, 1), QStringLiteral("ID：1\n文件：1.jpg\n名称：grass\n背景从不挡路：人物可以走上去"));
+    EXPECT_EQ(tip(backgrounds, 2), QStringLiteral("ID：2\n文件：2.jpg\n名称：river\n背景从不挡路：人物可以走上去\n"
+                                                  "水：人物会在上面走，除非上面放了挡路的物体，比如“水面”（ID -4）"));
+    // A background beyond the table: it still never blocks.
+    EXPECT_EQ(tip(backgrounds, 5), QStringLiteral("ID：5\n文件：5.jpg\n背景从不挡路：人物可以走上去"));
+    // The entry keeps its completed tooltip.
+    EXPECT_EQ(things.entry(1)->toolTip(), tip(things, 1));
+    QToolTip::hideText();
+}
+
+TEST_F(PalettesWithGame, WithoutTheGameTheTooltipsSayOnlyWhatTheEditorKnows)
+{
+    editor->setGameFinder([] { return common::GameLocation{}; });
+    open();
+    EXPECT_EQ(tools->thingPalette().entry(1)->toolTip(), QStringLiteral("ID：-1\n文件：-1.gif"));
+    EXPECT_EQ(tools->backgroundPalette().entry(2)->toolTip(), QStringLiteral("ID：2\n文件：2.jpg"));
+    // The blocking view cannot know either: it stays off and says so.
+    editor->blockingView()->action()->trigger();
+    EXPECT_FALSE(editor->blockingView()->action()->isChecked());
+    EXPECT_EQ(tools->NoticeLabel->text(), QStringLiteral("没有找到游戏：不知道哪些格子挡路"));
+}
+
+// Palette entries lie on a light checker, so that a see-through picture
+// shows: an entry without a picture shows the pattern itself.
+TEST_F(PalettesWithGame, PaletteEntriesLieOnALightPattern)
+{
+    open();
+    Palette& backgrounds = tools->backgroundPalette();
+    const QImage shot = backgrounds.stage()->viewport()->grab().toImage();
+    const QPoint entry0 = viewportPoint(backgrounds.stage(), backgrounds.entry(0), {0, 0});
+    const QColor a = shot.pixelColor(entry0 + QPoint(4, 4));
+    const QColor b = shot.pixelColor(entry0 + QPoint(12, 4));
+    EXPECT_NE(a, b);
+    EXPECT_GT(std::min(a.lightness(), b.lightness()), 200);
+}
+
+TEST_F(PalettesWithGame, TheBrushHasAClearFrameAndThePointedEntryALightOne)
+{
+    open();
+    Palette& things = tools->thingPalette();
+    Palette& backgrounds = tools->backgroundPalette();
+    click(things.stage(), things.entry(3));
+    EXPECT_EQ(things.selected(), 3);
+    EXPECT_TRUE(things.selectionFrame()->isVisible());
+    EXPECT_EQ(things.selectionFrame()->pos(), things.entry(3)->pos());
+    EXPECT_FALSE(backgrounds.selectionFrame()->isVisible());
+    EXPECT_GT(things.selectionFrame()->pen().widthF(), things.hoverFrame()->pen().widthF());
+
+    // A pick from the canvas moves the frame to the other palette.
+    QTest::mouseClick(tools->Command4, Qt::LeftButton);
+    send(canvas->stage, QEvent::MouseButtonPress, cellPoint(5), Qt::RightButton, Qt::RightButton);
+    send(canvas->stage, QEvent::MouseButtonRelease, cellPoint(5), Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(backgrounds.selected(), 2);
+    EXPECT_EQ(backgrounds.selectionFrame()->pos(), backgrounds.entry(2)->pos());
+    EXPECT_FALSE(things.selectionFrame()->isVisible());
+
+    // Hovering: a light frame on the entry under the pointer, gone when it leaves.
+    QWidget* viewport = backgrounds.stage()->viewport();
+    const QPoint over = viewportPoint(backgrounds.stage(), backgrounds.entry(4));
+    QMouseEvent move(QEvent::MouseMove, over, viewport->mapToGlobal(over), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(viewport, &move);
+    EXPECT_TRUE(backgrounds.hoverFrame()->isVisible());
+    EXPECT_EQ(backgrounds.hoverFrame()->pos(), backgrounds.entry(4)->pos());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(viewport, &leave);
+    EXPECT_FALSE(backgrounds.hoverFrame()->isVisible());
+}
+
+// The labels beside the palettes and the new buttons move none of the
+// design's controls.
+TEST_F(PalettesWithGame, PaletteLabelsAndNewButtonsLeaveTheDesignControlsInPlace)
+{
+    open();
+    using common::twipRect;
+    const std::pair<QWidget*, QRect> design[] = {
+        {tools->Label1, twipRect(1080, 3150, 6420, 330)},   {tools->Label2, twipRect(1080, 2880, 3855, 255)},
+        {tools->Image3, twipRect(5400, 3000, 495, 495)},    {tools->Command1, twipRect(420, 3570, 1590, 435)},
+        {tools->Command3, twipRect(2100, 3570, 1590, 435)}, {tools->Command4, twipRect(3885, 3570, 1830, 435)},
+        {tools->Command2, twipRect(7140, 3570, 1380, 435)},
+    };
+    QList<QWidget*> added{tools->BackgroundLabel, tools->ThingLabel, tools->Command7};
+    added += tools->viewToggleButtons();
+    ASSERT_EQ(tools->viewToggleButtons().size(), 2);
+    for (const auto& [control, place] : design) {
+        // Label2's top follows the palettes' three rows, as before.
+        if (control != tools->Label2) {
+            EXPECT_EQ(control->geometry(), place) << control->metaObject()->className();
+        }
+        for (QWidget* extra : added)
+            EXPECT_FALSE(extra->geometry().intersects(control->geometry())) << extra->metaObject()->className();
+    }
+    for (Palette* palette : {&tools->backgroundPalette(), &tools->thingPalette()}) {
+        EXPECT_EQ(palette->entry(0)->pos(), QPointF(0, 0));
+        EXPECT_EQ(palette->stage()->mapTo(tools, QPoint(0, 0)).x(), 0);
+        for (QLabel* label : {tools->BackgroundLabel, tools->ThingLabel})
+            EXPECT_FALSE(label->geometry().intersects(
+                QRect(palette->stage()->mapTo(tools, QPoint(0, 0)), QSize(common::pixels(18 * 480), 32))))
+                << "a label covers palette entries";
+    }
+    EXPECT_TRUE(tools->BackgroundLabel->isVisibleTo(tools));
+    EXPECT_EQ(tools->BackgroundLabel->text(), QStringLiteral("背\n景"));
+    EXPECT_EQ(tools->ThingLabel->text(), QStringLiteral("物\n体"));
+    EXPECT_EQ(tools->Command7->text(), QStringLiteral("设为游戏地图"));
+    EXPECT_EQ(tools->Command7->y(), tools->Command6->y());
+    EXPECT_LT(tools->Command6->x(), tools->Command7->x());
+    EXPECT_LE(tools->Command7->geometry().right(), tools->width());
+    EXPECT_LE(tools->NoticeLabel->geometry().bottom(), tools->height());
 }
 
 } // namespace

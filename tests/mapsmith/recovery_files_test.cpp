@@ -3,6 +3,7 @@
 // never written through or read as work; the folder must be the user's;
 // and whatever the editor keeps it reads back, however long the ids.
 #include "model.h"
+#include "scripted_prompts.h"
 #include "recovery/recovery.h"
 #include "recovery/recoveryfile.h"
 
@@ -17,13 +18,14 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace mapsmith;
+using mapsmith_testing::ScriptedPrompts;
+using mapsmith_testing::Unscripted;
 
 namespace {
 
@@ -256,30 +258,6 @@ TEST_F(RecoveryFiles, TheReaderTakesEverythingUpToTheWritersLimit)
     EXPECT_TRUE(failure->description().contains(QStringLiteral("大得不正常"))) << failure->what();
 }
 
-// Answers the model's questions from a script and keeps what it is told.
-class ScriptedPrompts : public Prompts {
-public:
-    QString chooseFile(ChooseMode) override
-    {
-        ADD_FAILURE() << "no file is chosen here";
-        return QString();
-    }
-    Answer ask(const Question& question) override
-    {
-        asked.push_back(question.text);
-        if (answers.empty())
-            return question.escape;
-        const Answer answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    void tell(Tone, const QString& text) override { told.push_back(text); }
-
-    std::deque<Answer> answers;
-    std::vector<QString> asked;
-    std::vector<QString> told;
-};
-
 // One editor's model on a small data tree and a recovery folder.
 struct Session {
     explicit Session(const QString& recoveryFolder)
@@ -296,7 +274,8 @@ struct Session {
     }
     void paint(int cell) { model.document().paint(Layer::Thing, cell, CellValue{QStringLiteral("-1"), QString()}); }
 
-    ScriptedPrompts prompts;
+    // A question beyond the script is closed, as a map maker may.
+    ScriptedPrompts prompts{Unscripted{.questions = true}};
     EditorModel model{prompts};
     std::vector<QString> setAside;
 };

@@ -2,6 +2,7 @@
 // stamp, the eraser, cut and delete, the names their steps carry, and cells
 // on the clipboard (our own type and plain text).
 #include "model.h"
+#include "scripted_prompts.h"
 #include "tools/cellblock.h"
 #include "tools/clipboardcells.h"
 #include "tools/erasertool.h"
@@ -22,23 +23,10 @@
 #include <set>
 
 using namespace mapsmith;
+using mapsmith_testing::ScriptedPrompts;
+using mapsmith_testing::Unscripted;
 
 namespace {
-
-class NoPrompts : public Prompts {
-public:
-    QString chooseFile(ChooseMode) override
-    {
-        ADD_FAILURE() << "no file was to be chosen";
-        return QString();
-    }
-    Answer ask(const Question& question) override
-    {
-        ADD_FAILURE() << "no question was to be asked";
-        return question.escape;
-    }
-    void tell(Tone, const QString&) override { ADD_FAILURE() << "nothing was to be told"; }
-};
 
 int at(int column, int row)
 {
@@ -109,7 +97,8 @@ protected:
     }
 
     testing_support::DataTree tree;
-    NoPrompts prompts;
+    // No tool chooses a file, asks or tells anything.
+    ScriptedPrompts prompts{Unscripted{.messages = false}};
     std::unique_ptr<EditorModel> model;
 };
 

@@ -9,9 +9,9 @@
 // box and the game goes on. Whatever happens, the process must survive it,
 // and after an unhandled failure the ending gives the display its old mode
 // back.
-#include "app/screens.h"
 #include "bag/gbag.h"
 #include "display/displaymode_fake.h"
+#include "flow/screens.h"
 #include "map/map1.h"
 #include "start/gstart.h"
 #include "story/story.h"

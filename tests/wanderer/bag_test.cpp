@@ -1,7 +1,7 @@
 // The bag screen: its construction, clicks on cells and labels through the
 // real widgets, delete and close, the modal display and the entry movement.
-#include "app/screens.h"
 #include "bag/gbag.h"
+#include "flow/screens.h"
 #include "map/map1.h"
 #include "session_fixture.h"
 #include "start/gstart.h"

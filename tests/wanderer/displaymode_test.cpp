@@ -5,10 +5,11 @@
 #include "session_fixture.h"
 #include "start/gstart.h"
 
-#include "app/screens.h"
+#include "flow/screens.h"
 #include "world/session.h"
 
 #include "common/errors.h"
+#include "common/presentation.h"
 #include "support/fixtures.h"
 
 #include <QFile>
@@ -420,6 +421,7 @@ TEST_F(RecordEntries, WhatTheGameGivesBackForEachRecord)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         world::session().reset();
+        gameflow::display().reset();
         display->rootRecord = c.values;
         display->current = c.current;
         display->changes.clear();
@@ -451,6 +453,60 @@ TEST_F(RecordEntries, WhatTheGameGivesBackForEachRecord)
     }
 }
 #endif
+
+// The application's display policy on its own, no start menu built: what it
+// switched it gives back once, by EXIT or by the exit hooks; in a window it
+// asks for no mode at all.
+class DisplayPolicyAlone : public testing_support::FreshSession {
+protected:
+    void TearDown() override
+    {
+        common::runExitHooks();
+        common::Presentation::instance().reset();
+    }
+    FakeDisplayInstall display; // at 1024 x 768
+};
+
+TEST_F(DisplayPolicyAlone, GivesBackWhatItSwitchedOnceWithoutAnyStartMenu)
+{
+    struct Case {
+        const char* what;
+        common::screenfit::Mode mode;
+        bool byExit; // else by the exit hooks
+        std::vector<QSize> requests;
+    };
+    const Case cases[] = {
+        {"switched, the exit hooks", common::screenfit::Mode::Switched, false, {{800, 600}, {1024, 768}}},
+        {"switched, EXIT", common::screenfit::Mode::Switched, true, {{800, 600}, {1024, 768}}},
+        {"a window, the exit hooks", common::screenfit::Mode::Window, false, {}},
+        {"a window, EXIT", common::screenfit::Mode::Window, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world::session().reset();
+        gameflow::display().reset();
+        common::Presentation::instance().setMode(c.mode);
+        display->changes.clear();
+        display->current = QSize(1024, 768);
+        ModeRecord record{};
+        const displaymode::DisplayPolicy::ModeSwitch changeRes = [&](float& width, float& height) {
+            displaymode::changeResolution(record, width, height, displaymode::backend());
+        };
+
+        displaymode::DisplayPolicy& policy = gameflow::display();
+        policy.enterGame(changeRes);
+        ASSERT_FALSE(Screen<GStart>::exists());
+        EXPECT_EQ(policy.modeSet(), c.mode == common::screenfit::Mode::Switched);
+        if (c.byExit)
+            policy.leaveGame(changeRes);
+        common::runExitHooks();
+        common::runExitHooks();
+
+        EXPECT_EQ(display->requestedSizes(), c.requests);
+        EXPECT_EQ(display->current, QSize(1024, 768));
+        EXPECT_FALSE(policy.modeSet());
+    }
+}
 
 class StartScreenChangeRes : public testing_support::FreshSession {
 protected:

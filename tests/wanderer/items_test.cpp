@@ -1,8 +1,8 @@
 // The item catalog and the bag file: reading propsinfo.txt into the shared
 // catalog, filling the first bag cells from bag.txt, and how a damaged bag
 // file reaches the player when LOAD is pressed.
-#include "app/screens.h"
 #include "bag/gbag.h"
+#include "flow/screens.h"
 #include "session_fixture.h"
 #include "start/gstart.h"
 #include "world/gsub.h"

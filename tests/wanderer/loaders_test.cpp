@@ -7,8 +7,8 @@
 #include "world/gsub.h"
 #include "world/session.h"
 
-#include "app/screens.h"
 #include "bag/gbag.h"
+#include "flow/screens.h"
 
 #include "common/errors.h"
 #include "common/mapfile.h"

@@ -6,9 +6,9 @@
 // in the normal build the resident memory may not grow between the 100th
 // and the 1000th round (nor between the first and the last tenth of the
 // ticks) beyond a generous margin for the allocator's own swings.
-#include "app/screens.h"
 #include "bag/gbag.h"
 #include "display/displaymode_fake.h"
+#include "flow/screens.h"
 #include "map/map1.h"
 #include "start/gstart.h"
 #include "world/session.h"

@@ -1,7 +1,7 @@
 // The map screen as its construction leaves it: 900 cell pictures on the
 // grid filled from map "44", the figure on cell 0 facing up, the fixed
 // widgets, the stacking order, and a rebuild after closing.
-#include "app/screens.h"
+#include "flow/screens.h"
 #include "map/map1.h"
 #include "session_fixture.h"
 #include "world/session.h"

@@ -3,9 +3,9 @@
 #include "map/map1.h"
 #include "session_fixture.h"
 
-#include "app/screens.h"
 #include "bag/gbag.h"
 #include "display/displaymode_fake.h"
+#include "flow/screens.h"
 #include "start/gstart.h"
 #include "world/session.h"
 

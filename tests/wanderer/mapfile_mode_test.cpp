@@ -8,7 +8,7 @@
 #include "map/mapreload.h"
 #include "session_fixture.h"
 #include "app/ending.h"
-#include "app/screens.h"
+#include "flow/screens.h"
 
 #include "common/mapfile.h"
 

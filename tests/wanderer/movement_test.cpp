@@ -2,7 +2,7 @@
 // timers' handlers called in exact sequences, the edges of the grid, the
 // stacking of figure and things, and the coordinate line. The rules alone
 // (the timers' state table, the thing number's rounding) are in walker_test.
-#include "app/screens.h"
+#include "flow/screens.h"
 #include "map/map1.h"
 #include "session_fixture.h"
 #include "walking_states.h"

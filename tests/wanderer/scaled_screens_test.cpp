@@ -276,7 +276,7 @@ TEST_F(ScaledScreens, WindowModeAtTwoGivesA1600x1200WindowAndF11SwitchesToTheFul
     GStart& menu = shown(Screen<GStart>::get());
     EXPECT_EQ(menu.windowTitle(), QStringLiteral("漫游者"));
     EXPECT_TRUE(display->changes.empty()) << "a window leaves the display alone";
-    EXPECT_FALSE(world::session().DisplayModeSet);
+    EXPECT_FALSE(gameflow::display().modeSet());
     EXPECT_FALSE(menu.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(menu.size(), QSize(1600, 1200));
     EXPECT_EQ(menu.stage->geometry(), QRect(0, 0, 1600, 1200));

@@ -1,6 +1,7 @@
 #pragma once
-// Every game test starts from the state of a fresh run: the session and the
-// way the screens are shown reset before each case.
+// Every game test starts from the state of a fresh run: the session, the
+// display policy and the way the screens are shown reset before each case.
+#include "flow/gamedisplay.h"
 #include "world/session.h"
 
 #include "common/presentation.h"
@@ -15,6 +16,7 @@ protected:
     void SetUp() override
     {
         world::session().reset();
+        gameflow::display().reset();
         common::Presentation::instance().reset();
     }
 };

@@ -1,8 +1,9 @@
 #pragma once
 // Tests that play the game on a copy of its shipped data tree: the copy made
 // before a case, and every screen gone after it.
-#include "app/screens.h"
 #include "bag/gbag.h"
+#include "flow/gamedisplay.h"
+#include "flow/screens.h"
 #include "map/map1.h"
 #include "start/gstart.h"
 #include "story/story.h"
@@ -19,6 +20,7 @@ namespace testing_support {
 inline void startOnShippedGame(const DataTree& tree)
 {
     world::session().reset();
+    gameflow::display().reset();
     common::Presentation::instance().reset();
     copyTreeQuickly(sourceDataDir() + QStringLiteral("/wanderer"), tree.root());
 }

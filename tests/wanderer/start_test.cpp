@@ -5,8 +5,8 @@
 #include "session_fixture.h"
 #include "start/gstart.h"
 
-#include "app/screens.h"
 #include "bag/gbag.h"
+#include "flow/screens.h"
 #include "map/map1.h"
 #include "story/story.h"
 #include "world/session.h"
@@ -324,6 +324,7 @@ TEST_F(StartMenu, ExitRestoresTheSizeFromBeforeTheGameAndEnds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         world::session().reset();
+        gameflow::display().reset();
         endings.clear();
         display->changes.clear();
         display->current = c.startSize;
@@ -372,6 +373,7 @@ TEST_F(StartMenu, TerminationSignalsRestoreTheDisplayBeforeTheGameEnds)
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signalNumber);
         world::session().reset();
+        gameflow::display().reset();
         endings.clear();
         display->changes.clear();
         display->current = QSize(1024, 768);
@@ -428,6 +430,7 @@ TEST_F(StartMenu, GamesSharingTheDisplayGiveItBackOnlyWhenTheLastEnds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         world::session().reset();
+        gameflow::display().reset();
         endings.clear();
         display->changes.clear();
         display->current = QSize(800, 600); // switched by the game running first
@@ -466,6 +469,7 @@ TEST_F(StartMenu, ExitHooksRestoreTheDisplayOnceWhereverThePlayerIs)
 
     // A later load in the same process records and restores again.
     world::session().reset();
+    gameflow::display().reset();
     display->changes.clear();
     Screen<GStart>::get();
     ending::endGame(3);
@@ -478,6 +482,7 @@ TEST_F(StartMenu, ExitHooksRestoreTheDisplayOnceWhereverThePlayerIs)
 TEST(StartMenuWithShippedData, EveryButtonPictureIsThere)
 {
     world::session().reset();
+    gameflow::display().reset();
     DataTree tree(QStringLiteral("wanderer"));
     FakeDisplayInstall display;
     GStart& screen = Screen<GStart>::get();

@@ -5,7 +5,7 @@
 #include "story/story.h"
 #include "story/storytext.h"
 
-#include "app/screens.h"
+#include "flow/screens.h"
 #include "map/map1.h"
 #include "world/session.h"
 

@@ -1,7 +1,7 @@
 // The background and thing tables: what a good, short, missing or odd file
 // leaves in ThingTable and BackgroundTable, and that the map screen reads them
 // each time it is built.
-#include "app/screens.h"
+#include "flow/screens.h"
 #include "map/map1.h"
 #include "session_fixture.h"
 #include "world/gsub.h"

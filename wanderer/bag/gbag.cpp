@@ -1,8 +1,6 @@
 #include "bag/gbag.h"
 
-#include "app/flow.h"
-#include "app/screens.h"
-#include "map/map1.h"
+#include "flow/flow.h"
 #include "world/session.h"
 
 #include "common/elide.h"
@@ -24,19 +22,11 @@ using common::px;
 
 namespace {
 
-// The area the bag screen centres itself on, in twips: the map screen while
-// it exists, otherwise the primary screen.
+// The area the bag screen centres itself on, in twips (the map screen while
+// it exists, otherwise the primary screen), as the application gives it.
 QRectF referenceAreaTwips()
 {
-    QRect area;
-    if (Screen<map1>::exists()) {
-        const map1& map = Screen<map1>::get();
-        area = map.geometry();
-    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        area = screen->geometry();
-    } else {
-        area = QRect(0, 0, 800, 600);
-    }
+    const QRect area = gameflow::bagCentringArea();
     const double t = common::TwipsPerPixel;
     return QRectF(area.x() * t, area.y() * t, area.width() * t, area.height() * t);
 }

@@ -6,7 +6,7 @@
 // border), pressed (press.jpg, border). Every event reads its picture again.
 #include "map/map1.h"
 
-#include "app/flow.h"
+#include "flow/flow.h"
 
 #include "common/gamelayout.h"
 #include "common/paths.h"

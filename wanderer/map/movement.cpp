@@ -3,7 +3,7 @@
 // (map/walker.h); the handlers here forward to it, turn the real timers on
 // and off as it says, and draw the figure, the raised picture and the
 // coordinate line.
-#include "app/flow.h"
+#include "flow/flow.h"
 #include "map/map1.h"
 #include "map/mapfilemode.h"
 #include "map/x11keys.h"

@@ -1,12 +1,9 @@
 #include "start/gstart.h"
 
-#include "app/flow.h"
-#include "app/screens.h"
-#include "bag/gbag.h"
-#include "display/displaymode_watcher.h"
+#include "flow/flow.h"
+#include "flow/gamedisplay.h"
 
 #include "world/gsub.h"
-#include "world/session.h"
 
 #include "common/errors.h"
 #include "common/paths.h"
@@ -25,8 +22,6 @@ namespace {
 
 constexpr int FormWidthTwips = 12000;
 constexpr int FormHeightTwips = 9000;
-constexpr float GameWidth = 800;
-constexpr float GameHeight = 600;
 
 struct Box {
     int left, top, width, height; // twips
@@ -56,35 +51,6 @@ QString buttonPicture(const char16_t* name)
     return common::dataPath(QStringLiteral("\\bases\\Runtime\\Gstart\\") + QString::fromUtf16(name));
 }
 
-// Leaves the display's record of games: the size to give back (the one
-// recorded at the first load, unless the record knows better), none while
-// another game still runs on the display.
-std::optional<QSize> leaveDisplay()
-{
-    const world::GameSession& game = world::session();
-    const QSize saved(int(game.SavedScreenWidth), int(game.SavedScreenHeight));
-    return displaymode::leaveGame(displaymode::backend(), saved, QSize(int(GameWidth), int(GameHeight)));
-}
-
-// The display keeps the game's mode until the game ends, however it ends:
-// the exit hooks run on EXIT, on the last window closed by the window system,
-// after the report of an unhandled failure and on a termination signal.
-void restoreDisplayAtEnd()
-{
-    world::GameSession& game = world::session();
-    game.DisplayRestoreHookAdded = false; // the hook list has let go of this hook
-    if (!game.DisplayModeSet)
-        return; // never switched, or EXIT gave the size back already
-    game.DisplayModeSet = false;
-    // Another game still running on the display keeps it at 800 x 600.
-    if (const std::optional<QSize> restore = leaveDisplay()) {
-        displaymode::ModeRecord record{};
-        displaymode::changeResolution(record, float(restore->width()), float(restore->height()),
-                                      displaymode::backend());
-    }
-    displaymode::releaseWatcher();
-}
-
 } // namespace
 
 GStart::GStart()
@@ -99,42 +65,12 @@ GStart::GStart()
     setFixedSize(int(px(FormWidthTwips)), int(px(FormHeightTwips)));
     move(0, 0);
 
-    // 2. The size the display has before the game touches it. Only the first
-    //    load of a run records it: later loads (coming back from the map
-    //    screen) find the display already switched, and EXIT has to give
-    //    back the size from before the game started.
-    //    With another game already running on the display, the size is the
-    //    one it recorded, not the 800 x 600 it switched to.
-    //    A game played in a window leaves the display alone.
-    common::Presentation& presentation = common::Presentation::instance();
-    if (presentation.mode() == common::screenfit::Mode::Window) {
-        presentation.present(this, stage);
-        return;
-    }
-    world::GameSession& game = world::session();
-    if (!game.DisplayModeSet) {
-        const QSize size = displaymode::enterGame(displaymode::backend(), QSize(int(GameWidth), int(GameHeight)));
-        game.SavedScreenWidth = float(size.width());
-        game.SavedScreenHeight = float(size.height());
-        game.DisplayModeSet = true;
-        if (!game.DisplayRestoreHookAdded) {
-            game.DisplayRestoreHookAdded = true;
-            common::addExitHook(restoreDisplayAtEnd);
-        }
-    }
-
-    // 3. The game's display mode.
-    float width = GameWidth;
-    float height = GameHeight;
-    ChangeRes(width, height);
-
-    // No 800 x 600 mode, a session that gives no program the right to switch
-    // (Wayland), or a refused switch: the screens fill the display by
-    // enlarging instead, for the rest of the run (F11 may make that a window).
-    if (presentation.mode() == common::screenfit::Mode::Switched
-        && displaymode::backend().primarySize() != QSize(int(GameWidth), int(GameHeight)))
-        presentation.setMode(common::screenfit::Mode::FullScreen);
-    presentation.present(this, stage);
+    // 2. The size the display has before the game touches it, recorded by
+    //    the first load of a run, and 3. the game's display mode, both
+    //    through ChangeRes. A game played in a window leaves the display
+    //    alone.
+    gameflow::display().enterGame(modeSwitch());
+    common::Presentation::instance().present(this, stage);
 }
 
 GStart::~GStart() = default;
@@ -142,6 +78,11 @@ GStart::~GStart() = default;
 void GStart::ChangeRes(float& width, float& height)
 {
     displaymode::changeResolution(m_modeRecord, width, height, displaymode::backend());
+}
+
+displaymode::DisplayPolicy::ModeSwitch GStart::modeSwitch()
+{
+    return [this](float& width, float& height) { ChangeRes(width, height); };
 }
 
 void GStart::buildWidgets()
@@ -233,28 +174,12 @@ bool GStart::LoadBagForPlayer()
 
 std::optional<common::GameError> GStart::BuildBagScreen()
 {
-    return common::failureOf([] { Screen<GBag>::get(); });
+    return gameflow::buildBagScreen();
 }
 
 // EXIT: the display size from before the game, then the end.
 void GStart::Image3_Click()
 {
-    world::GameSession& game = world::session();
-    // A game that never switched the display (played in a window from the
-    // start) has no size to give back.
-    const bool neverSwitched =
-        !game.DisplayModeSet && common::Presentation::instance().mode() != common::screenfit::Mode::Switched;
-    if (neverSwitched) {
-        // Nothing to give back, and no mode to ask for: the display is the
-        // player's own.
-    } else if (!game.DisplayModeSet) {
-        ChangeRes(game.SavedScreenWidth, game.SavedScreenHeight);
-    } else if (const std::optional<QSize> restore = leaveDisplay()) {
-        float width = float(restore->width());
-        float height = float(restore->height());
-        ChangeRes(width, height);
-    }
-    game.DisplayModeSet = false; // given back: nothing left for the exit hooks
-    displaymode::releaseWatcher();
+    gameflow::display().leaveGame(modeSwitch());
     gameflow::request(gameflow::Request::Exit);
 }

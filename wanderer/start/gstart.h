@@ -1,8 +1,11 @@
 #pragma once
 // The start menu: START, LOAD and EXIT over the title picture. Loading the
 // screen switches the display to the game's 800 x 600 mode; EXIT gives the
-// display its old size back and ends the game.
+// display its old size back and ends the game. When to switch, and to what,
+// is the application's display policy (flow/gamedisplay.h); the switches go
+// through the menu's ChangeRes.
 #include "display/displaymode.h"
+#include "display/displaypolicy.h"
 
 #include "common/errors.h"
 #include "common/stage.h"
@@ -47,6 +50,7 @@ public:
     void Image3_Click();
 
 private:
+    displaymode::DisplayPolicy::ModeSwitch modeSwitch();
     void buildWidgets();
     void connectHandlers();
 

@@ -2,7 +2,7 @@
 
 #include "story/storytext.h"
 
-#include "app/flow.h"
+#include "flow/flow.h"
 
 #include "common/errors.h"
 #include "common/paths.h"

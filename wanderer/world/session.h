@@ -9,8 +9,9 @@
 // tests replace each through one fixture: the failure handler
 // (common/errors.h; FatalRecorder), the exit hooks (common/errors.h; run out
 // by testing_support::endGame), the program folder (common/paths.h;
-// DataTree), the display backend (display/displaymode.h; FakeDisplayInstall)
-// and what ends the process (app/ending.h; the start menu tests' recorder).
+// DataTree), the display backend (display/displaymode.h; FakeDisplayInstall),
+// the display policy (flow/gamedisplay.h; its reset()) and what ends the
+// process (app/ending.h; the start menu tests' recorder).
 #include "world/bagcontents.h"
 #include "world/gamemap.h"
 
@@ -42,13 +43,11 @@ public:
     // of empty ids and an empty bag. A bag screen that still exists stays told about the bag.
     void reset();
 
-    // The display size found when the game started, in pixels, and whether
-    // the game's display mode is in force (so that it is given back once).
+    // The display size found when the game started, in pixels. Whether the
+    // game's display mode is in force is the display policy's
+    // (display/displaypolicy.h), which writes these two.
     float SavedScreenWidth = 0;
     float SavedScreenHeight = 0;
-    bool DisplayModeSet = false;
-    // The exit hook that gives the display back has been registered.
-    bool DisplayRestoreHookAdded = false;
 
     // The figure's position in map units (column and row when both are whole).
     float PlayerX = 0;

@@ -1,13 +1,20 @@
-#include "app/flow.h"
+// The switchboard: the application's answers to what the screens ask
+// (flow/). Only this layer knows every screen.
+#include "flow/flow.h"
+#include "flow/gamedisplay.h"
+#include "flow/screens.h"
 
 #include "app/ending.h"
-#include "start/gstart.h"
 
-#include "app/screens.h"
 #include "bag/gbag.h"
 #include "map/map1.h"
 #include "map/mapfilemode.h"
+#include "start/gstart.h"
 #include "story/story.h"
+#include "world/session.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace gameflow {
 
@@ -56,6 +63,29 @@ void request(Request what)
         ending::endGame(0);
         break;
     }
+}
+
+std::optional<common::GameError> buildBagScreen()
+{
+    return common::failureOf([] { Screen<GBag>::get(); });
+}
+
+QRect bagCentringArea()
+{
+    if (Screen<map1>::exists())
+        return Screen<map1>::get().geometry();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        return screen->geometry();
+    return QRect(0, 0, 800, 600);
+}
+
+displaymode::DisplayPolicy& display()
+{
+    // The size found at the start lives in the game's session, beside the
+    // rest of what the game knows across its screens.
+    world::GameSession& game = world::session();
+    static displaymode::DisplayPolicy policy(game.SavedScreenWidth, game.SavedScreenHeight);
+    return policy;
 }
 
 } // namespace gameflow

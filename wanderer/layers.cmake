@@ -1,0 +1,35 @@
+# Checks the game's include rule (see CMakeLists.txt): every folder of the
+# game includes only the folders below it. Run by the build before the game
+# is compiled, so that a wrong include fails the build with its file and line.
+#   cmake -DSOURCE_DIR=<wanderer> -DSTAMP=<file> -P layers.cmake
+cmake_minimum_required(VERSION 3.21)
+set(screens start story map bag)
+set(below common world display)
+set(allowed_world common world)
+set(allowed_display common display)
+set(allowed_flow ${below} flow)
+foreach(screen IN LISTS screens)
+  set(allowed_${screen} ${below} flow ${screen})
+endforeach()
+
+set(wrong "")
+foreach(folder world display flow ${screens})
+  file(GLOB sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z0-9_]+/")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([A-Za-z0-9_]+)/.*" "\\1" included "${line}")
+      if(NOT included IN_LIST allowed_${folder})
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
+        list(JOIN allowed_${folder} "/, " may)
+        list(APPEND wrong "  ${shown}: ${line} (${folder}/ includes only ${may}/)")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(wrong)
+  list(JOIN wrong "\n" report)
+  message(FATAL_ERROR "The game's layers: these includes reach up or across:\n${report}")
+endif()
+file(TOUCH ${STAMP})
