@@ -1,7 +1,7 @@
 #include "bench_support.h"
 
-#include "common/mapfile.h"
-#include "common/paths.h"
+#include "common/core/mapfile.h"
+#include "common/core/paths.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "editor.h"
 #include "splash/form3.h"
 
-#include "common/paths.h"
+#include "common/core/paths.h"
 
 #include <QCoreApplication>
 

@@ -6,7 +6,7 @@
 #include "bench_support.h"
 #include "floor.h"
 
-#include "common/pictures.h"
+#include "common/core/pictures.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,13 +15,13 @@
 #include "canvas/form1.h"
 #include "document/mapdocument.h"
 #include "editor.h"
-#include "palettes/form2.h"
+#include "toolwindow/form2.h"
 #include "recovery/recoveryfile.h"
 #include "recovery/recoverywriter.h"
 #include "tools/rectangletool.h"
 #include "tools/stamptool.h"
 
-#include "common/paths.h"
+#include "common/core/paths.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

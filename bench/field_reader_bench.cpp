@@ -2,7 +2,7 @@
 // memchr scan of the same bytes (the least any reader must do).
 #include "bench_support.h"
 
-#include "common/fields.h"
+#include "common/core/fields.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 
 #include "check/checkcommand.h"
 
-#include "common/mapcheck.h"
+#include "check/mapcheck.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // 10 ms per map.
 #include "bench_support.h"
 
-#include "common/mapformats.h"
+#include "formats/mapformats.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,8 +11,8 @@
 #include "world/gsub.h"
 #include "world/session.h"
 
-#include "common/paths.h"
-#include "common/stage.h"
+#include "common/core/paths.h"
+#include "common/widgets/stage.h"
 
 #include <QCoreApplication>
 #include <QPixmap>

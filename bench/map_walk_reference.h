@@ -23,8 +23,8 @@
 // Used by minimal_window --walk-map (under a real window system, on its own
 // timers, W A S D as in the game) and by walk_bench (offscreen, its ticks
 // called one by one in the game's rhythm).
-#include "common/mapfile.h"
-#include "common/numbers.h"
+#include "common/core/mapfile.h"
+#include "common/core/numbers.h"
 
 #include <QKeyEvent>
 #include <QPaintEvent>

@@ -19,11 +19,11 @@
 #include "floor.h"
 
 #include "editor.h"
-#include "palettes/form2.h"
+#include "toolwindow/form2.h"
 #include "picturewindow/picturewindow.h"
 
-#include "common/gamefolder.h"
-#include "common/paths.h"
+#include "common/core/gamefolder.h"
+#include "common/core/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>

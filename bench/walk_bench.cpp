@@ -15,7 +15,7 @@
 #include "flow/screens.h"
 #include "map/map1.h"
 
-#include "common/paths.h"
+#include "common/core/paths.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

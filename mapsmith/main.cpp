@@ -8,12 +8,12 @@
 #include "game/copygamecommand.h"
 #include "pictures/importcommand.h"
 
-#include "common/cli.h"
-#include "common/errors.h"
-#include "common/messages.h"
-#include "common/paths.h"
-#include "common/signalending.h"
-#include "common/translations.h"
+#include "common/core/cli.h"
+#include "common/core/errors.h"
+#include "common/widgets/messages.h"
+#include "common/core/paths.h"
+#include "common/core/signalending.h"
+#include "common/widgets/translations.h"
 
 #include <QApplication>
 #include <QCoreApplication>

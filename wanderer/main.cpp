@@ -6,14 +6,14 @@
 #include "map/mapfilemode.h"
 #include "start/gstart.h"
 
-#include "common/cli.h"
-#include "common/elide.h"
-#include "common/errors.h"
-#include "common/messages.h"
-#include "common/paths.h"
-#include "common/presentation.h"
-#include "common/screenfit.h"
-#include "common/translations.h"
+#include "common/core/cli.h"
+#include "common/core/elide.h"
+#include "common/core/errors.h"
+#include "common/widgets/messages.h"
+#include "common/core/paths.h"
+#include "screen/presentation.h"
+#include "screen/screenfit.h"
+#include "common/widgets/translations.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // The command line of both programs: what is run, answered or refused.
-#include "common/cli.h"
+#include "common/core/cli.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The map-making core on its own: no widgets linked, no display, only a
 // QCoreApplication. A map is read, changed and written back, and the pictures
 // its ids name are read as images, as the command-line tools do.
-#include "common/errors.h"
-#include "common/mapfile.h"
-#include "common/paths.h"
-#include "common/pictures.h"
+#include "common/core/errors.h"
+#include "common/core/mapfile.h"
+#include "common/core/paths.h"
+#include "common/core/pictures.h"
 
 #include "support/fixtures.h"
 

@@ -1,6 +1,6 @@
 // The start-up check for a display: it refuses to start only where a display
 // is found through the environment and none is named.
-#include "common/displaycheck.h"
+#include "common/core/displaycheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Text from files shown in tooltips, captions and notices is cut to a
 // sensible length, saying how long it really is.
-#include "common/elide.h"
+#include "common/core/elide.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // the file; procedures that handle nothing let it pass; a failure no
 // procedure handles is reported with its number and description and ends the
 // program.
-#include "common/errors.h"
-#include "common/messages.h"
-#include "common/pictures.h"
-#include "common/stage.h"
+#include "common/core/errors.h"
+#include "common/widgets/messages.h"
+#include "common/core/pictures.h"
+#include "common/widgets/stage.h"
 
 #include "support/fixtures.h"
 

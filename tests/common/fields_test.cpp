@@ -1,7 +1,7 @@
 // The field reader: the reading rules shared by map files and tables, and the
 // promise that no input, however damaged or large, makes it read without end.
-#include "common/errors.h"
-#include "common/fields.h"
+#include "common/core/errors.h"
+#include "common/core/fields.h"
 
 #include "support/fixtures.h"
 

@@ -1,21 +1,17 @@
-// Kept fuzz inputs of the map-making core's readers (fields and map files),
+// Kept fuzz inputs of the shared core's readers (fields and map files),
 // replayed in every build (tests/support/fuzz_replay.h).
 #include "support/fuzz_replay.h"
 
 #include "fuzz/fuzz_field_reader.cpp"
 #include "fuzz/fuzz_map_reader.cpp"
-#include "fuzz/fuzz_tmj_reader.cpp"
-#include "fuzz/fuzz_tmx_reader.cpp"
 
-#include "common/paths.h"
+#include "common/core/paths.h"
 
 namespace {
 
 const fuzz_replay::Target Targets[] = {
     {"fuzz_field_reader", fuzz_field_reader::init, fuzz_field_reader::run},
     {"fuzz_map_reader", fuzz_map_reader::init, fuzz_map_reader::run},
-    {"fuzz_tmx_reader", fuzz_tmx_reader::init, fuzz_tmx_reader::run},
-    {"fuzz_tmj_reader", fuzz_tmj_reader::init, fuzz_tmj_reader::run},
 };
 
 class FuzzRegressions : public ::testing::TestWithParam<fuzz_replay::Target> {

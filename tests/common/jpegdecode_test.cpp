@@ -1,7 +1,7 @@
 // Plain JPEGs decoded straight by libjpeg must give exactly what Qt's reader
 // gives for the same bytes; everything that is not plain goes to Qt's reader.
-#include "common/jpegdecode.h"
-#include "common/pictures.h"
+#include "common/core/jpegdecode.h"
+#include "common/core/pictures.h"
 
 #include "support/fixtures.h"
 #include "support/qtpictures.h"

@@ -1,7 +1,7 @@
 // Map ids onto cells on a stage: only a text in the written form of an id
 // ever becomes part of a picture's file name, so no id read from a map file
 // reaches another folder; every valid id goes into the name verbatim.
-#include "common/mapcells.h"
+#include "common/widgets/mapcells.h"
 
 #include "support/fixtures.h"
 #include "support/marked_cells.h"

@@ -1,7 +1,7 @@
 // Map files: the writer the editor saves with and its way back through the
 // reader both programs use, and files no writer produced. Nothing here needs a
 // display: the map-making core on its own, under QCoreApplication.
-#include "common/mapfile.h"
+#include "common/core/mapfile.h"
 
 #include "support/fixtures.h"
 #include "support/sample_map.h"

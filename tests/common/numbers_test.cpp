@@ -1,6 +1,6 @@
 // Number conversions used where ids and table fields become numbers, and the
 // way the game prints a single-precision number.
-#include "common/numbers.h"
+#include "common/core/numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // becomes part of a file name, so no id read from a file reaches another
 // folder; every valid id goes into the name verbatim (the same for ids read
 // from a map file onto cells: tests/common/mapcells_test.cpp).
-#include "common/paths.h"
+#include "common/core/paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Picture reads in one run (the cells of one load): every file is read again,
 // files with the same bytes share one decoded picture, and nothing carries
 // over to the next run.
-#include "common/errors.h"
-#include "common/pictures.h"
+#include "common/core/errors.h"
+#include "common/core/pictures.h"
 
 #include "support/fixtures.h"
 

@@ -1,9 +1,9 @@
 // Pictures read and decoded ahead on other threads, taken in order: each
 // take gives what a read of that file alone would give, picture or failure,
 // whatever comes before or after it in the list.
-#include "common/errors.h"
-#include "common/pictures.h"
-#include "common/readahead.h"
+#include "common/core/errors.h"
+#include "common/core/pictures.h"
+#include "common/core/readahead.h"
 
 #include "support/fixtures.h"
 

@@ -2,10 +2,10 @@
 // FIFO without a writer (where a plain open() blocks for ever), a socket, a
 // device or a folder in a data file's place is refused at once, like a
 // missing file. Every reader of the programs opens its files this way.
-#include "common/fields.h"
-#include "common/mapfile.h"
-#include "common/pictures.h"
-#include "common/regularfile.h"
+#include "common/core/fields.h"
+#include "common/core/mapfile.h"
+#include "common/core/pictures.h"
+#include "common/core/regularfile.h"
 
 #include "support/bad_files.h"
 #include "support/fixtures.h"

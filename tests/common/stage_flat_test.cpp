@@ -3,7 +3,7 @@
 // of them with its grid flattened, and after every change the two must paint
 // the same picture, the flattened one's screen must hold what a fresh paint of
 // it gives, and a click must reach the same item on both.
-#include "common/stage.h"
+#include "common/widgets/stage.h"
 
 #include "support/stage_window.h"
 

@@ -2,7 +2,7 @@
 // in one turn of the event loop (the walking figure and the coordinate line):
 // the window's backing store must hold exactly what a fresh paint of the whole
 // stage gives.
-#include "common/stage.h"
+#include "common/widgets/stage.h"
 
 #include "support/stage_window.h"
 

@@ -1,7 +1,7 @@
 // A text label keeps its laid-out text between paints: whatever it holds, and
 // after every change of text, font, alignment or box, it paints exactly what
 // QPainter::drawText() paints for the same text in the same box.
-#include "common/stage.h"
+#include "common/widgets/stage.h"
 
 #include <QFont>
 #include <QImage>

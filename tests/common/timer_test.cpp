@@ -3,7 +3,7 @@
 // movement timer on at every tick, and a restart each time would hold the
 // movement back for as long as a key is held. No time is asserted: only
 // remaining times before and after a switch are compared.
-#include "common/timer.h"
+#include "common/core/timer.h"
 
 #include <QTest>
 

@@ -10,8 +10,8 @@
 #include "world/gsub.h"
 #include "world/session.h"
 
-#include "common/errors.h"
-#include "common/stage.h"
+#include "common/core/errors.h"
+#include "common/widgets/stage.h"
 
 #include "fuzz_app.h"
 #include "fuzz_support.h"

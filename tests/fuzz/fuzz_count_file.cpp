@@ -3,7 +3,7 @@
 // returns a 16-bit count or throws common::GameError naming the file.
 #include "palettes/counts.h"
 
-#include "common/errors.h"
+#include "common/core/errors.h"
 
 #include "fuzz_support.h"
 

@@ -2,7 +2,7 @@
 // and from a device that hands out the bytes in small, uneven pieces must give
 // the same fields, every field stays within the size limit, reading ends, and
 // decoding any field as text is safe.
-#include "common/fields.h"
+#include "common/core/fields.h"
 
 #include "fuzz_support.h"
 

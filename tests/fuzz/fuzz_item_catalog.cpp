@@ -4,7 +4,7 @@
 #include "world/gsub.h"
 #include "world/session.h"
 
-#include "common/errors.h"
+#include "common/core/errors.h"
 
 #include "fuzz_support.h"
 

@@ -2,7 +2,7 @@
 // id is taken from at most the first 900 fields, and every map whose ids hold
 // no double quote survives a write and a read unchanged (an empty thing id
 // coming back as "0", the way the editor writes it).
-#include "common/mapfile.h"
+#include "common/core/mapfile.h"
 
 #include "fuzz_support.h"
 

@@ -5,7 +5,7 @@
 #include "flow/screens.h"
 #include "story/story.h"
 
-#include "common/errors.h"
+#include "common/core/errors.h"
 
 #include "fuzz_app.h"
 #include "fuzz_support.h"

@@ -3,7 +3,7 @@
 // for the whole run and writing the input into a file of it. Nothing here
 // needs widgets (fuzz_app.h has the application for targets that build
 // windows), so the targets of the map-making core link that core alone.
-#include "common/paths.h"
+#include "common/core/paths.h"
 
 #include <QByteArray>
 #include <QDir>

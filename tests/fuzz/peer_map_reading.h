@@ -3,7 +3,7 @@
 // never allocates by a size the file claims, reads the same from a file and
 // from memory, and every map it accepts, with or without cropping, is written
 // and read back in every peer format unchanged.
-#include "common/mapformats.h"
+#include "formats/mapformats.h"
 
 #include "fuzz_support.h"
 

@@ -10,13 +10,13 @@
 // be read at all is told, naming it. The process survives every case.
 #include "canvas/form1.h"
 #include "editor.h"
-#include "palettes/form2.h"
+#include "toolwindow/form2.h"
 #include "splash/form3.h"
 
-#include "common/errors.h"
-#include "common/mapfile.h"
-#include "common/paths.h"
-#include "common/stage.h"
+#include "common/core/errors.h"
+#include "common/core/mapfile.h"
+#include "common/core/paths.h"
+#include "common/widgets/stage.h"
 #include "support/bad_files.h"
 #include "support/fixtures.h"
 #include "support/modal.h"

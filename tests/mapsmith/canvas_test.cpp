@@ -2,9 +2,9 @@
 // a real click reaches.
 #include "editor_fixture.h"
 
-#include "common/elide.h"
-#include "common/fields.h"
-#include "common/mapfile.h"
+#include "common/core/elide.h"
+#include "common/core/fields.h"
+#include "common/core/mapfile.h"
 
 #include <QGraphicsLineItem>
 #include <QHelpEvent>

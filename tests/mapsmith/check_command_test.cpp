@@ -3,9 +3,9 @@
 // display, on the shipped map and on a damaged one.
 #include "check/checkcommand.h"
 
-#include "common/gamefolder.h"
-#include "common/mapfile.h"
-#include "common/mapformats.h"
+#include "common/core/gamefolder.h"
+#include "common/core/mapfile.h"
+#include "formats/mapformats.h"
 
 #include "support/bad_files.h"
 #include "support/fixtures.h"

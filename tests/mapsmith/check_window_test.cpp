@@ -1,9 +1,9 @@
 // The check window's quick fixes on the editor's map.
 #include "game_folder_fixture.h"
 
-#include "check/checkwindow.h"
+#include "checkwindow/checkwindow.h"
 
-#include "common/mapfile.h"
+#include "common/core/mapfile.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -2,11 +2,11 @@
 // the program when a window is closed.
 #include "editor_fixture.h"
 
-#include "commands/layers.h"
+#include "canvas/layers.h"
 #include "commands/mapio.h"
 
-#include "common/mapfile.h"
-#include "common/mapformats.h"
+#include "common/core/mapfile.h"
+#include "formats/mapformats.h"
 
 #include <QComboBox>
 #include <QDir>

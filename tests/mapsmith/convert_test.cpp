@@ -2,8 +2,8 @@
 // with no display, its exit codes and messages, an output that is written
 // whole or not at all; and the peer tile-map editor reading what it writes
 // and writing what it reads back (only where the peer is installed).
-#include "common/mapformats.h"
-#include "common/tiled/layerdata.h"
+#include "formats/mapformats.h"
+#include "formats/tiled/layerdata.h"
 
 #include "peer_editor.h"
 #include "support/fixtures.h"

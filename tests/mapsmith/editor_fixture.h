@@ -8,11 +8,11 @@
 #include "canvas/form1.h"
 #include "canvas/nopicture.h"
 #include "editor.h"
-#include "palettes/form2.h"
+#include "toolwindow/form2.h"
 #include "splash/form3.h"
 
-#include "common/pictures.h"
-#include "common/stage.h"
+#include "common/core/pictures.h"
+#include "common/widgets/stage.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "game_folder_fixture.h"
 
 #include "canvas/blockingview.h"
-#include "check/checkwindow.h"
+#include "checkwindow/checkwindow.h"
 #include "history/historywindow.h"
 
 #include <QAction>

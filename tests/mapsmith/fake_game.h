@@ -4,7 +4,7 @@
 // and its process id in "<script>.pid", then waits to be ended. Beside it
 // the shipped game's "bases" tree, for the map check's rules that read it.
 // The real game is started by the end-to-end test.
-#include "common/gamefolder.h"
+#include "common/core/gamefolder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -3,7 +3,7 @@
 // blocks the figure, and the mouse gestures and tooltips its tests read.
 #include "editor_fixture.h"
 
-#include "common/gamefolder.h"
+#include "common/core/gamefolder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include "fake_game.h"
 #include "scripted_prompts.h"
 
-#include "check/checkwindow.h"
+#include "checkwindow/checkwindow.h"
 #include "game/copygamecommand.h"
 #include "game/gamechoice.h"
 #include "game/gamecopy.h"
@@ -16,7 +16,7 @@
 #include "pictures/picturesdocument.h"
 #include "picturewindow/picturewindow.h"
 
-#include "common/mapfile.h"
+#include "common/core/mapfile.h"
 
 #include <QDir>
 #include <QPushButton>

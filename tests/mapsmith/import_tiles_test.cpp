@@ -8,11 +8,11 @@
 #include "editor.h"
 #include "palettes/paletteset.h"
 
-#include "common/backgroundtable.h"
-#include "common/mapfile.h"
-#include "common/paths.h"
-#include "common/picturewrite.h"
-#include "common/thingtable.h"
+#include "common/core/backgroundtable.h"
+#include "common/core/mapfile.h"
+#include "common/core/paths.h"
+#include "pictures/pictureencode.h"
+#include "common/core/thingtable.h"
 
 #include "peer_editor.h"
 #include "support/fixtures.h"

@@ -5,8 +5,8 @@
 #include "scripted_prompts.h"
 #include "tools/tool.h"
 
-#include "common/mapfile.h"
-#include "common/mapformats.h"
+#include "common/core/mapfile.h"
+#include "formats/mapformats.h"
 
 #include "support/fixtures.h"
 

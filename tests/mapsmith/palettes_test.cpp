@@ -6,8 +6,8 @@
 
 #include "canvas/blockingview.h"
 
-#include "common/paths.h"
-#include "common/twips.h"
+#include "common/core/paths.h"
+#include "common/core/twips.h"
 
 #include <QAction>
 #include <QDir>

@@ -3,8 +3,8 @@
 // input), and the map check's rules about both picture trees.
 #include "check/checkcommand.h"
 
-#include "common/fields.h"
-#include "common/mapfile.h"
+#include "common/core/fields.h"
+#include "common/core/mapfile.h"
 
 #include "picture_trees.h"
 #include "support/fixtures.h"

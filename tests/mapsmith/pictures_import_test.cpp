@@ -5,9 +5,9 @@
 #include "pictures/pictureimport.h"
 #include "pictures/picturesdocument.h"
 
-#include "common/fields.h"
-#include "common/pictures.h"
-#include "common/picturewrite.h"
+#include "common/core/fields.h"
+#include "common/core/pictures.h"
+#include "pictures/pictureencode.h"
 
 #include "picture_trees.h"
 #include "support/fixtures.h"

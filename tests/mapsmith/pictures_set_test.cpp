@@ -6,7 +6,7 @@
 #include "pictures/pictureset.h"
 #include "pictures/picturewrite.h"
 
-#include "common/thingtable.h"
+#include "common/core/thingtable.h"
 
 #include "picture_trees.h"
 #include "support/bad_files.h"

@@ -7,13 +7,13 @@
 #include "editor_fixture.h"
 
 #include "canvas/blockingview.h"
-#include "commands/dialogprompts.h"
+#include "dialogs/dialogprompts.h"
 #include "check/editorcheck.h"
 #include "picturewindow/importdialog.h"
 #include "picturewindow/picturelist.h"
 #include "picturewindow/picturewindow.h"
 
-#include "common/thingtable.h"
+#include "common/core/thingtable.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "playtest/playtestfile.h"
 #include "playtest/startcell.h"
 
-#include "common/mapfile.h"
+#include "common/core/mapfile.h"
 
 #include "fake_game.h"
 

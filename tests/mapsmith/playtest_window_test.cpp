@@ -6,9 +6,9 @@
 #include "editor_fixture.h"
 #include "fake_game.h"
 
-#include "check/checkwindow.h"
+#include "checkwindow/checkwindow.h"
 
-#include "common/twips.h"
+#include "common/core/twips.h"
 
 #include <QDeadlineTimer>
 #include <QGraphicsRectItem>

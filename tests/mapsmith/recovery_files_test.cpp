@@ -7,7 +7,7 @@
 #include "recovery/recovery.h"
 #include "recovery/recoveryfile.h"
 
-#include "common/mapfile.h"
+#include "common/core/mapfile.h"
 
 #include "support/fixtures.h"
 

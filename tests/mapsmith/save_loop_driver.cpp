@@ -19,7 +19,7 @@
 #include "recovery/recoveryfile.h"
 #include "recovery/recoverywriter.h"
 
-#include "common/mapfile.h"
+#include "common/core/mapfile.h"
 
 #include <QApplication>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "game/setgamemap.h"
 #include "playtest/playtestfile.h"
 
-#include "common/mapfile.h"
+#include "common/core/mapfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,10 +3,10 @@
 // write nothing.
 #include "game_folder_fixture.h"
 
-#include "check/checkwindow.h"
+#include "checkwindow/checkwindow.h"
 #include "game/setgamemap.h"
 
-#include "common/mapfile.h"
+#include "common/core/mapfile.h"
 
 #include <QPushButton>
 #include <QUndoStack>

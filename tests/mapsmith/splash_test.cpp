@@ -4,7 +4,7 @@
 #include "module1.h"
 #include "splash/progress.h"
 
-#include "common/twips.h"
+#include "common/core/twips.h"
 
 #include <QBackingStore>
 #include <QFrame>

@@ -15,7 +15,7 @@
 
 #include <QMimeData>
 
-#include "common/foreignid.h"
+#include "formats/foreignid.h"
 
 #include <gtest/gtest.h>
 

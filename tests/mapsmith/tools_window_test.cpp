@@ -7,11 +7,11 @@
 #include "canvas/overlays.h"
 #include "history/historywindow.h"
 #include "tools/clipboardcells.h"
-#include "tools/toolactions.h"
-#include "tools/toolicons.h"
-#include "tools/toolstrip.h"
+#include "toolstrip/toolactions.h"
+#include "toolstrip/toolicons.h"
+#include "toolstrip/toolstrip.h"
 
-#include "common/twips.h"
+#include "common/core/twips.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -6,7 +6,7 @@
 #include "commands/mapio.h"
 #include "document/mapdocument.h"
 
-#include "common/mapfile.h"
+#include "common/core/mapfile.h"
 
 #include <QLabel>
 #include <QPushButton>

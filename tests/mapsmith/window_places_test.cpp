@@ -7,12 +7,12 @@
 #include "editor_fixture.h"
 #include "fake_game.h"
 
-#include "check/checkwindow.h"
+#include "checkwindow/checkwindow.h"
 #include "history/historywindow.h"
 #include "places/clearplace.h"
 #include "places/windowplaces.h"
 
-#include "common/timer.h"
+#include "common/core/timer.h"
 
 #include <QScreen>
 #include <QSettings>

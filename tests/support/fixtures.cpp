@@ -1,6 +1,6 @@
 #include "support/fixtures.h"
 
-#include "common/paths.h"
+#include "common/core/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 // Small data trees for tests: a temporary program folder, filled with the
 // shipped data or with exactly the files a test needs.
-#include "common/errors.h"
+#include "common/core/errors.h"
 
 #include <QByteArray>
 #include <QString>

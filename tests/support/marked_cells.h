@@ -2,8 +2,8 @@
 // 450 two-layer map cells without a stage, each holding a small marker
 // picture (5 x 5) to begin with, so that a cell that keeps its picture can be
 // told from one that got a new one.
-#include "common/mapfile.h"
-#include "common/stage.h"
+#include "common/core/mapfile.h"
+#include "common/widgets/stage.h"
 
 #include <QPixmap>
 

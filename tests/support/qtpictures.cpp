@@ -2,7 +2,7 @@
 
 #include "support/fixtures.h"
 
-#include "common/pictures.h"
+#include "common/core/pictures.h"
 
 #include <QBuffer>
 #include <QImageReader>

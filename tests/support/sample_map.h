@@ -1,7 +1,7 @@
 #pragma once
 // Sample maps for the tests of map reading: a varied complete map, files of
 // any number of lines, and the ids a reader has to give for a list of fields.
-#include "common/mapfile.h"
+#include "common/core/mapfile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 // neither: QCoreApplication, no display at all), offscreen where there is a
 // platform, and unhandled game failures turned into test failures unless a
 // test expects them.
-#include "common/errors.h"
+#include "common/core/errors.h"
 
 #if defined(TEST_APPLICATION_WIDGETS)
 #include <QApplication>

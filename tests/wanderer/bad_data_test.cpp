@@ -18,8 +18,8 @@
 #include "world/gsub.h"
 #include "world/session.h"
 
-#include "common/errors.h"
-#include "common/paths.h"
+#include "common/core/errors.h"
+#include "common/core/paths.h"
 #include "shipped_game.h"
 #include "support/bad_files.h"
 #include "support/fixtures.h"

@@ -8,8 +8,8 @@
 #include "world/gsub.h"
 #include "world/session.h"
 
-#include "common/errors.h"
-#include "common/pictures.h"
+#include "common/core/errors.h"
+#include "common/core/pictures.h"
 
 #include "support/fixtures.h"
 

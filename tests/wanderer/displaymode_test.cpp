@@ -8,8 +8,8 @@
 #include "flow/screens.h"
 #include "world/session.h"
 
-#include "common/errors.h"
-#include "common/presentation.h"
+#include "common/core/errors.h"
+#include "screen/presentation.h"
 #include "support/fixtures.h"
 
 #include <QFile>

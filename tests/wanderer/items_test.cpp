@@ -8,10 +8,10 @@
 #include "world/gsub.h"
 #include "world/session.h"
 
-#include "common/elide.h"
-#include "common/errors.h"
-#include "common/fields.h"
-#include "common/pictures.h"
+#include "common/core/elide.h"
+#include "common/core/errors.h"
+#include "common/core/fields.h"
+#include "common/core/pictures.h"
 
 #include "support/fixtures.h"
 

@@ -10,8 +10,8 @@
 #include "bag/gbag.h"
 #include "flow/screens.h"
 
-#include "common/errors.h"
-#include "common/mapfile.h"
+#include "common/core/errors.h"
+#include "common/core/mapfile.h"
 
 #include "support/fixtures.h"
 #include "support/marked_cells.h"

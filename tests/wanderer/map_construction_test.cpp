@@ -6,8 +6,8 @@
 #include "session_fixture.h"
 #include "world/session.h"
 
-#include "common/errors.h"
-#include "common/mapfile.h"
+#include "common/core/errors.h"
+#include "common/core/mapfile.h"
 
 #include "support/fixtures.h"
 

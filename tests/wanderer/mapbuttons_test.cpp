@@ -9,8 +9,8 @@
 #include "start/gstart.h"
 #include "world/session.h"
 
-#include "common/mapfile.h"
-#include "common/pictures.h"
+#include "common/core/mapfile.h"
+#include "common/core/pictures.h"
 
 #include "support/fixtures.h"
 

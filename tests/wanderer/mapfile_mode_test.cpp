@@ -10,7 +10,7 @@
 #include "app/ending.h"
 #include "flow/screens.h"
 
-#include "common/mapfile.h"
+#include "common/core/mapfile.h"
 
 #include "support/bad_files.h"
 #include "support/fixtures.h"

@@ -8,8 +8,8 @@
 #include "walking_states.h"
 #include "world/session.h"
 
-#include "common/mapfile.h"
-#include "common/stage.h"
+#include "common/core/mapfile.h"
+#include "common/widgets/stage.h"
 #include "support/fixtures.h"
 
 #include <QDateTime>

@@ -14,8 +14,8 @@
 #include "shipped_game.h"
 #include "map/mapfilemode.h"
 
-#include "common/pictures.h"
-#include "common/presentation.h"
+#include "common/core/pictures.h"
+#include "screen/presentation.h"
 
 #include "support/modal.h"
 #include "support/stage_window.h"

@@ -4,7 +4,7 @@
 #include "flow/gamedisplay.h"
 #include "world/session.h"
 
-#include "common/presentation.h"
+#include "screen/presentation.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "story/story.h"
 #include "world/session.h"
 
-#include "common/errors.h"
-#include "common/presentation.h"
+#include "common/core/errors.h"
+#include "screen/presentation.h"
 #include "support/bad_files.h"
 #include "support/fixtures.h"
 

@@ -11,8 +11,8 @@
 #include "story/story.h"
 #include "world/session.h"
 
-#include "common/pictures.h"
-#include "common/presentation.h"
+#include "common/core/pictures.h"
+#include "screen/presentation.h"
 
 #include "support/fixtures.h"
 

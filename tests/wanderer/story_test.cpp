@@ -9,7 +9,7 @@
 #include "map/map1.h"
 #include "world/session.h"
 
-#include "common/errors.h"
+#include "common/core/errors.h"
 #include "support/fixtures.h"
 
 #include <QDir>

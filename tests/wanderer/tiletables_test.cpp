@@ -7,7 +7,7 @@
 #include "world/gsub.h"
 #include "world/session.h"
 
-#include "common/mapfile.h"
+#include "common/core/mapfile.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "map/walker.h"
 #include "world/session.h"
 
-#include "common/mapfile.h"
+#include "common/core/mapfile.h"
 
 #include <QApplication>
 

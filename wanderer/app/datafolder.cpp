@@ -1,6 +1,6 @@
 #include "app/datafolder.h"
 
-#include "common/gamefolder.h"
+#include "common/core/gamefolder.h"
 
 #include <QFileInfo>
 

@@ -3,7 +3,7 @@
 // data/, story.txt) instead of the one beside the program, as a game folder
 // of the map maker's own is played. Everything the game reads is then read
 // below DIR; the program's own files (the display watcher) stay beside it.
-#include "common/cli.h"
+#include "common/core/cli.h"
 
 #include <QString>
 

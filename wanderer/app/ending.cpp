@@ -1,7 +1,7 @@
 #include "app/ending.h"
 
-#include "common/errors.h"
-#include "common/signalending.h"
+#include "common/core/errors.h"
+#include "common/core/signalending.h"
 
 namespace ending {
 

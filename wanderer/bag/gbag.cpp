@@ -3,12 +3,12 @@
 #include "flow/flow.h"
 #include "world/session.h"
 
-#include "common/elide.h"
-#include "common/errors.h"
-#include "common/numbers.h"
-#include "common/paths.h"
-#include "common/pictures.h"
-#include "common/presentation.h"
+#include "common/core/elide.h"
+#include "common/core/errors.h"
+#include "common/core/numbers.h"
+#include "common/core/paths.h"
+#include "common/core/pictures.h"
+#include "screen/presentation.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>

@@ -7,8 +7,8 @@
 // changes it, and every cell widget follows it.
 #include "world/bagcontents.h"
 
-#include "common/stage.h"
-#include "common/timer.h"
+#include "common/widgets/stage.h"
+#include "common/core/timer.h"
 
 #include <QString>
 #include <QWidget>

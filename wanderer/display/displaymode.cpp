@@ -1,6 +1,6 @@
 #include "display/displaymode.h"
 
-#include "common/numbers.h"
+#include "common/core/numbers.h"
 
 #include <QGuiApplication>
 #include <QScreen>

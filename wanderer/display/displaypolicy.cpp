@@ -3,8 +3,8 @@
 #include "display/displaymode.h"
 #include "display/displaymode_watcher.h"
 
-#include "common/errors.h"
-#include "common/presentation.h"
+#include "common/core/errors.h"
+#include "screen/presentation.h"
 
 namespace displaymode {
 

@@ -4,7 +4,7 @@
 // and unloads screens for it, in the order the game has always done it: the
 // next screen is shown first, then the one that asked is unloaded. Screens
 // know this contract, never each other nor the application.
-#include "common/errors.h"
+#include "common/core/errors.h"
 
 #include <QRect>
 

@@ -8,8 +8,8 @@
 
 #include "flow/flow.h"
 
-#include "common/gamelayout.h"
-#include "common/paths.h"
+#include "common/core/gamelayout.h"
+#include "common/core/paths.h"
 
 namespace {
 

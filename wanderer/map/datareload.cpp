@@ -1,6 +1,6 @@
 #include "map/datareload.h"
 
-#include "common/regularfile.h"
+#include "common/core/regularfile.h"
 
 #include <QFileInfo>
 #include <QSet>

@@ -12,8 +12,8 @@
 // its file's identity (inode, size, times) does.
 #include "map/mapreload.h"
 
-#include "common/picturecache.h"
-#include "common/timer.h"
+#include "map/picturecache.h"
+#include "common/core/timer.h"
 
 #include <QByteArray>
 #include <QFileSystemWatcher>

@@ -7,14 +7,14 @@
 #include "world/gsub.h"
 #include "world/session.h"
 
-#include "common/elide.h"
-#include "common/errors.h"
-#include "common/gamelayout.h"
-#include "common/mapcells.h"
-#include "common/mapfile.h"
-#include "common/paths.h"
-#include "common/presentation.h"
-#include "common/regularfile.h"
+#include "common/core/elide.h"
+#include "common/core/errors.h"
+#include "common/core/gamelayout.h"
+#include "common/widgets/mapcells.h"
+#include "common/core/mapfile.h"
+#include "common/core/paths.h"
+#include "screen/presentation.h"
+#include "common/core/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 // the coordinate line, the return button and the sword token.
 #include "map/walker.h"
 
-#include "common/picturecache.h"
-#include "common/stage.h"
-#include "common/timer.h"
+#include "map/picturecache.h"
+#include "common/widgets/stage.h"
+#include "common/core/timer.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,10 +1,10 @@
 #include "map/mapfilemode.h"
 
-#include "common/cli.h"
-#include "common/mapfile.h"
-#include "common/regularfile.h"
+#include "common/core/cli.h"
+#include "common/core/mapfile.h"
+#include "common/core/regularfile.h"
 
-#include "common/timer.h"
+#include "common/core/timer.h"
 
 #include <QEvent>
 #include <QFile>

@@ -4,7 +4,7 @@
 // story, the display is not switched, and the map screen is an ordinary
 // window; leaving it ends the program. The file is watched, and every change
 // shows in the running game (map/mapreload.h).
-#include "common/cli.h"
+#include "common/core/cli.h"
 
 #include <QPoint>
 #include <QString>

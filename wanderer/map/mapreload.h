@@ -8,8 +8,8 @@
 // A file that cannot be read at that moment (deleted, unreadable, no
 // longer a regular file) leaves the map as it is; the owner is told so and
 // shows a notice. When it comes back, it is read again.
-#include "common/mapfile.h"
-#include "common/timer.h"
+#include "common/core/mapfile.h"
+#include "common/core/timer.h"
 
 #include <QFileSystemWatcher>
 #include <QObject>

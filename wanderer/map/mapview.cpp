@@ -1,7 +1,7 @@
 #include "map/mapview.h"
 
-#include "common/mapcells.h"
-#include "common/paths.h"
+#include "common/widgets/mapcells.h"
+#include "common/core/paths.h"
 
 #include <QSet>
 

@@ -8,8 +8,8 @@
 #include "map/mapfilemode.h"
 #include "map/x11keys.h"
 
-#include "common/errors.h"
-#include "common/paths.h"
+#include "common/core/errors.h"
+#include "common/core/paths.h"
 
 #include <QChildEvent>
 #include <QKeyEvent>

@@ -2,9 +2,9 @@
 
 #include "world/session.h"
 
-#include "common/mapfile.h"
-#include "common/numbers.h"
-#include "common/thingtable.h"
+#include "common/core/mapfile.h"
+#include "common/core/numbers.h"
+#include "common/core/thingtable.h"
 
 namespace walking {
 

@@ -17,7 +17,7 @@
 //   on    off   about to step (the next walk1 tick starts a step)
 //   on    on    walking
 //   off   on    finishing the step without animation
-#include "common/mapcells.h"
+#include "common/widgets/mapcells.h"
 
 #include <QString>
 

@@ -5,9 +5,9 @@
 
 #include "world/gsub.h"
 
-#include "common/errors.h"
-#include "common/paths.h"
-#include "common/presentation.h"
+#include "common/core/errors.h"
+#include "common/core/paths.h"
+#include "screen/presentation.h"
 
 #include <QImage>
 #include <QMessageBox>

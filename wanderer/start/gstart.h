@@ -7,8 +7,8 @@
 #include "display/displaymode.h"
 #include "display/displaypolicy.h"
 
-#include "common/errors.h"
-#include "common/stage.h"
+#include "common/core/errors.h"
+#include "common/widgets/stage.h"
 
 #include <QWidget>
 

@@ -4,10 +4,10 @@
 
 #include "flow/flow.h"
 
-#include "common/errors.h"
-#include "common/paths.h"
-#include "common/presentation.h"
-#include "common/regularfile.h"
+#include "common/core/errors.h"
+#include "common/core/paths.h"
+#include "screen/presentation.h"
+#include "common/core/regularfile.h"
 
 #include <QFile>
 #include <QFontMetricsF>

@@ -5,9 +5,9 @@
 // bounces. A click on the prompt opens the map screen.
 #include "story/fall.h"
 
-#include "common/errors.h"
-#include "common/stage.h"
-#include "common/timer.h"
+#include "common/core/errors.h"
+#include "common/widgets/stage.h"
+#include "common/core/timer.h"
 
 #include <QColor>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "story/storytext.h"
 
-#include "common/fields.h"
+#include "common/core/fields.h"
 
 namespace storytext {
 

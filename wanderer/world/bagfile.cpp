@@ -1,11 +1,11 @@
 #include "world/gsub.h"
 #include "world/session.h"
 
-#include "common/errors.h"
-#include "common/fields.h"
-#include "common/numbers.h"
-#include "common/paths.h"
-#include "common/pictures.h"
+#include "common/core/errors.h"
+#include "common/core/fields.h"
+#include "common/core/numbers.h"
+#include "common/core/paths.h"
+#include "common/core/pictures.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 // (empty where the file had no field). LoadMap fills it; the map screen shows
 // it and the walker looks ahead in it. Nothing reads the map back from the
 // screen's pictures.
-#include "common/mapfile.h"
+#include "common/core/mapfile.h"
 
 #include <QString>
 

@@ -8,8 +8,8 @@
 // LoadItemCatalog and LoadBag handle no failure: the first step that fails
 // abandons the load, and the failure, naming the file, is given back as the
 // result. Nothing here throws; the caller decides how the player is told.
-#include "common/errors.h"
-#include "common/mapfile.h"
+#include "common/core/errors.h"
+#include "common/core/mapfile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "world/gsub.h"
 #include "world/session.h"
 
-#include "common/errors.h"
-#include "common/fields.h"
-#include "common/paths.h"
+#include "common/core/errors.h"
+#include "common/core/fields.h"
+#include "common/core/paths.h"
 
 namespace GSub {
 

@@ -1,8 +1,8 @@
 #include "world/gsub.h"
 #include "world/session.h"
 
-#include "common/mapfile.h"
-#include "common/paths.h"
+#include "common/core/mapfile.h"
+#include "common/core/paths.h"
 
 #include <QLoggingCategory>
 

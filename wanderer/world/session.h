@@ -15,8 +15,8 @@
 #include "world/bagcontents.h"
 #include "world/gamemap.h"
 
-#include "common/backgroundtable.h"
-#include "common/thingtable.h"
+#include "common/core/backgroundtable.h"
+#include "common/core/thingtable.h"
 
 #include <QString>
 #include <cstdint>

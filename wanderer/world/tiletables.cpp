@@ -1,9 +1,9 @@
 #include "world/gsub.h"
 #include "world/session.h"
 
-#include "common/backgroundtable.h"
-#include "common/paths.h"
-#include "common/thingtable.h"
+#include "common/core/backgroundtable.h"
+#include "common/core/paths.h"
+#include "common/core/thingtable.h"
 
 #include <QLoggingCategory>
 
