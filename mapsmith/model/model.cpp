@@ -2,6 +2,7 @@
 
 #include "commands/mapio.h"
 #include "commands/tiledformat.h"
+#include "flows/recoverynotices.h"
 
 #include "common/core/paths.h"
 
@@ -31,6 +32,13 @@ EditorModel::EditorModel(Prompts& prompts)
     // Maps travel to and from the peer tile-map editor in its two formats.
     m_actions.addFormat(std::make_unique<TiledMapFormat>(common::MapFormat::Tmx));
     m_actions.addFormat(std::make_unique<TiledMapFormat>(common::MapFormat::Json));
+    // What a load or a save found goes on the notices line; a notice about
+    // a gesture goes when the brush or the edited layer changes.
+    QObject::connect(&m_actions, &MapActions::notice, &m_notices, [this](const QString& text) { m_notices.show(text); });
+    QObject::connect(&m_editing, &EditingState::brushChanged, &m_notices,
+                     [this] { m_notices.withdraw(Notices::Kind::Gesture); });
+    QObject::connect(&m_document, &MapDocument::layerChanged, &m_notices,
+                     [this] { m_notices.withdraw(Notices::Kind::Gesture); });
 }
 
 EditorModel::~EditorModel()
@@ -47,6 +55,7 @@ void EditorModel::setRecoveryFolder(const QString& folder)
     if (folder.isEmpty())
         return;
     m_recovery = std::make_unique<Recovery>(folder, m_document);
+    reportRecovery(*m_recovery, m_notices);
     m_actions.setRecovery(m_recovery.get());
 }
 

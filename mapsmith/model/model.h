@@ -1,13 +1,14 @@
 #pragma once
 // Everything of one editor that needs no window: the map being edited with
-// its undo stack, the palettes, the brush, the map and palette actions and
-// the recovery files. The windows show it and hand the map maker's input to it; a program
+// its undo stack, the palettes, the brush, the map and palette actions, the
+// notices line and the recovery files. The windows show it and hand the map maker's input to it; a program
 // or test without a display can drive it through its Prompts alone.
 #include "commands/mapactions.h"
 #include "document/mapdocument.h"
 #include "palettes/editingstate.h"
 #include "palettes/paletteactions.h"
 #include "palettes/paletteset.h"
+#include "flows/notices.h"
 #include "view/viewstate.h"
 #include "recovery/recovery.h"
 #include "tools/toolbox.h"
@@ -32,6 +33,8 @@ public:
     PaletteActions& paletteActions() { return m_paletteActions; }
     ToolBox& toolBox() { return m_toolBox; }
     ViewState& view() { return m_view; }
+    // The line under the tool window's buttons.
+    Notices& notices() { return m_notices; }
 
     // Where the recovery files live; without a folder (tests, unless they
     // set one) none is written or offered.
@@ -46,6 +49,7 @@ private:
     PaletteActions m_paletteActions;
     ToolBox m_toolBox;
     ViewState m_view;
+    Notices m_notices;
     std::unique_ptr<Recovery> m_recovery;
 };
 

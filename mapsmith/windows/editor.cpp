@@ -9,12 +9,12 @@
 #include "game/gametables.h"
 #include "game/setgamemap.h"
 #include "history/historywindow.h"
-#include "pictures/pictureset.h"
+#include "places/firstplaces.h"
 #include "picturewindow/picturewindow.h"
 #include "toolwindow/form2.h"
 #include "splash/form3.h"
-#include "toolstrip/toolactions.h"
-#include "toolstrip/toolstrip.h"
+#include "actions/toolactions.h"
+#include "toolwindow/toolstrip.h"
 
 #include "common/core/errors.h"
 #include "common/core/gamefolder.h"
@@ -22,14 +22,11 @@
 #include "common/core/paths.h"
 
 #include <QAction>
-#include <QDir>
-#include <QLabel>
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QSettings>
 #include <QWidget>
 
-#include <algorithm>
 #include <utility>
 
 namespace mapsmith {
@@ -51,42 +48,26 @@ Editor::Editor()
     : m_prompts([this]() -> QWidget* { return m_form2.get(); })
     , m_picturePrompts([this]() -> QWidget* { return m_pictureWindow.get(); })
     , m_model(m_prompts)
+    , m_flows(m_model, m_prompts)
     , m_end([](int code) { common::endProgram(code); })
-    , m_gameFolders([] { return common::findGame(common::programFolder()); })
-    , m_findGame([this] { return m_gameFolders.location(); })
 {
-    // A game folder of one's own from now on: what was read from the old one goes.
-    m_gameFolders.onChanged = [this] { picturesChanged(); };
-    // A peer map drawn with its own art: its tiles become pictures of both
-    // trees (in a game folder that can be written), then the map is opened.
-    m_model.actions().setTileImporter([this](const QString& path, MapFileRead& read) -> std::optional<common::GameError> {
-        const WritableGame target = m_gameFolders.writableGame(&m_prompts);
-        if (target.game.folder.isEmpty())
-            return common::GameError(common::ErrPathFileAccess,
-                                     target.message.isEmpty() ? QStringLiteral("没有找到游戏：图块要同时放进编辑器和游戏")
-                                                              : target.message);
-        const TilesImported imported = importMapTiles(path, {common::programFolder(), target.game.folder});
-        if (imported.failure)
-            return imported.failure;
-        read.ids = imported.import.reading.ids;
-        read.findings = imported.import.reading.findings;
-        read.foreignCells = imported.import.reading.foreignCells;
-        picturesChanged();
-        return std::nullopt;
-    });
+    m_flows.onShowFindings = [this] { showCheck(); };
+    // Beside the editor's windows, never over them (or where it was left);
+    // where the screen has no room, where the game puts itself.
+    m_flows.gamePlace = [this] { return m_places.placeFor(GamePlace, GameFrame); };
+    // Where the map maker puts the game, it opens the next time.
+    m_flows.onGamePlaced = [this](QPoint place) { m_places.rememberPlace(GamePlace, place); };
+    m_flows.onPicturesChanged = [this] { reshowPictures(); };
     m_model.actions().setProgramEnd([this](int code) { endProgram(code); });
     m_toolActions = std::make_unique<ToolActions>(toolBox(), view(), document());
     m_toolActions->onHistory = [this] { showHistory(); };
-    m_toolActions->onNotice = [this](const QString& text) {
-        if (hasTools())
-            tools().showNotice(text);
-    };
+    m_toolActions->onNotice = [this](const QString& text) { notices().show(text); };
 }
 
 Editor::~Editor()
 {
     // The game of a play-test ends with the editor.
-    m_playTest.reset();
+    m_flows.endPlayTest();
     // The windows show the model: they go first, the canvas's views before it.
     m_pictureWindow.reset();
     m_historyWindow.reset();
@@ -101,23 +82,6 @@ Editor::~Editor()
 void Editor::setRecoveryFolder(const QString& folder)
 {
     m_model.setRecoveryFolder(folder);
-    if (Recovery* recovery = m_model.recovery()) {
-        recovery->onResult = [this](const std::optional<common::GameError>& failure) {
-            if (!hasTools())
-                return;
-            // Never a box in the middle of painting: one line below the commands.
-            // A good write takes back only its own trouble, no other notice.
-            const QString trouble = QStringLiteral("自动恢复文件未能写入：");
-            if (failure)
-                tools().showNotice(trouble + failure->description());
-            else if (tools().NoticeLabel->text().startsWith(trouble))
-                tools().showNotice(QString());
-        };
-        recovery->onSetAside = [this](const QString& notice) {
-            if (hasTools())
-                tools().showNotice(notice);
-        };
-    }
 }
 
 Form3& Editor::splash()
@@ -134,22 +98,16 @@ Form1& Editor::canvas()
                                           [this](int built) { splash().showProgress(built); });
         m_form1->onClose = [this] { return closeWindows(); };
         m_form1->onPointerCell = [this](std::optional<int> cell) {
-            m_startCell.pointerAt(cell);
+            startCell().pointerAt(cell);
             if (hasTools())
                 tools().showPointerCell(cell);
         };
-        m_form1->onTouched = [this](int cell) { m_startCell.touched(cell); };
-        m_form1->onNotice = [this](const QString& text) {
-            if (hasTools())
-                tools().showGestureNotice(text);
-        };
+        m_form1->onTouched = [this](int cell) { startCell().touched(cell); };
+        m_form1->onNotice = [this](const QString& text) { notices().showGesture(text); };
         // The outlines' and the hatch's tooltips show while the tool window is active.
         m_form1->setAttribute(Qt::WA_AlwaysShowToolTips);
         m_blocking = std::make_unique<BlockingView>(*m_form1->stage, document(), gameTables());
-        m_blocking->onNotice = [this](const QString& text) {
-            if (hasTools())
-                tools().showNotice(text);
-        };
+        m_blocking->onNotice = [this](const QString& text) { notices().show(text); };
         m_gameOverlay = std::make_unique<GameOverlay>(*m_form1->stage);
     }
     return *m_form1;
@@ -158,7 +116,8 @@ Form1& Editor::canvas()
 Form2& Editor::tools()
 {
     if (!m_form2) {
-        m_form2 = std::make_unique<Form2>(document(), palettes(), editing(), actions(), m_model.paletteActions());
+        m_form2 = std::make_unique<Form2>(document(), palettes(), editing(), actions(), m_model.paletteActions(),
+                                          notices());
         m_form2->onPlayTest = [this] { playTest(); };
         m_form2->onCheck = [this] { showCheck(); };
         m_form2->onSetGameMap = [this] { setAsGameMap(); };
@@ -169,9 +128,9 @@ Form2& Editor::tools()
         });
         for (QAction* action : m_toolActions->stripActions()) {
             if (action)
-                m_form2->Strip1->addAction(action);
+                m_form2->toolStrip->addAction(action);
             else
-                m_form2->Strip1->addSeparator();
+                m_form2->toolStrip->addSeparator();
         }
         m_form2->addActions(m_toolActions->keyActions());
         m_form2->showZoom(view().zoom());
@@ -180,54 +139,10 @@ Form2& Editor::tools()
     return *m_form2;
 }
 
-GameTables& Editor::gameTables()
-{
-    // The game is looked for when first asked, by the finder in place then.
-    if (!m_gameTables)
-        m_gameTables = std::make_unique<GameTables>([this] { return m_findGame(); });
-    return *m_gameTables;
-}
-
-EditorCheck& Editor::check()
-{
-    if (!m_check)
-        m_check = std::make_unique<EditorCheck>(document(), common::programFolder(), m_findGame);
-    return *m_check;
-}
-
-namespace {
-void placeBeside(QWidget& window, const QWidget& tools);
-} // namespace
-
 void Editor::openClear(QWidget& window, const QString& name)
 {
-    // Where it was left, else clear of the windows already open; where the
-    // screen has no room for that, beside the tool window.
-    if (!m_places.openClear(window, name) && hasTools())
-        placeBeside(window, tools());
-    m_places.track(window, name);
+    openBesideTools(m_places, window, name, m_form2.get());
 }
-
-namespace {
-// A window that comes up with the map maker's work must not cover the
-// canvas: it goes right below the tool window, or above it, where the screen
-// has room (a window manager may still place it otherwise).
-void placeBeside(QWidget& window, const QWidget& tools)
-{
-    const QScreen* screen = tools.screen();
-    if (!screen)
-        return;
-    const QRect room = screen->availableGeometry();
-    const QRect frame = tools.frameGeometry();
-    QPoint at(frame.left(), frame.bottom() + 8);
-    if (at.y() + window.height() > room.bottom())
-        at.setY(frame.top() - 8 - window.height() - (frame.height() - tools.height()));
-    if (at.y() < room.top())
-        return;
-    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - window.width())));
-    window.move(at);
-}
-} // namespace
 
 CheckWindow& Editor::checkWindow()
 {
@@ -239,21 +154,6 @@ CheckWindow& Editor::checkWindow()
         m_checkWindow->addActions(editorKeys(false));
     }
     return *m_checkWindow;
-}
-
-int Editor::coverArea(const common::CheckFinding& finding)
-{
-    // One undo step, named for what it did.
-    std::vector<CellEdit> edits;
-    const CellValue cover = document().valueFor(Layer::Thing, finding.cover);
-    for (const int cell : finding.area)
-        edits.push_back({Layer::Thing, cell, cover});
-    const int changed = document().edit(QStringLiteral("用“水面”覆盖"), edits);
-    if (hasTools())
-        tools().showNotice(QStringLiteral("已用“水面”（物体 %1）覆盖 %2 个格子，人物不会再走上这片水。")
-                               .arg(finding.cover)
-                               .arg(changed));
-    return changed;
 }
 
 QList<QAction*> Editor::editorKeys(bool withEscape)
@@ -301,28 +201,26 @@ void Editor::showPictures()
     PictureWindow& window = pictureWindow();
     // Open, it keeps its changes; closed, it reads both trees afresh.
     if (!window.isVisible()) {
-        // A game folder that cannot be written (an installed game) is
-        // offered to be copied to one of the map maker's own first.
-        const WritableGame target = m_gameFolders.writableGame(&m_prompts);
-        const common::GameLocation game = target.game.folder.isEmpty() ? m_findGame() : target.game;
-        const QString note = game.folder.isEmpty() ? gameNotFound(game, QStringLiteral("只有编辑器的图片")) : target.message;
-        window.open(PictureSet::read(PictureSources{common::programFolder(), game.folder}), note);
+        PicturesToOpen opened = m_flows.picturesToOpen();
+        window.open(std::move(opened.pictures), opened.note);
     }
     bringUp(window, first, PicturesPlace);
 }
 
 void Editor::picturesChanged()
 {
-    // Everything that shows the pictures or the game's rules reads them again.
-    gameTables().reload();
+    m_flows.picturesChanged();
+}
+
+void Editor::reshowPictures()
+{
+    // Everything that shows the pictures or the game's rules shows them again.
     if (m_blocking)
         m_blocking->tablesChanged();
     if (hasTools())
         tools().reloadPalettes();
     if (hasCanvas())
         canvas().reshowPictures();
-    if (m_check)
-        m_check->reload();
 }
 
 bool Editor::closeWindows()
@@ -350,80 +248,10 @@ void Editor::bringUp(QWidget& window, bool first, const QString& place)
     window.activateWindow();
 }
 
-PlayTest& Editor::playTests()
-{
-    if (!m_playTest) {
-        m_playTest = std::make_unique<PlayTest>(document(), m_findGame);
-        m_playTest->onTrouble = [this](const QString& text) {
-            if (hasTools())
-                tools().showNotice(text);
-        };
-        // Where the map maker puts the game, it opens the next time.
-        m_playTest->onPlaced = [this](QPoint place) { m_places.rememberPlace(GamePlace, place); };
-    }
-    return *m_playTest;
-}
-
-void Editor::playTest()
-{
-    // The check first: what it finds is shown, and the play starts anyway.
-    check().run();
-    const auto& findings = check().findings();
-    if (!findings.empty())
-        showCheck();
-    const int cell = m_startCell.cell();
-    // Beside the editor's windows, never over them (or where it was left);
-    // where the screen has no room, where the game puts itself.
-    const PlayTestStart started = playTests().start(cell, m_places.placeFor(GamePlace, GameFrame));
-    if (!started.started) {
-        m_prompts.tell(Tone::Warning, started.message);
-        return;
-    }
-    const int column = cell % common::MapColumns;
-    const int row = cell / common::MapColumns;
-    if (hasTools())
-        tools().showNotice(
-            findings.empty()
-                ? QStringLiteral("试玩：人物站在格子 %1（列 %2，行 %3）。").arg(cell).arg(column).arg(row)
-                : QStringLiteral("试玩：人物站在格子 %1（列 %2，行 %3）。地图检查有 %4 条发现，见“检查地图”窗口。")
-                      .arg(cell)
-                      .arg(column)
-                      .arg(row)
-                      .arg(findings.size()));
-}
-
-void Editor::setAsGameMap()
-{
-    // The check first: what it finds is shown; only a map the game could not
-    // read as drawn is refused.
-    check().run();
-    const auto& findings = check().findings();
-    if (!findings.empty())
-        showCheck();
-    const WritableGame target = m_gameFolders.writableGame(&m_prompts);
-    const common::GameLocation& game = target.game;
-    QString text;
-    if (game.folder.isEmpty() && !target.message.isEmpty()) {
-        text = target.message;
-    } else if (game.folder.isEmpty()) {
-        text = gameNotFound(game, QStringLiteral("地图没有写入。"));
-    } else {
-        const GameMapWrite written = setGameMap(document().ids(), game.folder, findings);
-        text = written.message;
-        if (written.written && !findings.empty())
-            text += QStringLiteral(" 地图检查有 %1 条发现，见“检查地图”窗口。").arg(findings.size());
-        // A folder of one's own just made: said first.
-        if (!target.message.isEmpty())
-            text = target.message + QLatin1Char(' ') + text;
-    }
-    if (hasTools())
-        tools().showNotice(text);
-}
-
 void Editor::setSettings(std::unique_ptr<QSettings> settings)
 {
     // Both remember in the same file, each through its own handle on it.
-    m_gameFolders.setSettings(settings ? std::make_unique<QSettings>(settings->fileName(), settings->format())
+    gameFolders().setSettings(settings ? std::make_unique<QSettings>(settings->fileName(), settings->format())
                                        : nullptr);
     m_places.setSettings(std::move(settings));
 }
@@ -451,32 +279,9 @@ void Editor::start()
 
 void Editor::placeFirstWindows()
 {
-    Form1& form1 = canvas();
-    Form2& form2 = tools();
-    // Where the map maker left them. The first time the canvas takes the
-    // screen's top-left corner and the tool window goes beside or below it;
-    // only a screen without room for both keeps the tool window centred.
-    const bool canvasKnown = m_places.remembered(CanvasPlace).has_value();
-    const bool toolsKnown = m_places.remembered(ToolsPlace).has_value();
-    m_places.restore(form1, CanvasPlace);
-    m_places.restore(form2, ToolsPlace);
-    if (const QScreen* screen = form1.screen(); screen && !canvasKnown) {
-        const QRect room = screen->availableGeometry();
-        const QRect canvasFrame = m_places.expectedFrame(form1);
-        const QRect toolsFrame = m_places.expectedFrame(form2);
-        QRect canvasAt(room.topLeft(), canvasFrame.size());
-        if (toolsKnown) {
-            if (const auto at = clearPlace(canvasFrame.size(), {toolsFrame}, room))
-                form1.move(*at);
-        } else if (const auto at = clearPlace(toolsFrame.size(), {canvasAt}, room)) {
-            form1.move(canvasAt.topLeft());
-            form2.move(*at);
-        }
-    }
-    m_places.track(form1, CanvasPlace);
-    m_places.track(form2, ToolsPlace);
+    placeCanvasAndTools(m_places, canvas(), tools(), CanvasPlace, ToolsPlace);
     // Zoom grows the canvas only as far as leaves the other windows uncovered.
-    form1.growthRoom = [this]() -> std::optional<QSize> {
+    canvas().growthRoom = [this]() -> std::optional<QSize> {
         const QScreen* screen = m_form1->screen();
         if (!screen)
             return std::nullopt;

@@ -10,11 +10,10 @@
 // shows; none knows another. Each is built on first reference.
 #include "check/editorcheck.h"
 #include "dialogs/dialogprompts.h"
+#include "flows/editorflows.h"
 #include "game/gamechoice.h"
 #include "model.h"
 #include "places/windowplaces.h"
-#include "playtest/playtest.h"
-#include "playtest/startcell.h"
 
 #include <QString>
 
@@ -33,7 +32,6 @@ class Form3;
 class CheckWindow;
 class BlockingView;
 class GameOverlay;
-class GameTables;
 class HistoryWindow;
 class PictureWindow;
 class ToolActions;
@@ -70,6 +68,9 @@ public:
     ToolActions& toolActions() { return *m_toolActions; }
 
     EditorModel& model() { return m_model; }
+    // What the windows' commands do, apart from the windows.
+    EditorFlows& flows() { return m_flows; }
+    Notices& notices() { return m_model.notices(); }
     MapDocument& document() { return m_model.document(); }
     EditingState& editing() { return m_model.editing(); }
     PaletteSet& palettes() { return m_model.palettes(); }
@@ -108,35 +109,18 @@ public:
     // editor's command-line argument).
     void setStartMap(const QString& path) { m_startMap = path; }
 
-    // Where the game is (by default beside the editor, else on PATH); tests
-    // put their own in its place before the first play-test or check.
-    void setGameFinder(PlayTest::GameFinder finder) { m_gameFolders.setFinder(std::move(finder)); }
-    // Which game folder the play-test, the check and "设为游戏地图" use: the
-    // game's own, or the map maker's own copy once one is chosen.
-    GameFolders& gameFolders() { return m_gameFolders; }
-
-    // F5: the map is checked (its findings are shown) and played in the game
-    // at once, the figure on the cell the start cell names.
-    void playTest();
-    PlayTest& playTests();
-    StartCell& startCell() { return m_startCell; }
+    // The flows' parts, as the windows and tests reach them (editorflows.h).
+    void setGameFinder(PlayTest::GameFinder finder) { m_flows.setGameFinder(std::move(finder)); }
+    GameFolders& gameFolders() { return m_flows.gameFolders(); }
+    void playTest() { m_flows.playTest(); }
+    PlayTest& playTests() { return m_flows.playTests(); }
+    StartCell& startCell() { return m_flows.startCell(); }
+    EditorCheck& check() { return m_flows.check(); }
+    int coverArea(const common::CheckFinding& finding) { return m_flows.coverArea(finding); }
+    void setAsGameMap() { m_flows.setAsGameMap(); }
+    GameTables& gameTables() { return m_flows.gameTables(); }
     // Ctrl+L: the check window, which lists the findings and follows the map.
     void showCheck();
-    EditorCheck& check();
-    // A finding's quick fix: its cover painted over its area on the thing
-    // layer, one undo step. Returns how many cells changed.
-    int coverArea(const common::CheckFinding& finding);
-
-    // "设为游戏地图": the map is checked (its findings are shown) and, unless
-    // the game could not read it, written as the game's map "44" into the
-    // game's folder, the old one kept as a numbered copy. Where that folder
-    // cannot be written, the map maker is offered a game folder of their own
-    // first. The notice line says where it went, or why not.
-    void setAsGameMap();
-
-    // What the game's own tables say about the pictures (read from the game
-    // found, at the first question).
-    GameTables& gameTables();
     // The canvas's views: the hatch over blocked cells (Ctrl+B) and the
     // outlines of the game's own things; both exist with the canvas.
     BlockingView* blockingView() { return m_blocking.get(); }
@@ -152,6 +136,8 @@ public:
     void rememberWindowPlaces();
 
 private:
+    // The windows that show pictures or the game's rules show them again.
+    void reshowPictures();
     // Closing the canvas or the tool window: the picture window's unsaved
     // changes are settled first, then the map's.
     bool closeWindows();
@@ -171,21 +157,16 @@ private:
     // The picture window's questions come up over it.
     DialogPrompts m_picturePrompts;
     EditorModel m_model;
+    EditorFlows m_flows;
     std::unique_ptr<Form3> m_form3;
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<Form2> m_form2;
     std::function<void(int)> m_end;
     QString m_startMap;
-    GameFolders m_gameFolders;
-    PlayTest::GameFinder m_findGame;
-    StartCell m_startCell;
-    std::unique_ptr<EditorCheck> m_check;
     std::unique_ptr<CheckWindow> m_checkWindow;
     std::unique_ptr<ToolActions> m_toolActions;
     std::unique_ptr<HistoryWindow> m_historyWindow;
     std::unique_ptr<PictureWindow> m_pictureWindow;
-    std::unique_ptr<PlayTest> m_playTest;
-    std::unique_ptr<GameTables> m_gameTables;
     std::unique_ptr<BlockingView> m_blocking;
     std::unique_ptr<GameOverlay> m_gameOverlay;
     WindowPlaces m_places;

@@ -305,7 +305,7 @@ TEST_F(EditorOwnGame, SetAsGameMapOffersTheCopyAndEverythingUsesItFromThenOn)
     EXPECT_EQ(editor->gameTables().folder(), installed);
     {
         MessageBoxes boxes(QMessageBox::Cancel);
-        QTest::mouseClick(tools.Command7, Qt::LeftButton);
+        QTest::mouseClick(tools.SetGameMapButton, Qt::LeftButton);
         ASSERT_EQ(boxes.seen.size(), 1u);
         EXPECT_TRUE(boxes.seen[0].text.contains(QDir::toNativeSeparators(own())));
     }
@@ -317,7 +317,7 @@ TEST_F(EditorOwnGame, SetAsGameMapOffersTheCopyAndEverythingUsesItFromThenOn)
     editor->canvas().Image2_Click(7);
     {
         MessageBoxes boxes(QMessageBox::Yes);
-        QTest::mouseClick(tools.Command7, Qt::LeftButton);
+        QTest::mouseClick(tools.SetGameMapButton, Qt::LeftButton);
         ASSERT_EQ(boxes.seen.size(), 1u);
         EXPECT_EQ(boxes.buttons, std::vector<QString>{QStringLiteral("复制")});
     }
@@ -377,7 +377,7 @@ TEST_F(EditorOwnGame, AWritableGameIsPlayedAsAlways)
     editor->gameFolders().setCanWrite([](const QString&) { return true; });
     openCanvas();
     MessageBoxes boxes(QMessageBox::Cancel);
-    QTest::mouseClick(editor->tools().Command7, Qt::LeftButton);
+    QTest::mouseClick(editor->tools().SetGameMapButton, Qt::LeftButton);
     EXPECT_TRUE(boxes.seen.empty());
     EXPECT_TRUE(QFileInfo::exists(installed + QStringLiteral("/data/maps/44.txt")));
     editor->playTest();

@@ -42,12 +42,12 @@ TEST_F(PaintNotices, ABrushOfTheOtherLayerSaysWhyNothingIsPainted)
 
         QTest::mouseClick(canvas->stage->viewport(), Qt::LeftButton, {}, cellPoint(40));
         EXPECT_EQ(tools->NoticeLabel->text(), c.notice);
-        tools->showNotice(QString());
+        editor->notices().show(QString());
         send(canvas->stage, QEvent::MouseButtonPress, cellPoint(60), Qt::LeftButton, Qt::LeftButton);
         send(canvas->stage, QEvent::MouseMove, cellPoint(63), Qt::NoButton, Qt::LeftButton);
         send(canvas->stage, QEvent::MouseButtonRelease, cellPoint(63), Qt::LeftButton, Qt::NoButton);
         EXPECT_EQ(tools->NoticeLabel->text(), c.notice);
-        tools->showNotice(QString());
+        editor->notices().show(QString());
         shiftClick(canvas->stage, cellPoint(80));
         EXPECT_EQ(tools->NoticeLabel->text(), c.notice);
 

@@ -461,7 +461,7 @@ TEST_F(PalettesWithGame, PaletteLabelsAndNewButtonsLeaveTheDesignControlsInPlace
         {tools->Command3, twipRect(2100, 3570, 1590, 435)}, {tools->Command4, twipRect(3885, 3570, 1830, 435)},
         {tools->Command2, twipRect(7140, 3570, 1380, 435)},
     };
-    QList<QWidget*> added{tools->BackgroundLabel, tools->ThingLabel, tools->Command7};
+    QList<QWidget*> added{tools->BackgroundLabel, tools->ThingLabel, tools->SetGameMapButton};
     added += tools->viewToggleButtons();
     ASSERT_EQ(tools->viewToggleButtons().size(), 2);
     for (const auto& [control, place] : design) {
@@ -483,10 +483,10 @@ TEST_F(PalettesWithGame, PaletteLabelsAndNewButtonsLeaveTheDesignControlsInPlace
     EXPECT_TRUE(tools->BackgroundLabel->isVisibleTo(tools));
     EXPECT_EQ(tools->BackgroundLabel->text(), QStringLiteral("背\n景"));
     EXPECT_EQ(tools->ThingLabel->text(), QStringLiteral("物\n体"));
-    EXPECT_EQ(tools->Command7->text(), QStringLiteral("设为游戏地图"));
-    EXPECT_EQ(tools->Command7->y(), tools->Command6->y());
-    EXPECT_LT(tools->Command6->x(), tools->Command7->x());
-    EXPECT_LE(tools->Command7->geometry().right(), tools->width());
+    EXPECT_EQ(tools->SetGameMapButton->text(), QStringLiteral("设为游戏地图"));
+    EXPECT_EQ(tools->SetGameMapButton->y(), tools->CheckButton->y());
+    EXPECT_LT(tools->CheckButton->x(), tools->SetGameMapButton->x());
+    EXPECT_LE(tools->SetGameMapButton->geometry().right(), tools->width());
     EXPECT_LE(tools->NoticeLabel->geometry().bottom(), tools->height());
 }
 

@@ -162,10 +162,10 @@ TEST_F(PicturesWindow, OpensFromItsButtonBesideTheCheckWithEveryPictureAndItsRul
 {
     // The button sits on the check's line, between it and "设为游戏地图".
     EXPECT_EQ(tools->PicturesButton->text(), QStringLiteral("图片与规则"));
-    EXPECT_EQ(tools->PicturesButton->y(), tools->Command6->y());
-    EXPECT_GT(tools->PicturesButton->x(), tools->Command6->geometry().right());
-    EXPECT_LT(tools->PicturesButton->geometry().right(), tools->Command7->x());
-    EXPECT_GT(tools->Command5->x(), tools->FileLabel->geometry().right());
+    EXPECT_EQ(tools->PicturesButton->y(), tools->CheckButton->y());
+    EXPECT_GT(tools->PicturesButton->x(), tools->CheckButton->geometry().right());
+    EXPECT_LT(tools->PicturesButton->geometry().right(), tools->SetGameMapButton->x());
+    EXPECT_GT(tools->PlayTestButton->x(), tools->FileLabel->geometry().right());
 
     PictureWindow& shown = open();
     ASSERT_TRUE(shown.isVisible());

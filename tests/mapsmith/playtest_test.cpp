@@ -161,8 +161,8 @@ protected:
 TEST_F(PlayTesting, StartsTheGameOnTheMapAtTheCell)
 {
     document.paint(Layer::Background, 3, CellValue{QStringLiteral("5"), {}});
-    const PlayTestStart started = playTest.start(137);
-    ASSERT_TRUE(started.started) << started.message.toStdString();
+    const auto failure = playTest.start(137);
+    ASSERT_FALSE(failure) << failure->description().toStdString();
     EXPECT_TRUE(playTest.running());
     EXPECT_EQ(startedWith(),
               (QStringList{QStringLiteral("--map"), playTest.file(), QStringLiteral("--cell"), QStringLiteral("137")}));
@@ -178,7 +178,7 @@ TEST_F(PlayTesting, ChangesReachTheFileOnlyWhileTheGameRuns)
     document.paint(Layer::Background, 1, CellValue{QStringLiteral("4"), {}});
     EXPECT_FALSE(playTest.rewriteTimer()->isEnabled());
 
-    ASSERT_TRUE(playTest.start(0).started);
+    ASSERT_FALSE(playTest.start(0));
     startedWith();
     EXPECT_LE(PlayTest::RewriteDelayMs, 200);
     EXPECT_EQ(playTest.rewriteTimer()->interval(), PlayTest::RewriteDelayMs);
@@ -238,13 +238,13 @@ TEST_F(PlayTesting, ChangesReachTheFileOnlyWhileTheGameRuns)
 
 TEST_F(PlayTesting, StartingAgainEndsTheRunningGameAndTheEditorEndsItsOwn)
 {
-    ASSERT_TRUE(playTest.start(5).started);
+    ASSERT_FALSE(playTest.start(5));
     startedWith();
     const qint64 first = playTest.processId();
     ASSERT_GT(first, 0);
 
     game.forget();
-    ASSERT_TRUE(playTest.start(6).started);
+    ASSERT_FALSE(playTest.start(6));
     EXPECT_EQ(startedWith().value(3), QStringLiteral("6"));
     const qint64 second = playTest.processId();
     EXPECT_NE(second, first);
@@ -256,7 +256,7 @@ TEST_F(PlayTesting, StartingAgainEndsTheRunningGameAndTheEditorEndsItsOwn)
     qint64 third = 0;
     {
         PlayTest other(otherMap, [this] { return game.location(); });
-        ASSERT_TRUE(other.start(9).started);
+        ASSERT_FALSE(other.start(9));
         EXPECT_NE(QFileInfo(other.file()).absolutePath(), QFileInfo(playTest.file()).absolutePath());
         third = other.processId();
         EXPECT_TRUE(processAlive(second));
@@ -277,7 +277,7 @@ TEST_F(PlayTesting, AGameClosedByThePlayerEndsThePlayTest)
 {
     int ended = 0;
     playTest.onEnded = [&] { ++ended; };
-    ASSERT_TRUE(playTest.start(0).started);
+    ASSERT_FALSE(playTest.start(0));
     startedWith();
     const qint64 pid = playTest.processId();
     document.paint(Layer::Background, 1, CellValue{QStringLiteral("4"), {}});
@@ -296,11 +296,12 @@ TEST(PlayTestGame, NoGameSaysWhereItLookedAndStartsNothing)
     MapDocument document = freshMap();
     const QStringList searched{QStringLiteral("/opt/editor/../wanderer/wanderer"), QStringLiteral("wanderer on PATH")};
     PlayTest playTest(document, [&] { return common::GameLocation{{}, {}, searched}; });
-    const PlayTestStart started = playTest.start(0);
-    EXPECT_FALSE(started.started);
+    const auto notFound = playTest.start(0);
+    ASSERT_TRUE(notFound);
     EXPECT_FALSE(playTest.running());
     for (const QString& place : searched)
-        EXPECT_TRUE(started.message.contains(QDir::toNativeSeparators(place))) << started.message.toStdString();
+        EXPECT_TRUE(notFound->description().contains(QDir::toNativeSeparators(place)))
+            << notFound->description().toStdString();
 
     // A program that is there but cannot be started.
     QTemporaryDir dir;
@@ -308,9 +309,9 @@ TEST(PlayTestGame, NoGameSaysWhereItLookedAndStartsNothing)
     QFile plain(notAProgram);
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly)); // not executable
     PlayTest broken(document, [&] { return common::GameLocation{notAProgram, dir.path(), {notAProgram}}; });
-    const PlayTestStart failed = broken.start(0);
-    EXPECT_FALSE(failed.started);
-    EXPECT_TRUE(failed.message.contains(notAProgram)) << failed.message.toStdString();
+    const auto failed = broken.start(0);
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->description().contains(notAProgram)) << failed->description().toStdString();
 }
 
 TEST(EditorCheckTest, ChecksTheMapAndFollowsItWhileAsked)

@@ -56,17 +56,17 @@ protected:
 TEST_F(PlayTestWindows, ButtonsSitBelowTheDesignControlsWithTheFileLine)
 {
     const int designBottom = common::pixels(4125);
-    for (QPushButton* command : {tools->Command5, tools->Command6}) {
+    for (QPushButton* command : {tools->PlayTestButton, tools->CheckButton}) {
         EXPECT_GE(command->y(), designBottom);
         EXPECT_TRUE(command->isVisible());
         EXPECT_FALSE(command->geometry().intersects(tools->FileLabel->geometry()));
         EXPECT_FALSE(command->geometry().intersects(tools->NoticeLabel->geometry()));
     }
-    EXPECT_EQ(tools->Command5->text(), QStringLiteral("试玩"));
-    EXPECT_EQ(tools->Command6->text(), QStringLiteral("检查地图"));
-    EXPECT_EQ(tools->Command5->y(), tools->FileLabel->y());
-    EXPECT_LT(tools->Command5->x(), tools->Command6->x()); // the check beside the play-test
-    EXPECT_LE(tools->Command6->geometry().right(), tools->width());
+    EXPECT_EQ(tools->PlayTestButton->text(), QStringLiteral("试玩"));
+    EXPECT_EQ(tools->CheckButton->text(), QStringLiteral("检查地图"));
+    EXPECT_EQ(tools->PlayTestButton->y(), tools->FileLabel->y());
+    EXPECT_LT(tools->PlayTestButton->x(), tools->CheckButton->x()); // the check beside the play-test
+    EXPECT_LE(tools->CheckButton->geometry().right(), tools->width());
     EXPECT_LE(tools->NoticeLabel->geometry().bottom(), tools->height());
 }
 
@@ -93,7 +93,7 @@ TEST_F(PlayTestWindows, F5PlaysTheCanvasMapAtTheCellUnderThePointer)
     // window's button and F5 there restart the game.
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(canvas->stage->viewport(), &leave);
-    tools->Command5->click();
+    tools->PlayTestButton->click();
     EXPECT_EQ(startedWith().value(3), QStringLiteral("30"));
     const qint64 pid = editor->playTests().processId();
 
@@ -177,7 +177,7 @@ TEST_F(PlayTestWindows, CheckWindowListsFollowsAndShowsTheCell)
 TEST_F(PlayTestWindows, FindingsBeforeAPlayTestAreShownAndThePlayStartsAnyway)
 {
     editor->document().paint(Layer::Thing, 5, CellValue{QStringLiteral("3"), {}});
-    tools->Command5->click();
+    tools->PlayTestButton->click();
     EXPECT_EQ(startedWith().value(3), QStringLiteral("0")); // started, on cell 0
     ASSERT_TRUE(editor->hasCheckWindow());
     EXPECT_TRUE(editor->checkWindow().isVisible());

@@ -152,9 +152,10 @@ TEST_F(SaveIntoFullDisk, EveryWriterSaysTheDiskIsFull)
     fill();
     common::MapIds ids;
     ids.background.fill(QStringLiteral("1"));
-    const GameMapWrite written = setGameMap(ids, game, {});
-    EXPECT_FALSE(written.written);
-    EXPECT_TRUE(written.message.contains(QStringLiteral("设备上没有空间"))) << written.message.toStdString();
+    const auto written = setGameMap(ids, game, {});
+    ASSERT_FALSE(written);
+    EXPECT_TRUE(written.error().description().contains(QStringLiteral("设备上没有空间")))
+        << written.error().description().toStdString();
 
     const QByteArray saved = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(mountPoint.path()));
@@ -162,7 +163,7 @@ TEST_F(SaveIntoFullDisk, EveryWriterSaysTheDiskIsFull)
     const auto failure = play.write(ids);
     qputenv("TMPDIR", saved);
     ASSERT_TRUE(failure);
-    EXPECT_TRUE(failure->contains(QStringLiteral("设备上没有空间"))) << failure->toStdString();
+    EXPECT_TRUE(failure->description().contains(QStringLiteral("设备上没有空间"))) << failure->description().toStdString();
 }
 
 } // namespace

@@ -28,7 +28,7 @@ TEST_F(SetAsGameMap, SetAsGameMapKeepsEachPreviousMapAsANumberedBackup)
     const QString map = gameDir.filePath(QStringLiteral("data/maps/44.txt"));
     tools->Image2_Click(3);
     canvas->Image2_Click(7);
-    QTest::mouseClick(tools->Command7, Qt::LeftButton);
+    QTest::mouseClick(tools->SetGameMapButton, Qt::LeftButton);
     EXPECT_EQ(readAll(map + QStringLiteral(".1")), QByteArray("the shipped map\r\n"));
     const QByteArray first = readAll(map);
     EXPECT_EQ(first, common::mapFileBytes(editor->document().ids()));
@@ -41,7 +41,7 @@ TEST_F(SetAsGameMap, SetAsGameMapKeepsEachPreviousMapAsANumberedBackup)
     const QString link = gameDir.filePath(QStringLiteral("old-44.txt"));
     ASSERT_EQ(::link(QFile::encodeName(map).constData(), QFile::encodeName(link).constData()), 0);
     canvas->Image2_Click(8);
-    QTest::mouseClick(tools->Command7, Qt::LeftButton);
+    QTest::mouseClick(tools->SetGameMapButton, Qt::LeftButton);
     EXPECT_EQ(readAll(map + QStringLiteral(".2")), first);
     EXPECT_EQ(readAll(map), common::mapFileBytes(editor->document().ids()));
     EXPECT_FALSE(QFileInfo::exists(map + QStringLiteral(".3")));
@@ -59,7 +59,7 @@ TEST_F(SetAsGameMap, TheNoticeOfSettingTheGameMapOutlivesTheNextRecoveryWrite)
     open();
     tools->Image2_Click(3);
     canvas->Image2_Click(7);
-    QTest::mouseClick(tools->Command7, Qt::LeftButton);
+    QTest::mouseClick(tools->SetGameMapButton, Qt::LeftButton);
     const QString told = tools->NoticeLabel->text();
     EXPECT_TRUE(told.startsWith(QStringLiteral("已设为游戏地图："))) << told.toStdString();
     editor->recovery()->writeNow();
@@ -110,9 +110,9 @@ TEST(GameMapBackups, NumbersThatCannotBeCountedOnArePassedOver)
     common::MapIds ids;
     ids.background.fill(QStringLiteral("1"));
     for (const char* backup : {"44.txt.1", "44.txt.2"}) {
-        const GameMapWrite written = setGameMap(ids, game.path(), {});
-        EXPECT_TRUE(written.written) << written.message.toStdString();
-        EXPECT_EQ(QFileInfo(written.backup).fileName(), QLatin1String(backup));
+        const auto written = setGameMap(ids, game.path(), {});
+        ASSERT_TRUE(written) << written.error().description().toStdString();
+        EXPECT_EQ(QFileInfo(written->backup).fileName(), QLatin1String(backup));
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(SetAsGameMap, SetAsGameMapIsRefusedWhereItCannotWriteOrTheGameCannotRead)
     const QString shortMap = elsewhere.filePath(QStringLiteral("short.txt"));
     writeFile(shortMap, "\"1\",\"0\"\r\n\"1\",\"-2\"\r\n");
     ASSERT_TRUE(editor->actions().loadMapFile(shortMap));
-    QTest::mouseClick(tools->Command7, Qt::LeftButton);
+    QTest::mouseClick(tools->SetGameMapButton, Qt::LeftButton);
     EXPECT_TRUE(tools->NoticeLabel->text().startsWith(QStringLiteral("地图检查发现游戏读不懂的地方")))
         << tools->NoticeLabel->text().toStdString();
     EXPECT_EQ(readAll(map), QByteArray("the shipped map\r\n"));
@@ -142,7 +142,7 @@ TEST_F(SetAsGameMap, SetAsGameMapIsRefusedWhereItCannotWriteOrTheGameCannotRead)
     const QString blockedFolder = blocked.path();
     editor->setGameFinder([&] { return common::GameLocation{QString(), blockedFolder, {blockedFolder}}; });
     editor->document().undoStack().setIndex(0); // back to a fresh, readable map
-    QTest::mouseClick(tools->Command7, Qt::LeftButton);
+    QTest::mouseClick(tools->SetGameMapButton, Qt::LeftButton);
     EXPECT_EQ(tools->NoticeLabel->text(),
               QStringLiteral("游戏的地图文件夹 %1 不能写入：地图没有写入。")
                   .arg(QDir::toNativeSeparators(blocked.filePath(QStringLiteral("data/maps")))));
@@ -151,7 +151,7 @@ TEST_F(SetAsGameMap, SetAsGameMapIsRefusedWhereItCannotWriteOrTheGameCannotRead)
     editor->setGameFinder([] {
         return common::GameLocation{QString(), QString(), {QStringLiteral("/nowhere/wanderer")}};
     });
-    QTest::mouseClick(tools->Command7, Qt::LeftButton);
+    QTest::mouseClick(tools->SetGameMapButton, Qt::LeftButton);
     EXPECT_EQ(tools->NoticeLabel->text(), QStringLiteral("没有找到游戏（找过：/nowhere/wanderer）：地图没有写入。"));
     EXPECT_EQ(readAll(map), QByteArray("the shipped map\r\n"));
 }

@@ -327,17 +327,17 @@ TEST_F(Tools, TheToolBoxStartsTheGestureOfItsToolAndKeepsTheClassicButtons)
         SCOPED_TRACE(int(kind));
         toolBox().setTool(kind);
         EXPECT_EQ(toolBox().tool(), kind);
-        const auto left = toolBox().toolFor(Qt::LeftButton, {});
+        const Gesture* left = toolBox().gestureFor(Qt::LeftButton, {});
         ASSERT_TRUE(left);
         const bool byPlace = kind == ToolKind::Rectangle || kind == ToolKind::Select || kind == ToolKind::Stamp
                           || kind == ToolKind::Eraser;
         EXPECT_EQ(left->byPlace(), byPlace);
-        EXPECT_TRUE(dynamic_cast<FillTool*>(toolBox().toolFor(Qt::LeftButton, Qt::ShiftModifier).get()));
-        EXPECT_TRUE(dynamic_cast<PickTool*>(toolBox().toolFor(Qt::RightButton, {}).get()));
-        EXPECT_FALSE(toolBox().toolFor(Qt::MiddleButton, {}));
+        EXPECT_TRUE(dynamic_cast<FillTool*>(toolBox().gestureFor(Qt::LeftButton, Qt::ShiftModifier)));
+        EXPECT_TRUE(dynamic_cast<PickTool*>(toolBox().gestureFor(Qt::RightButton, {})));
+        EXPECT_FALSE(toolBox().gestureFor(Qt::MiddleButton, {}));
     }
     EXPECT_TRUE(
-        dynamic_cast<StrokeTool*>((toolBox().setTool(ToolKind::Brush), toolBox().toolFor(Qt::LeftButton, {})).get()));
+        dynamic_cast<StrokeTool*>((toolBox().setTool(ToolKind::Brush), toolBox().gestureFor(Qt::LeftButton, {}))));
 }
 
 TEST_F(Tools, EveryKindOfChangeIsOneNamedStep)

@@ -7,9 +7,8 @@
 #include "canvas/overlays.h"
 #include "history/historywindow.h"
 #include "tools/clipboardcells.h"
-#include "toolstrip/toolactions.h"
-#include "toolstrip/toolicons.h"
-#include "toolstrip/toolstrip.h"
+#include "actions/toolactions.h"
+#include "toolwindow/toolstrip.h"
 
 #include "common/core/twips.h"
 
@@ -23,6 +22,8 @@
 #include <QScrollBar>
 #include <QUndoView>
 #include <QWheelEvent>
+
+#include <set>
 
 using namespace mapsmith;
 using namespace mapsmith_testing;
@@ -84,10 +85,10 @@ TEST_F(ToolsWindow, TheToolStripLiesBelowTheClassicControlsWhichKeepTheirPlaces)
     EXPECT_EQ(tools->Command4->geometry(), twipRect(3885, 3570, 1830, 435));
     EXPECT_EQ(tools->Command2->geometry(), twipRect(7140, 3570, 1380, 435));
     // The strip and the cell line below everything else, inside the window.
-    const QRect strip = tools->Strip1->geometry();
+    const QRect strip = tools->toolStrip->geometry();
     for (QWidget* above :
          std::initializer_list<QWidget*>{tools->Command1, tools->Command2, tools->Command3, tools->Command4,
-                                         tools->Command5, tools->Command6, tools->FileLabel, tools->NoticeLabel}) {
+                                         tools->PlayTestButton, tools->CheckButton, tools->FileLabel, tools->NoticeLabel}) {
         EXPECT_GE(strip.top(), above->geometry().bottom()) << above->metaObject()->className();
         EXPECT_GE(tools->CellLabel->geometry().top(), above->geometry().bottom());
     }
@@ -95,19 +96,18 @@ TEST_F(ToolsWindow, TheToolStripLiesBelowTheClassicControlsWhichKeepTheirPlaces)
     EXPECT_TRUE(tools->rect().contains(tools->CellLabel->geometry()));
     EXPECT_FALSE(strip.intersects(tools->CellLabel->geometry()));
     // Every button of the strip shows; none is folded away.
-    for (QAction* action : tools->Strip1->actions()) {
-        if (QWidget* button = tools->Strip1->widgetForAction(action)) {
+    for (QAction* action : tools->toolStrip->actions()) {
+        if (QWidget* button = tools->toolStrip->widgetForAction(action)) {
             EXPECT_TRUE(button->isVisible()) << action->text().toStdString();
         }
     }
     // One button per tool, and room for more (the strip takes any action).
     ToolActions& actions = editor->toolActions();
-    for (QAction* tool : {actions.Brush, actions.Rectangle, actions.Select, actions.Stamp, actions.Eraser, actions.Pick,
-                          actions.Grid, actions.History})
-        EXPECT_TRUE(tools->Strip1->widgetForAction(tool)) << tool->text().toStdString();
+    for (QAction* tool : actions.tools() + QList<QAction*>{actions.Grid, actions.History})
+        EXPECT_TRUE(tools->toolStrip->widgetForAction(tool)) << tool->text().toStdString();
     auto* more = new QAction(QStringLiteral("另一个"), tools);
-    tools->Strip1->addAction(more);
-    EXPECT_TRUE(tools->Strip1->widgetForAction(more));
+    tools->toolStrip->addAction(more);
+    EXPECT_TRUE(tools->toolStrip->widgetForAction(more));
 }
 
 TEST_F(ToolsWindow, KeysAndButtonsChooseTheToolAndThePointerTellsIt)
@@ -128,8 +128,8 @@ TEST_F(ToolsWindow, KeysAndButtonsChooseTheToolAndThePointerTellsIt)
         type(canvas, c.key);
         EXPECT_EQ(box.tool(), c.tool);
         const QCursor pointer = canvas->stage->viewport()->cursor();
-        EXPECT_EQ(pointer.pixmap().toImage(), toolCursor(c.tool).pixmap().toImage());
-        EXPECT_EQ(pointer.hotSpot(), toolCursor(c.tool).hotSpot());
+        EXPECT_EQ(pointer.pixmap().toImage(), box.find(c.tool).cursor().pixmap().toImage());
+        EXPECT_EQ(pointer.hotSpot(), box.find(c.tool).cursor().hotSpot());
         // The strip shows it checked.
         for (QAction* action : editor->toolActions().stripActions()) {
             if (action && action->isCheckable() && action != editor->toolActions().Grid) {
@@ -141,7 +141,7 @@ TEST_F(ToolsWindow, KeysAndButtonsChooseTheToolAndThePointerTellsIt)
     std::vector<QImage> seen;
     for (const ToolKind tool :
          {ToolKind::Brush, ToolKind::Rectangle, ToolKind::Select, ToolKind::Stamp, ToolKind::Eraser, ToolKind::Pick}) {
-        const QImage image = toolCursor(tool).pixmap().toImage();
+        const QImage image = box.find(tool).cursor().pixmap().toImage();
         for (const QImage& other : seen)
             EXPECT_NE(image, other);
         seen.push_back(image);
@@ -149,10 +149,131 @@ TEST_F(ToolsWindow, KeysAndButtonsChooseTheToolAndThePointerTellsIt)
     // The same keys in the tool window; the strip's button too.
     type(tools, Qt::Key_R);
     EXPECT_EQ(box.tool(), ToolKind::Rectangle);
-    QTest::mouseClick(tools->Strip1->widgetForAction(editor->toolActions().Eraser), Qt::LeftButton);
+    QTest::mouseClick(tools->toolStrip->widgetForAction(editor->toolActions().tool(ToolKind::Eraser)), Qt::LeftButton);
     EXPECT_EQ(box.tool(), ToolKind::Eraser);
     // The stamp needs a stamp: its button is off until a paste.
-    EXPECT_FALSE(editor->toolActions().Stamp->isEnabled());
+    EXPECT_FALSE(editor->toolActions().tool(ToolKind::Stamp)->isEnabled());
+}
+
+TEST_F(ToolsWindow, TheStripTheKeysAndThePointerComeFromTheToolBoxsTools)
+{
+    ToolBox& box = editor->toolBox();
+    ToolActions& actions = editor->toolActions();
+    const auto& registry = box.tools();
+    // Every kind of tool once, each with a name, a key and a picture of its
+    // own (the stamp alone has no key: a paste chooses it).
+    std::set<ToolKind> kinds;
+    std::set<QString> names;
+    std::set<QString> keys;
+    std::vector<QImage> pictures;
+    for (const auto& tool : registry) {
+        SCOPED_TRACE(tool->name().toStdString());
+        EXPECT_TRUE(kinds.insert(tool->kind()).second);
+        EXPECT_TRUE(names.insert(tool->name()).second);
+        EXPECT_TRUE(tool->key().isEmpty() == (tool->kind() == ToolKind::Stamp));
+        if (!tool->key().isEmpty()) {
+            EXPECT_TRUE(keys.insert(tool->key().toString()).second);
+        }
+        const QImage picture = tool->picture().toImage();
+        EXPECT_FALSE(picture.isNull());
+        for (const QImage& other : pictures)
+            EXPECT_NE(picture, other);
+        pictures.push_back(picture);
+        EXPECT_EQ(&box.find(tool->kind()), tool.get());
+    }
+    EXPECT_EQ(kinds, (std::set<ToolKind>{ToolKind::Brush, ToolKind::Rectangle, ToolKind::Select, ToolKind::Stamp,
+                                         ToolKind::Eraser, ToolKind::Pick}));
+
+    // The strip begins with exactly the tools, in their order, each button
+    // the tool's name, key and picture; a separator follows.
+    const QList<QAction*> strip = actions.stripActions();
+    const QList<QAction*> shown = tools->toolStrip->actions();
+    ASSERT_EQ(actions.tools().size(), qsizetype(registry.size()));
+    ASSERT_GT(strip.size(), qsizetype(registry.size()));
+    for (std::size_t k = 0; k < registry.size(); ++k) {
+        const Tool& tool = *registry[k];
+        QAction* action = strip[qsizetype(k)];
+        SCOPED_TRACE(tool.name().toStdString());
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action, actions.tools()[qsizetype(k)]);
+        EXPECT_EQ(action, actions.tool(tool.kind()));
+        EXPECT_EQ(shown[qsizetype(k)], action);
+        EXPECT_EQ(action->text(), tool.name());
+        EXPECT_EQ(action->toolTip(), tool.toolTip());
+        EXPECT_EQ(action->shortcut(), tool.key());
+        EXPECT_EQ(action->icon().pixmap(24, 24).toImage(), tool.picture().toImage());
+        // The windows take the tools' keys: exactly those with one.
+        EXPECT_EQ(actions.keyActions().contains(action), !tool.key().isEmpty());
+    }
+    EXPECT_EQ(strip[qsizetype(registry.size())], nullptr);
+    EXPECT_FALSE(shown[qsizetype(registry.size())] && !shown[qsizetype(registry.size())]->isSeparator());
+
+    // Each tool's key chooses it, on the canvas and in the tool window: the
+    // strip checks its button, and the pointer is the tool's.
+    for (QWidget* window : std::initializer_list<QWidget*>{canvas, tools}) {
+        for (const auto& tool : registry) {
+            if (tool->key().isEmpty())
+                continue;
+            SCOPED_TRACE(tool->name().toStdString());
+            box.setTool(tool->kind() == ToolKind::Eraser ? ToolKind::Pick : ToolKind::Eraser); // from another tool
+            const QKeyCombination key = tool->key()[0];
+            type(window, key.key(), key.keyboardModifiers());
+            EXPECT_EQ(&box.current(), tool.get());
+            EXPECT_EQ(box.tool(), tool->kind());
+            for (QAction* action : actions.tools())
+                EXPECT_EQ(action->isChecked(), action == actions.tool(tool->kind())) << action->text().toStdString();
+            const QCursor pointer = canvas->stage->viewport()->cursor();
+            EXPECT_EQ(pointer.pixmap().toImage(), tool->cursor().pixmap().toImage());
+            EXPECT_EQ(pointer.hotSpot(), tool->hotSpot());
+        }
+    }
+    // The left button starts the current tool's own gesture, the same object
+    // for the editor's whole run.
+    EXPECT_EQ(box.gestureFor(Qt::LeftButton, {}), &box.current());
+}
+
+TEST_F(ToolsWindow, TheDocumentsEditedLayerDecidesWhatAClickReachesAndTheButtonShowsIt)
+{
+    tools->Image1_Click(3); // a background brush
+    // Until the first switch both layers take clicks (the things, in front,
+    // get them): a background brush paints nothing there.
+    for (int i : {0, 449}) {
+        EXPECT_TRUE(canvas->Image1[std::size_t(i)]->inputEnabled());
+        EXPECT_TRUE(canvas->Image2[std::size_t(i)]->inputEnabled());
+    }
+    clickAt(cellPoint(40));
+    EXPECT_EQ(document->cell(Layer::Background, 40).id, QStringLiteral("2"));
+
+    // The document switches, no button is touched: the click reaches the
+    // background behind the things, and the button says so.
+    document->setLayer(Layer::Background);
+    EXPECT_EQ(tools->Command4->text(), QStringLiteral("正在编辑：背景层"));
+    clickAt(cellPoint(40));
+    EXPECT_EQ(document->cell(Layer::Background, 40).id, QStringLiteral("3"));
+    EXPECT_EQ(document->cell(Layer::Thing, 40).id, QStringLiteral("0"));
+
+    // A caption is no state: one set behind the document's back changes
+    // neither what a click reaches nor what the button does next.
+    tools->Command4->setText(QStringLiteral("正在编辑：物体层"));
+    clickAt(cellPoint(41));
+    EXPECT_EQ(document->cell(Layer::Background, 41).id, QStringLiteral("3"));
+    QTest::mouseClick(tools->Command4, Qt::LeftButton);
+    EXPECT_EQ(document->layer(), Layer::Thing);
+    EXPECT_EQ(tools->Command4->text(), QStringLiteral("正在编辑：物体层"));
+
+    // Back on the things by the document alone: only they take clicks now.
+    document->setLayer(Layer::Background);
+    document->setLayer(Layer::Thing);
+    EXPECT_EQ(tools->Command4->text(), QStringLiteral("正在编辑：物体层"));
+    for (int i : {0, 449}) {
+        EXPECT_FALSE(canvas->Image1[std::size_t(i)]->inputEnabled());
+        EXPECT_TRUE(canvas->Image2[std::size_t(i)]->inputEnabled());
+        EXPECT_TRUE(canvas->Image1[std::size_t(i)]->isVisible());
+    }
+    tools->Image2_Click(2); // a thing brush
+    clickAt(cellPoint(42));
+    EXPECT_EQ(document->cell(Layer::Thing, 42).id, QStringLiteral("-2"));
+    EXPECT_EQ(document->cell(Layer::Background, 42).id, QStringLiteral("2"));
 }
 
 TEST_F(ToolsWindow, AHouseIsSelectedCopiedPastedAlongTheStreetAndOneCopyErasedAndUndone)
@@ -175,11 +296,11 @@ TEST_F(ToolsWindow, AHouseIsSelectedCopiedPastedAlongTheStreetAndOneCopyErasedAn
     type(canvas, Qt::Key_S);
     drag({cellPoint(79), cellPoint(60), cellPoint(52)});
     EXPECT_EQ(editor->toolBox().selection(), QRect(2, 2, 3, 2));
-    EXPECT_TRUE(canvas->Shape2->isVisible());
-    EXPECT_EQ(canvas->Shape2->area(), QRect(2, 2, 3, 2));
-    const int phase = canvas->Shape2->phase();
+    EXPECT_TRUE(canvas->selectionOutline->isVisible());
+    EXPECT_EQ(canvas->selectionOutline->area(), QRect(2, 2, 3, 2));
+    const int phase = canvas->selectionOutline->phase();
     canvas->Timer2_Timer();
-    EXPECT_NE(canvas->Shape2->phase(), phase);
+    EXPECT_NE(canvas->selectionOutline->phase(), phase);
     EXPECT_TRUE(canvas->Timer2->isEnabled());
 
     type(canvas, Qt::Key_C, Qt::ControlModifier);
@@ -193,8 +314,8 @@ TEST_F(ToolsWindow, AHouseIsSelectedCopiedPastedAlongTheStreetAndOneCopyErasedAn
     type(canvas, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(editor->toolBox().tool(), ToolKind::Stamp);
     send(canvas->stage, QEvent::MouseMove, cellPoint(260), Qt::NoButton, Qt::NoButton);
-    EXPECT_TRUE(canvas->Stamp1->isVisible());
-    EXPECT_EQ(canvas->Stamp1->pos(), canvas->Image1[260]->pos());
+    EXPECT_TRUE(canvas->stampPreview->isVisible());
+    EXPECT_EQ(canvas->stampPreview->pos(), canvas->Image1[260]->pos());
     for (const int at : {260, 265, 270})
         clickAt(cellPoint(at));
     for (const int at : {260, 265, 270}) {
@@ -223,7 +344,7 @@ TEST_F(ToolsWindow, AHouseIsSelectedCopiedPastedAlongTheStreetAndOneCopyErasedAn
 
     // The history window lists every step by name; a click on a line goes
     // back to the map after that step.
-    QTest::mouseClick(tools->Strip1->widgetForAction(editor->toolActions().History), Qt::LeftButton);
+    QTest::mouseClick(tools->toolStrip->widgetForAction(editor->toolActions().History), Qt::LeftButton);
     ASSERT_TRUE(editor->hasHistoryWindow());
     QUndoView* list = editor->historyWindow().List1;
     EXPECT_EQ(editor->historyWindow().windowTitle(), QStringLiteral("历史"));
@@ -305,7 +426,7 @@ TEST_F(ToolsWindow, AtThreeTimesAClickLandsOnTheCellUnderIt)
     // Ctrl+wheel zooms by whole steps, the cell under the pointer staying
     // under it; Ctrl+0 is the classic size again.
     type(canvas, Qt::Key_0, Qt::ControlModifier);
-    QWidget* window = canvas->Scroll1->viewport();
+    QWidget* window = canvas->scrollArea->viewport();
     const QPoint inWindow = canvas->stage->viewport()->mapTo(window, QPoint(12 * 32 + 16, 5 * 32 + 16));
     auto turn = [&](int delta) {
         const QPoint at = canvas->stage->viewport()->mapFrom(window, inWindow);
@@ -322,7 +443,7 @@ TEST_F(ToolsWindow, AtThreeTimesAClickLandsOnTheCellUnderIt)
     EXPECT_EQ(editor->view().zoom(), 2);
     EXPECT_EQ(turn(60), 137);
     EXPECT_EQ(editor->view().zoom(), 3);
-    EXPECT_GT(canvas->Scroll1->horizontalScrollBar()->value(), 0) << "the window scrolled to keep the cell";
+    EXPECT_GT(canvas->scrollArea->horizontalScrollBar()->value(), 0) << "the window scrolled to keep the cell";
     turn(-120);
     EXPECT_EQ(editor->view().zoom(), 2);
     // Without Ctrl the wheel does not zoom.
@@ -347,13 +468,13 @@ TEST_F(ToolsWindow, ViewsLeaveTheMapItsSavedStateAndTheHistoryAlone)
 
     // The grid: lines between the cells.
     type(canvas, Qt::Key_G);
-    EXPECT_TRUE(canvas->Grid1->isVisible());
+    EXPECT_TRUE(canvas->gridLines->isVisible());
     EXPECT_TRUE(editor->toolActions().Grid->isChecked());
     const QImage grid = canvas->stage->grab().toImage();
     EXPECT_NE(grid.pixel(32, 10), shown.pixel(32, 10));
     EXPECT_EQ(grid.pixel(40, 10), shown.pixel(40, 10));
     type(canvas, Qt::Key_G);
-    EXPECT_FALSE(canvas->Grid1->isVisible());
+    EXPECT_FALSE(canvas->gridLines->isVisible());
 
     // H: the things dimmed, hidden, shown; a hidden thing shows the ground,
     // and a click still paints the thing layer being edited.

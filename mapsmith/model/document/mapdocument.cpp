@@ -57,6 +57,7 @@ void MapDocument::setLayer(Layer layer)
     if (layer == m_layer)
         return;
     m_layer = layer;
+    m_layerSwitched = true;
     emit layerChanged(layer);
 }
 

@@ -67,6 +67,10 @@ public:
     // Switching the edited layer is no edit of the map: it is not an undo
     // step and leaves the saved state alone.
     void setLayer(Layer layer);
+    // Whether the edited layer was ever switched. Until then the thing layer
+    // is edited but both layers take clicks (the things, in front, get
+    // them); afterwards only the edited layer does.
+    bool layerSwitched() const { return m_layerSwitched; }
 
     // Full path of the file the map belongs to; empty for a new map.
     const QString& fileName() const { return m_fileName; }
@@ -135,6 +139,7 @@ private:
     MapKeys m_keys; // m_cells as numbers of the pool (held), kept in step with it
     MapCells m_cells;
     Layer m_layer = Layer::Thing;
+    bool m_layerSwitched = false;
     QString m_fileName;
     QUndoStack m_undo;
     int m_lastStroke = 0;

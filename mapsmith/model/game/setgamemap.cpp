@@ -43,56 +43,54 @@ int nextBackupNumber(const QString& file)
     return n;
 }
 
-GameMapWrite setGameMap(const common::MapIds& ids, const QString& gameFolder,
-                        const std::vector<common::CheckFinding>& findings)
+common::Result<GameMapWritten> setGameMap(const common::MapIds& ids, const QString& gameFolder,
+                                          const std::vector<common::CheckFinding>& findings)
 {
-    GameMapWrite result;
-    if (gameFolder.isEmpty()) {
-        result.message = QStringLiteral("没有找到游戏：地图没有写入。");
-        return result;
-    }
+    if (gameFolder.isEmpty())
+        return common::GameError(common::ErrFileNotFound, QStringLiteral("没有找到游戏：地图没有写入。"));
+    GameMapWritten result;
     result.path = gameMapPath(gameFolder);
     const QString shown = QDir::toNativeSeparators(result.path);
     const auto unreadable = std::count_if(findings.begin(), findings.end(), common::isUnreadable);
-    if (unreadable > 0) {
-        result.message = QStringLiteral("地图检查发现游戏读不懂的地方（%1 处，见“检查地图”窗口）：没有写入 %2。")
-                             .arg(unreadable)
-                             .arg(shown);
-        return result;
-    }
+    // The game would stop at the first cell it cannot read as a number.
+    if (unreadable > 0)
+        return common::GameError(common::ErrTypeMismatch,
+                                 QStringLiteral("地图检查发现游戏读不懂的地方（%1 处，见“检查地图”窗口）：没有写入 %2。")
+                                     .arg(unreadable)
+                                     .arg(shown));
     const QFileInfo target(result.path);
-    if (!QDir().mkpath(target.absolutePath())) {
-        result.message = QStringLiteral("游戏的地图文件夹 %1 不能写入：地图没有写入。")
-                             .arg(QDir::toNativeSeparators(target.absolutePath()));
-        return result;
-    }
+    if (!QDir().mkpath(target.absolutePath()))
+        return common::GameError(common::ErrPathFileAccess,
+                                 QStringLiteral("游戏的地图文件夹 %1 不能写入：地图没有写入。")
+                                     .arg(QDir::toNativeSeparators(target.absolutePath())));
     // The old map is copied, not moved: until the new one is in place the
     // game still finds a whole map there.
     if (target.exists()) {
         const QString backup = result.path + QLatin1Char('.') + QString::number(nextBackupNumber(result.path));
         QFile old(result.path);
-        if (!target.isFile() || !old.copy(backup)) {
-            result.message = QStringLiteral("旧的游戏地图 %1 不能备份（%2）：地图没有写入。")
-                                 .arg(shown, target.isFile() ? common::writeFailureReason(old.errorString(), target.absolutePath())
-                                                   : QStringLiteral("不是普通文件"));
-            return result;
-        }
+        if (!target.isFile() || !old.copy(backup))
+            return common::GameError(
+                common::ErrPathFileAccess,
+                QStringLiteral("旧的游戏地图 %1 不能备份（%2）：地图没有写入。")
+                    .arg(shown, target.isFile() ? common::writeFailureReason(old.errorString(), target.absolutePath())
+                                                : QStringLiteral("不是普通文件")));
         result.backup = backup;
     }
     if (const auto failure = common::writeMapFile(result.path, ids)) {
         // Nothing changed: the copy would only be a second one of the same map.
         if (!result.backup.isEmpty())
             QFile::remove(result.backup);
-        result.backup.clear();
-        result.message = QStringLiteral("游戏地图 %1 不能写入：%2").arg(shown, failure->description());
-        return result;
+        return common::GameError(failure->number(),
+                                 QStringLiteral("游戏地图 %1 不能写入：%2").arg(shown, failure->description()));
     }
-    result.written = true;
-    result.message
-        = result.backup.isEmpty()
-            ? QStringLiteral("已设为游戏地图：%1").arg(shown)
-            : QStringLiteral("已设为游戏地图：%1（旧地图保存为 %2）").arg(shown, QFileInfo(result.backup).fileName());
     return result;
+}
+
+QString GameMapWritten::message() const
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    return backup.isEmpty() ? QStringLiteral("已设为游戏地图：%1").arg(shown)
+                            : QStringLiteral("已设为游戏地图：%1（旧地图保存为 %2）").arg(shown, QFileInfo(backup).fileName());
 }
 
 } // namespace mapsmith

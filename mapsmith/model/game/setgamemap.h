@@ -5,6 +5,7 @@
 // is the newest), and the new map is put in place atomically: the game, or a
 // failure half-way, sees the old map or the new one, never a part of one.
 #include "check/mapcheck.h"
+#include "common/core/errors.h"
 #include "common/core/mapfile.h"
 
 #include <QString>
@@ -13,11 +14,12 @@
 
 namespace mapsmith {
 
-struct GameMapWrite {
-    bool written = false;
-    QString path;    // the game's map file (empty when no game was found)
-    QString backup;  // the copy of the previous map (empty: there was none)
-    QString message; // what happened, in the map maker's words
+// A map written as the game's map.
+struct GameMapWritten {
+    QString path;   // the game's map file
+    QString backup; // the copy of the previous map (empty: there was none)
+    // What happened, in the map maker's words.
+    QString message() const;
 };
 
 // The game's map file below a game folder.
@@ -32,8 +34,9 @@ int nextBackupNumber(const QString& file);
 
 // Writes the ids as the game's map into the game folder, after the map
 // check's findings for them: a map the game could not read as drawn is
-// refused (nothing is written), as is a missing or unwritable game folder.
-GameMapWrite setGameMap(const common::MapIds& ids, const QString& gameFolder,
+// refused (nothing is written), as is a missing or unwritable game folder;
+// the failure's description says why in the map maker's words.
+common::Result<GameMapWritten> setGameMap(const common::MapIds& ids, const QString& gameFolder,
                         const std::vector<common::CheckFinding>& findings);
 
 } // namespace mapsmith

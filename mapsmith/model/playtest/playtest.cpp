@@ -81,15 +81,17 @@ qint64 PlayTest::processId() const
     return running() ? m_game->processId() : 0;
 }
 
-PlayTestStart PlayTest::start(int cell, std::optional<QPoint> place)
+std::optional<common::GameError> PlayTest::start(int cell, std::optional<QPoint> place)
 {
     stop();
     const common::GameLocation game = m_findGame();
     if (game.program.isEmpty())
-        return {false, QStringLiteral("没有找到游戏 wanderer，找过：\n%1").arg(searchedPlaces(game).join(QLatin1Char('\n')))};
+        return common::GameError(
+            common::ErrFileNotFound,
+            QStringLiteral("没有找到游戏 wanderer，找过：\n%1").arg(searchedPlaces(game).join(QLatin1Char('\n'))));
     m_file.name(m_document.fileName());
-    if (const auto failure = m_file.write(m_document.ids()))
-        return {false, *failure};
+    if (auto failure = m_file.write(m_document.ids()))
+        return failure;
 
     m_program = game.program;
     auto process = std::make_unique<QProcess>();
@@ -111,7 +113,8 @@ PlayTestStart PlayTest::start(int cell, std::optional<QPoint> place)
     process->start();
     if (!process->waitForStarted(StartWaitMs)) {
         const QString reason = process->errorString();
-        return {false, QStringLiteral("游戏 %1 未能启动：%2").arg(QDir::toNativeSeparators(game.program), reason)};
+        return common::GameError(common::ErrFileNotFound,
+                                 QStringLiteral("游戏 %1 未能启动：%2").arg(QDir::toNativeSeparators(game.program), reason));
     }
     QProcess* started = process.get();
     connect(started, &QProcess::readyReadStandardOutput, this, [this, started] {
@@ -127,7 +130,7 @@ PlayTestStart PlayTest::start(int cell, std::optional<QPoint> place)
     });
     m_game = std::move(process);
     m_troubled = false;
-    return {true, {}};
+    return std::nullopt;
 }
 
 void PlayTest::gameSaid(const QByteArray& line)
@@ -179,7 +182,7 @@ void PlayTest::rewrite_Timer()
     if (failure || m_troubled) {
         m_troubled = failure.has_value();
         if (onTrouble)
-            onTrouble(failure.value_or(QString()));
+            onTrouble(failure ? failure->description() : QString());
     }
 }
 

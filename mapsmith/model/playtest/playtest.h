@@ -8,6 +8,7 @@
 // play-test, also when the editor ends at once.
 #include "playtest/playtestfile.h"
 
+#include "common/core/errors.h"
 #include "common/core/gamefolder.h"
 #include "common/core/timer.h"
 
@@ -24,13 +25,6 @@ namespace mapsmith {
 
 class MapDocument;
 
-struct PlayTestStart {
-    bool started = false;
-    // When it did not start: why, in the user's words (where the game was
-    // looked for, what failed).
-    QString message;
-};
-
 class PlayTest : public QObject {
 public:
     // A change is in the file at most this long after it was made: the
@@ -46,8 +40,9 @@ public:
 
     // Writes the map and starts the game with the figure on the cell, its
     // window's frame at `place` where one is given; a game still running
-    // from the last start is ended first.
-    PlayTestStart start(int cell, std::optional<QPoint> place = std::nullopt);
+    // from the last start is ended first. When it did not start, the failure
+    // says why in the user's words (where the game was looked for, what failed).
+    std::optional<common::GameError> start(int cell, std::optional<QPoint> place = std::nullopt);
     // Ends the running game, if any.
     void stop();
     // The editor ends: the game ends and the play-test file goes.
@@ -63,8 +58,8 @@ public:
     // The rewrite timer's tick: the map as it is now goes into the file.
     void rewrite_Timer();
 
-    // Told when a rewrite fails (the game keeps the map it has), and with an
-    // empty text when a later one succeeds again.
+    // Told when a rewrite fails (the game keeps the map it has): why, in the
+    // user's words; and with an empty text when a later one succeeds again.
     std::function<void(const QString& text)> onTrouble;
     // Told when the game ended by itself (the player closed it).
     std::function<void()> onEnded;

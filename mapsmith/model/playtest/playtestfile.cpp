@@ -43,13 +43,16 @@ void PlayTestFile::remove()
     m_path.clear();
 }
 
-std::optional<QString> PlayTestFile::write(const common::MapIds& ids)
+std::optional<common::GameError> PlayTestFile::write(const common::MapIds& ids)
 {
     if (!m_folder) {
         const QString parent = playTestParent();
         auto folder = std::make_unique<QTemporaryDir>(parent + QStringLiteral("/mapsmith-playtest-XXXXXX"));
         if (!folder->isValid())
-            return QStringLiteral("无法在 %1 建立试玩文件夹：%2").arg(common::elidedPath(parent), common::writeFailureReason(folder->errorString(), parent));
+            return common::GameError(common::ErrPathFileAccess,
+                                     QStringLiteral("无法在 %1 建立试玩文件夹：%2")
+                                         .arg(common::elidedPath(parent),
+                                              common::writeFailureReason(folder->errorString(), parent)));
         m_folder = std::move(folder);
     }
     const QString path = m_folder->filePath(m_name);
@@ -58,7 +61,8 @@ std::optional<QString> PlayTestFile::write(const common::MapIds& ids)
         QFile::remove(m_path);
     m_path = path;
     if (const auto failure = common::writeMapFile(m_path, ids))
-        return QStringLiteral("试玩文件 %1 未能写入：%2").arg(common::elidedPath(m_path), failure->description());
+        return common::GameError(failure->number(), QStringLiteral("试玩文件 %1 未能写入：%2")
+                                                        .arg(common::elidedPath(m_path), failure->description()));
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 // never the map maker's file (whose name and unsaved state stay as they
 // are). Each editor has its own folder, so two editors never share a
 // play-test; the folder goes with the editor.
+#include "common/core/errors.h"
 #include "common/core/mapfile.h"
 
 #include <QString>
@@ -33,8 +34,8 @@ public:
 
     // Writes the ids as a whole (the game reading it at the same moment sees
     // the old map or the new one, never half of one). Makes the folder the
-    // first time. The reason, in the user's words, when it fails.
-    std::optional<QString> write(const common::MapIds& ids);
+    // first time. The failure says why in the user's words.
+    std::optional<common::GameError> write(const common::MapIds& ids);
 
     // The folder and the file go now (the editor ends at once, without
     // this object's end).

@@ -8,8 +8,9 @@ namespace mapsmith {
 
 class EraserTool : public StrokeTool {
 public:
-    using StrokeTool::StrokeTool;
+    EraserTool(MapDocument& document, EditingState& editing);
     bool byPlace() const override { return true; }
+    bool paintsWithBrush() const override { return false; }
 
 protected:
     void put(int cell) override;

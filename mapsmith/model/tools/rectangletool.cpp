@@ -3,12 +3,25 @@
 #include "palettes/editingstate.h"
 #include "tools/brushfit.h"
 #include "tools/cellblock.h"
+#include "tools/toolpictures.h"
 #include "tools/undonames.h"
 
 namespace mapsmith {
 
+RectangleTool::RectangleTool(MapDocument& document, EditingState& editing)
+    : Tool(document, editing,
+           {ToolKind::Rectangle,
+            QStringLiteral("矩形"),
+            QStringLiteral("矩形 (R)：拖出一个矩形，松开时用画笔填满（正在编辑的层）"),
+            QKeySequence(Qt::Key_R),
+            rectanglePicture,
+            {2, 2}})
+{
+}
+
 void RectangleTool::press(const CellHit& hit)
 {
+    m_pressed = false;
     if (hit.cell < 0 || hit.cell >= common::MapCellCount)
         return;
     m_pressed = true;

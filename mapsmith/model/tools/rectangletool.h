@@ -8,12 +8,13 @@ namespace mapsmith {
 
 class RectangleTool : public Tool {
 public:
-    using Tool::Tool;
+    RectangleTool(MapDocument& document, EditingState& editing);
     void press(const CellHit& hit) override;
     void enter(const CellHit& hit) override;
     void release() override;
     bool byPlace() const override { return true; }
     std::optional<QRect> area() const override;
+    bool paintsWithBrush() const override { return true; }
 
 private:
     bool m_pressed = false;

@@ -13,6 +13,8 @@ public:
     SelectTool(MapDocument& document, EditingState& editing, ToolBox& toolBox);
     void press(const CellHit& hit) override;
     void enter(const CellHit& hit) override;
+    // A press beside the grid selects nothing.
+    void pressBeside() override;
     bool byPlace() const override { return true; }
 
 private:

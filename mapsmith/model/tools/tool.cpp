@@ -2,37 +2,53 @@
 
 #include "palettes/editingstate.h"
 #include "tools/brushfit.h"
+#include "tools/toolpictures.h"
 
 namespace mapsmith {
 
-Tool::Tool(MapDocument& document, EditingState& editing)
-    : m_document(document)
-    , m_editing(editing)
+Tool::Tool(MapDocument& document, EditingState& editing, ToolFace face)
+    : Gesture(document, editing)
+    , m_face(std::move(face))
 {
 }
 
-Tool::~Tool() = default;
+ToolPreview Tool::preview(std::optional<int>) const
+{
+    return ToolPreview{area(), std::nullopt};
+}
 
-void Tool::enter(const CellHit&)
+QIcon Tool::icon() const
+{
+    return QIcon(picture());
+}
+
+QCursor Tool::cursor() const
+{
+    const QPoint spot = hotSpot();
+    return QCursor(picture(), spot.x(), spot.y());
+}
+
+QCursor Tool::pointer() const
+{
+    if (paintsWithBrush() && layerCursor(m_editing) == Qt::ForbiddenCursor)
+        return QCursor(Qt::ForbiddenCursor);
+    return cursor();
+}
+
+StrokeTool::StrokeTool(MapDocument& document, EditingState& editing)
+    : StrokeTool(document, editing,
+                 {ToolKind::Brush,
+                  QStringLiteral("画笔"),
+                  QStringLiteral("画笔 (B)：单击或拖动绘制，Shift+单击填充，右键吸取"),
+                  QKeySequence(Qt::Key_B),
+                  pencilPicture,
+                  {2, 22}})
 {
 }
 
-void Tool::release()
+StrokeTool::StrokeTool(MapDocument& document, EditingState& editing, ToolFace face)
+    : Tool(document, editing, std::move(face))
 {
-}
-
-void Tool::notice(const QString& text) const
-{
-    if (onNotice)
-        onNotice(text);
-}
-
-void Tool::wrongLayer(Layer layer) const
-{
-    const QString text = wrongLayerNotice(layer);
-    notice(text);
-    if (onPaintedNothing)
-        onPaintedNothing(text);
 }
 
 void StrokeTool::press(const CellHit& hit)
@@ -82,6 +98,17 @@ void FillTool::press(const CellHit& hit)
     }
     const int changed = m_document.fill(hit.layer, hit.cell, *value);
     notice(QStringLiteral("填充改变了 %1 个格子").arg(changed));
+}
+
+PickTool::PickTool(MapDocument& document, EditingState& editing)
+    : Tool(document, editing,
+           {ToolKind::Pick,
+            QStringLiteral("吸取"),
+            QStringLiteral("吸取 (I)：单击格子，用它的图片作画笔"),
+            QKeySequence(Qt::Key_I),
+            dropperPicture,
+            {2, 22}})
+{
 }
 
 void PickTool::press(const CellHit& hit)

@@ -1,77 +1,96 @@
 #pragma once
-// The canvas's gestures, one class each. The canvas finds the cell and the
-// layer under the pointer (the front-most picture that takes input there)
-// and hands the gesture what happens: the press, each further cell the
-// pointer enters with the button held, the release. Which gesture a press
-// starts is the canvas's choice (by button and modifier); what it does to the
-// map is the gesture's.
-#include "document/mapdocument.h"
+// The map maker's tools, one object each for the editor's run: what the map
+// maker knows a tool by (its name, key, picture and pointer), what the
+// canvas draws for it, and its gesture on the cells. The tool box holds them
+// in the strip's order; windows ask the tools, never name them one by one.
+// The classic gestures every tool keeps are here too: painting (the brush),
+// filling (Shift with the left button) and picking (the right button).
+#include "tools/gesture.h"
 
-#include <QRect>
-#include <QString>
+#include <QCursor>
+#include <QIcon>
+#include <QKeySequence>
+#include <QPixmap>
+#include <QPoint>
 
-#include <functional>
-#include <optional>
+#include <vector>
 
 namespace mapsmith {
 
-class EditingState;
+// Which tool: the id commands choose a tool by (Esc the brush, a paste the
+// stamp).
+enum class ToolKind { Brush, Rectangle, Select, Stamp, Eraser, Pick };
 
-// A cell of one layer, as the pointer reaches it.
-struct CellHit {
-    int cell = 0;
-    Layer layer = Layer::Thing;
-    bool operator==(const CellHit&) const = default;
+// What the canvas draws over the cells for the current tool.
+struct ToolPreview {
+    // The cells the gesture under way covers (the rectangle being dragged).
+    std::optional<QRect> outline;
+    // The cell the stamp's block shows on, with its top-left cell (the
+    // block is the tool box's stamp()).
+    std::optional<int> stampAt;
 };
 
-class Tool {
+// What the map maker knows a tool by.
+struct ToolFace {
+    ToolKind kind = ToolKind::Brush;
+    // The strip's text for it, and its tooltip.
+    QString name;
+    QString toolTip;
+    // The key that chooses it; none where only a command does (the stamp:
+    // a paste).
+    QKeySequence key;
+    // Draws its picture: the strip's button and the pointer show the same
+    // one, so the pointer tells the tool.
+    QPixmap (*picture)() = nullptr;
+    // Where on the picture the tool acts (the pencil's tip, the dropper's
+    // tip, the corner a rectangle starts from).
+    QPoint hotSpot;
+};
+
+class Tool : public Gesture {
 public:
-    Tool(MapDocument& document, EditingState& editing);
-    virtual ~Tool();
-    Tool(const Tool&) = delete;
-    Tool& operator=(const Tool&) = delete;
+    Tool(MapDocument& document, EditingState& editing, ToolFace face);
 
-    virtual void press(const CellHit& hit) = 0;
-    // The pointer, button held, reached another cell (or the same again).
-    virtual void enter(const CellHit& hit);
-    // The button is up: the gesture is over.
-    virtual void release();
+    ToolKind kind() const { return m_face.kind; }
+    const QString& name() const { return m_face.name; }
+    const QString& toolTip() const { return m_face.toolTip; }
+    const QKeySequence& key() const { return m_face.key; }
+    QPixmap picture() const { return m_face.picture(); }
+    QPoint hotSpot() const { return m_face.hotSpot; }
+    // Whether it can be chosen now.
+    virtual bool available() const { return true; }
+    // Whether its gesture paints with the brush.
+    virtual bool paintsWithBrush() const { return false; }
+    // What the canvas draws for it with the pointer over the given cell
+    // (none: the pointer is off the grid): by default the outline of the
+    // gesture under way.
+    virtual ToolPreview preview(std::optional<int> pointerCell) const;
 
-    // Whether the gesture works on the cells by their place in the grid, on
-    // the layer being edited (a rectangle, a selection, a stamp, the
-    // eraser), rather than on the front-most picture under the pointer
-    // (painting, filling, picking). Such a gesture follows the pointer to
-    // the grid's nearest cell when it leaves the grid.
-    virtual bool byPlace() const { return false; }
-    // The cells the gesture covers so far, for the canvas to outline.
-    virtual std::optional<QRect> area() const { return std::nullopt; }
+    QIcon icon() const;
+    QCursor cursor() const;
+    // The pointer over the cells: the tool's own, or "not allowed" for a
+    // tool that paints with the brush while the brush cannot paint the
+    // edited layer.
+    QCursor pointer() const;
 
-    // Told a line for the map maker about what the gesture did (or why it
-    // did nothing).
-    std::function<void(const QString& text)> onNotice;
-    // Told, besides the notice, when the gesture paints nothing because the
-    // brush belongs to the other layer (the canvas shows it at the pointer).
-    std::function<void(const QString& text)> onPaintedNothing;
-
-protected:
-    void notice(const QString& text) const;
-    // The brush does not fit the layer: says so, both ways.
-    void wrongLayer(Layer layer) const;
-
-    MapDocument& m_document;
-    EditingState& m_editing;
+private:
+    ToolFace m_face;
 };
 
-// Paints each cell the pointer enters, once, on the layer of the press; all
-// of it one undo step. A brush of the other layer paints nothing, and says so.
+// The brush: paints each cell the pointer enters, once, on the layer of the
+// press; all of it one undo step. A brush of the other layer paints nothing,
+// and says so.
 class StrokeTool : public Tool {
 public:
-    using Tool::Tool;
+    StrokeTool(MapDocument& document, EditingState& editing);
     void press(const CellHit& hit) override;
     void enter(const CellHit& hit) override;
     void release() override;
+    bool paintsWithBrush() const override { return true; }
 
 protected:
+    // A tool that strokes otherwise (the eraser).
+    StrokeTool(MapDocument& document, EditingState& editing, ToolFace face);
     // Gives the cell its new value on the stroke's layer.
     virtual void put(int cell);
     int stroke() const { return m_stroke; }
@@ -86,17 +105,19 @@ private:
 };
 
 // Gives the region of cells holding the pressed cell's id the brush's value,
-// and tells how many cells changed.
-class FillTool : public Tool {
+// and tells how many cells changed. No tool of the strip: Shift with the
+// left button fills whatever the tool.
+class FillTool : public Gesture {
 public:
-    using Tool::Tool;
+    using Gesture::Gesture;
     void press(const CellHit& hit) override;
 };
 
-// Makes the pressed cell's id the brush.
+// Makes the pressed cell's id the brush: the pick tool, and the right
+// button whatever the tool.
 class PickTool : public Tool {
 public:
-    using Tool::Tool;
+    PickTool(MapDocument& document, EditingState& editing);
     void press(const CellHit& hit) override;
 };
 

@@ -6,47 +6,67 @@
 #include "tools/stamptool.h"
 #include "tools/undonames.h"
 
+#include <algorithm>
+
 namespace mapsmith {
 
 ToolBox::ToolBox(MapDocument& document, EditingState& editing, QObject* parent)
     : QObject(parent)
     , m_document(document)
-    , m_editing(editing)
+    , m_fill(std::make_unique<FillTool>(document, editing))
 {
+    m_current = &add(std::make_unique<StrokeTool>(document, editing));
+    add(std::make_unique<RectangleTool>(document, editing));
+    add(std::make_unique<SelectTool>(document, editing, *this));
+    auto stamp = std::make_unique<StampTool>(document, editing);
+    m_stamp = stamp.get();
+    add(std::move(stamp));
+    add(std::make_unique<EraserTool>(document, editing));
+    m_pick = &add(std::make_unique<PickTool>(document, editing));
+    wire(*m_fill);
 }
 
 ToolBox::~ToolBox() = default;
 
-void ToolBox::setTool(ToolKind tool)
+Tool& ToolBox::add(std::unique_ptr<Tool> tool)
 {
-    if (tool == ToolKind::Stamp && !m_stamp)
-        return;
-    if (tool == m_tool)
-        return;
-    m_tool = tool;
-    emit toolChanged(tool);
+    wire(*tool);
+    m_tools.push_back(std::move(tool));
+    return *m_tools.back();
 }
 
-std::unique_ptr<Tool> ToolBox::toolFor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+void ToolBox::wire(Gesture& gesture)
+{
+    gesture.onNotice = [this](const QString& text) { emit notice(text); };
+    gesture.onPaintedNothing = [this](const QString& text) { emit paintedNothing(text); };
+}
+
+Tool& ToolBox::find(ToolKind kind) const
+{
+    const auto found
+        = std::find_if(m_tools.begin(), m_tools.end(), [kind](const auto& tool) { return tool->kind() == kind; });
+    Q_ASSERT(found != m_tools.end());
+    return **found;
+}
+
+void ToolBox::setTool(ToolKind kind)
+{
+    Tool& tool = find(kind);
+    if (!tool.available() || &tool == m_current)
+        return;
+    m_current = &tool;
+    emit toolChanged(kind);
+}
+
+Gesture* ToolBox::gestureFor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) const
 {
     if (button == Qt::RightButton)
-        return std::make_unique<PickTool>(m_document, m_editing);
+        return m_pick;
     if (button != Qt::LeftButton)
         return nullptr;
     if (modifiers & Qt::ShiftModifier)
-        return std::make_unique<FillTool>(m_document, m_editing);
-    switch (m_tool) {
-    case ToolKind::Brush: return std::make_unique<StrokeTool>(m_document, m_editing);
-    case ToolKind::Rectangle: return std::make_unique<RectangleTool>(m_document, m_editing);
-    case ToolKind::Select: return std::make_unique<SelectTool>(m_document, m_editing, *this);
-    case ToolKind::Stamp:
-        if (m_stamp)
-            return std::make_unique<StampTool>(m_document, m_editing, *m_stamp);
-        return nullptr;
-    case ToolKind::Eraser: return std::make_unique<EraserTool>(m_document, m_editing);
-    case ToolKind::Pick: return std::make_unique<PickTool>(m_document, m_editing);
-    }
-    return nullptr;
+        return m_fill.get();
+    return m_current;
 }
 
 void ToolBox::setSelection(const std::optional<QRect>& area)
@@ -85,11 +105,16 @@ int ToolBox::eraseSelection()
     return m_document.edit(UndoNames::Delete, eraseEdits(m_document, *m_selection, {Layer::Background, Layer::Thing}));
 }
 
+const std::optional<CellBlock>& ToolBox::stamp() const
+{
+    return m_stamp->block();
+}
+
 void ToolBox::setStamp(CellBlock block)
 {
     if (block.isEmpty())
         return;
-    m_stamp = std::move(block);
+    m_stamp->setBlock(std::move(block));
     emit stampChanged();
     setTool(ToolKind::Stamp);
 }

@@ -6,8 +6,6 @@
 #include "canvas/layers.h"
 #include "commands/mapio.h"
 #include "palettes/editingstate.h"
-#include "tools/brushfit.h"
-#include "toolstrip/toolicons.h"
 
 #include "common/core/elide.h"
 #include "common/core/errors.h"
@@ -71,8 +69,14 @@ Form1::Form1(MapDocument& document, EditingState& editing, ToolBox& toolBox, Vie
         showPointer();
     });
     connect(&m_editing, &EditingState::brushChanged, this, [this] { showPointer(); });
+    connect(&m_toolBox, &ToolBox::notice, this, [this](const QString& text) {
+        if (onNotice)
+            onNotice(text);
+    });
+    connect(&m_toolBox, &ToolBox::paintedNothing, this, [this](const QString& text) { showBubble(text); });
 
     Form_Load(progress);
+    showEditedLayer(m_document, Image1, Image2);
     buildToolMarks();
 }
 
@@ -135,12 +139,10 @@ void Form1::buildGrid(const std::function<void(int)>& progress)
 void Form1::clickCell(Layer layer, int i)
 {
     touched(i);
-    // A click is a stroke of one cell.
-    StrokeTool stroke(m_document, m_editing);
-    stroke.onNotice = onNotice;
-    stroke.onPaintedNothing = [this](const QString& text) { showBubble(text); };
-    stroke.press(CellHit{i, layer});
-    stroke.release();
+    // A click is a stroke of the brush over one cell.
+    Gesture& brush = m_toolBox.find(ToolKind::Brush);
+    brush.press(CellHit{i, layer});
+    brush.release();
 }
 
 void Form1::Image1_Click(int i)
@@ -169,16 +171,6 @@ std::optional<CellHit> Form1::hitAt(QPoint viewportPoint) const
     return std::nullopt;
 }
 
-std::unique_ptr<Tool> Form1::toolFor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
-{
-    std::unique_ptr<Tool> tool = m_toolBox.toolFor(button, modifiers);
-    if (tool) {
-        tool->onNotice = onNotice;
-        tool->onPaintedNothing = [this](const QString& text) { showBubble(text); };
-    }
-    return tool;
-}
-
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != stage->viewport())
@@ -195,7 +187,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         pointerAt(cellAt(move->position().toPoint()));
         if (!m_pressed)
             return false; // hovering: the cells' tooltips
-        if (m_tool && (move->buttons() & Qt::LeftButton))
+        if (m_gesture && (move->buttons() & Qt::LeftButton))
             common::guarded([&] { dragTo(move->position().toPoint()); });
         return true;
     }
@@ -204,11 +196,11 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         if (!m_pressed)
             return false;
         if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
-            if (m_tool)
-                common::guarded([this] { m_tool->release(); });
-            m_tool.reset();
+            if (m_gesture)
+                common::guarded([this] { m_gesture->release(); });
+            m_gesture = nullptr;
             m_pressed = false;
-            showGesture();
+            showPreview();
         }
         return true;
     default: return false;
@@ -235,26 +227,27 @@ bool Form1::mousePress(QMouseEvent* event)
     // never came (taken by a dialog) is over once this is the only button.
     if (m_pressed && event->buttons() != event->button())
         return true;
-    if (m_tool)
-        common::guarded([this] { m_tool->release(); });
+    if (m_gesture)
+        common::guarded([this] { m_gesture->release(); });
     const QPoint at = event->position().toPoint();
     m_pressed = true;
     m_lastPoint = at;
     Bubble1->hide();
-    m_tool = toolFor(event->button(), event->modifiers());
-    const auto hit = m_tool ? toolHit(*m_tool, at, true) : hitAt(at);
+    m_gesture = m_toolBox.gestureFor(event->button(), event->modifiers());
+    const auto hit = m_gesture ? gestureHit(*m_gesture, at, true) : hitAt(at);
     if (!hit) {
-        // A press beside every picture starts nothing; with the select tool
-        // beside the grid it selects nothing.
-        if (m_tool && m_tool->byPlace() && m_toolBox.tool() == ToolKind::Select)
-            m_toolBox.setSelection(std::nullopt);
-        m_tool.reset();
+        // A press beside every picture (or beside the grid, for a gesture by
+        // place) starts nothing; the gesture may still have a say (the
+        // selection: nothing is selected).
+        if (m_gesture)
+            common::guarded([this] { m_gesture->pressBeside(); });
+        m_gesture = nullptr;
         return true;
     }
     touched(hit->cell);
-    if (m_tool)
-        common::guarded([&] { m_tool->press(*hit); });
-    showGesture();
+    if (m_gesture)
+        common::guarded([&] { m_gesture->press(*hit); });
+    showPreview();
     return true;
 }
 
@@ -272,17 +265,17 @@ void Form1::dragTo(QPoint viewportPoint)
     const QPointF to = viewportPoint;
     const int steps = std::max(1, int(std::ceil(std::hypot(to.x() - from.x(), to.y() - from.y()))));
     std::optional<CellHit> last;
-    for (int s = 1; s <= steps && m_tool; ++s) {
+    for (int s = 1; s <= steps && m_gesture; ++s) {
         const QPointF at = from + (to - from) * (double(s) / steps);
-        const auto hit = toolHit(*m_tool, at.toPoint(), false);
+        const auto hit = gestureHit(*m_gesture, at.toPoint(), false);
         if (!hit || hit == last)
             continue;
         last = hit;
         touched(hit->cell);
-        m_tool->enter(*hit);
+        m_gesture->enter(*hit);
     }
     m_lastPoint = viewportPoint;
-    showGesture();
+    showPreview();
 }
 
 void Form1::showCells(Layer layer, const QList<int>& cells)
@@ -390,21 +383,12 @@ void Form1::Timer1_Timer()
 
 void Form1::showPointer()
 {
-    // The tool's own pointer; the tools that paint with the brush show "not
-    // allowed" while the brush belongs to the other layer.
-    const ToolKind tool = m_toolBox.tool();
-    const bool paints = tool == ToolKind::Brush || tool == ToolKind::Rectangle;
-    if (paints && layerCursor(m_editing) == Qt::ForbiddenCursor)
-        stage->viewport()->setCursor(Qt::ForbiddenCursor);
-    else
-        stage->viewport()->setCursor(toolCursor(tool));
+    stage->viewport()->setCursor(m_toolBox.current().pointer());
 }
 
-void Form1::showLayer(Layer layer)
+void Form1::showLayer(Layer)
 {
-    // The layer switch keeps its classic cell states: both layers visible,
-    // only the edited one taking input.
-    switchLayer(layer == Layer::Background ? EditingThings : EditingBackgrounds, Image1, Image2);
+    showEditedLayer(m_document, Image1, Image2);
 }
 
 void Form1::closeEvent(QCloseEvent* event)

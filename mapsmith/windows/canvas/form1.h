@@ -1,11 +1,12 @@
 #pragma once
 // Form1, the canvas: 25 x 18 cells, each a background picture with a thing
 // picture in front of it, showing the editor's map document. A press starts
-// a gesture on the front-most picture under the pointer that takes input: a
-// click or drag paints (StrokeTool), Shift+click fills (FillTool), a
-// right-click picks the cell's id as the brush (PickTool). The tool chosen
-// in the tool box decides what the left button does otherwise (a rectangle,
-// a selection, the stamp, the eraser, picking); the view state zooms the
+// the gesture the tool box gives for it, on the front-most picture under the
+// pointer that takes input (or, for a gesture by place, on the cell there):
+// Shift+click fills, a right-click picks the cell's id as the brush, and
+// otherwise the current tool acts (the brush paints). The current tool gives
+// the pointer and what is drawn for it over the cells; the document's
+// edited layer decides which pictures take input; the view state zooms the
 // canvas, draws the grid and dims or hides a layer.
 #include "view/viewstate.h"
 #include "document/mapdocument.h"
@@ -18,7 +19,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -106,11 +106,11 @@ public:
     void Timer1_Timer();
 
     // The tools' and views' marks over the cells (canvas/form1tools.cpp).
-    QScrollArea* Scroll1 = nullptr;    // holds the stage; scrolls when zoomed past the screen
-    GridItem* Grid1 = nullptr;         // the cell lines (G)
-    AreaOutline* Shape2 = nullptr;     // the selection, marching
-    AreaOutline* Shape3 = nullptr;     // the rectangle being dragged
-    StampPreview* Stamp1 = nullptr;    // the stamp under the pointer
+    QScrollArea* scrollArea = nullptr;       // holds the stage; scrolls when zoomed past the screen
+    GridItem* gridLines = nullptr;           // the cell lines (G)
+    AreaOutline* selectionOutline = nullptr; // the selection, marching
+    AreaOutline* dragRectangle = nullptr;    // the rectangle being dragged
+    StampPreview* stampPreview = nullptr;    // the stamp under the pointer
     static constexpr int MarchMs = 120;
     common::Timer* Timer2 = nullptr;   // moves the selection's dashes
     void Timer2_Timer();
@@ -128,7 +128,6 @@ private:
     void buildGrid(const std::function<void(int)>& progress);
     // The front-most cell picture under a viewport point that takes input.
     std::optional<CellHit> hitAt(QPoint viewportPoint) const;
-    std::unique_ptr<Tool> toolFor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     bool mousePress(QMouseEvent* event);
     bool outlineToolTip(QHelpEvent* event);
     void dragTo(QPoint viewportPoint);
@@ -140,12 +139,11 @@ private:
 
     // canvas/form1tools.cpp
     void buildToolMarks();
-    std::optional<CellHit> toolHit(const Tool& tool, QPoint viewportPoint, bool press) const;
+    std::optional<CellHit> gestureHit(const Gesture& gesture, QPoint viewportPoint, bool press) const;
     void pointerAt(std::optional<int> cell);
     void showTool();
     void showSelection();
-    void showStamp();
-    void showGesture();
+    void showPreview();
     void showZoom();
     void showLayerView(Layer layer, LayerView view);
     void fitWindow();
@@ -169,10 +167,10 @@ private:
     std::vector<NoPictureMark*> m_marks;
     QHash<const QGraphicsItem*, CellHit> m_cellOf;
 
-    // The gesture under way (none for a press that started nothing) and
-    // where the pointer last was.
+    // The gesture under way (none for a press that started nothing; the
+    // tool box owns it) and where the pointer last was.
     bool m_pressed = false;
-    std::unique_ptr<Tool> m_tool;
+    Gesture* m_gesture = nullptr;
     QPoint m_lastPoint;
 };
 

@@ -42,34 +42,34 @@ double opacityOf(LayerView view)
 void Form1::buildToolMarks()
 {
     // The stage scrolls inside the window once zoomed past the screen.
-    Scroll1 = new QScrollArea(this);
-    Scroll1->setFrameShape(QFrame::NoFrame);
-    Scroll1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Scroll1->setWidget(stage);
+    scrollArea = new QScrollArea(this);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scrollArea->setWidget(stage);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Scroll1);
+    layout->addWidget(scrollArea);
 
-    Grid1 = stage->addOverlay(new GridItem);
-    Grid1->setVisible(m_view.grid());
-    Shape3 = stage->addOverlay(new AreaOutline(false));
-    Stamp1 = stage->addOverlay(new StampPreview);
-    Shape2 = stage->addOverlay(new AreaOutline(true));
+    gridLines = stage->addOverlay(new GridItem);
+    gridLines->setVisible(m_view.grid());
+    dragRectangle = stage->addOverlay(new AreaOutline(false));
+    stampPreview = stage->addOverlay(new StampPreview);
+    selectionOutline = stage->addOverlay(new AreaOutline(true));
     Timer2 = new common::Timer(
         MarchMs, [this] { Timer2_Timer(); }, this);
 
     connect(&m_toolBox, &ToolBox::toolChanged, this, [this] { showTool(); });
     connect(&m_toolBox, &ToolBox::selectionChanged, this, [this] { showSelection(); });
     connect(&m_toolBox, &ToolBox::stampChanged, this, [this] {
-        Stamp1->setBlock(m_toolBox.stamp());
-        showStamp();
+        stampPreview->setBlock(m_toolBox.stamp());
+        showPreview();
     });
     connect(&m_view, &ViewState::zoomChanged, this, [this] { showZoom(); });
-    connect(&m_view, &ViewState::gridChanged, this, [this](bool on) { Grid1->setVisible(on); });
+    connect(&m_view, &ViewState::gridChanged, this, [this](bool on) { gridLines->setVisible(on); });
     connect(&m_view, &ViewState::layerViewChanged, this,
             [this](Layer layer, LayerView view) { showLayerView(layer, view); });
 
-    Stamp1->setBlock(m_toolBox.stamp());
+    stampPreview->setBlock(m_toolBox.stamp());
     showTool();
     showSelection();
     for (const Layer layer : {Layer::Background, Layer::Thing})
@@ -77,9 +77,9 @@ void Form1::buildToolMarks()
     showZoom();
 }
 
-std::optional<CellHit> Form1::toolHit(const Tool& tool, QPoint viewportPoint, bool press) const
+std::optional<CellHit> Form1::gestureHit(const Gesture& gesture, QPoint viewportPoint, bool press) const
 {
-    if (!tool.byPlace())
+    if (!gesture.byPlace())
         return hitAt(viewportPoint);
     std::optional<int> cell = cellAt(viewportPoint);
     if (!cell && !press) {
@@ -100,37 +100,35 @@ void Form1::pointerAt(std::optional<int> cell)
     m_pointerCell = cell;
     if (onPointerCell)
         onPointerCell(cell);
-    showStamp();
+    showPreview();
 }
 
 void Form1::showTool()
 {
     showPointer();
-    showStamp();
+    showPreview();
 }
 
 void Form1::showSelection()
 {
-    Shape2->setArea(m_toolBox.selection());
+    selectionOutline->setArea(m_toolBox.selection());
     Timer2->setEnabled(m_toolBox.selection().has_value());
 }
 
 void Form1::Timer2_Timer()
 {
-    Shape2->advance();
+    selectionOutline->advance();
 }
 
-void Form1::showStamp()
+void Form1::showPreview()
 {
-    const bool shown = m_toolBox.tool() == ToolKind::Stamp && m_toolBox.stamp() && m_pointerCell;
-    if (shown)
-        Stamp1->showAt(*m_pointerCell);
-    Stamp1->setVisible(shown);
-}
-
-void Form1::showGesture()
-{
-    Shape3->setArea(m_pressed && m_tool ? m_tool->area() : std::nullopt);
+    // What the current tool draws over the cells: the rectangle being
+    // dragged, the stamp under the pointer.
+    const ToolPreview preview = m_toolBox.current().preview(m_pointerCell);
+    dragRectangle->setArea(preview.outline);
+    if (preview.stampAt)
+        stampPreview->showAt(*preview.stampAt);
+    stampPreview->setVisible(preview.stampAt.has_value());
 }
 
 void Form1::showLayerView(Layer layer, LayerView view)
@@ -190,7 +188,7 @@ bool Form1::wheel(QWheelEvent* event)
 void Form1::zoomAt(QPoint viewportPoint, int steps)
 {
     const ZoomAnchor anchor{stage->mapToScene(viewportPoint),
-                            stage->viewport()->mapTo(Scroll1->viewport(), viewportPoint)};
+                            stage->viewport()->mapTo(scrollArea->viewport(), viewportPoint)};
     m_view.setZoom(m_view.zoom() + steps);
     // The cell that was under the pointer stays there: now, and once the
     // window system has given the window its new size (the scroll bars'
@@ -204,8 +202,8 @@ void Form1::keepAnchor()
     if (!m_anchor)
         return;
     const QPoint now = stage->mapFromScene(m_anchor->scene);
-    Scroll1->horizontalScrollBar()->setValue(now.x() - m_anchor->window.x());
-    Scroll1->verticalScrollBar()->setValue(now.y() - m_anchor->window.y());
+    scrollArea->horizontalScrollBar()->setValue(now.x() - m_anchor->window.x());
+    scrollArea->verticalScrollBar()->setValue(now.y() - m_anchor->window.y());
 }
 
 void Form1::resizeEvent(QResizeEvent* event)

@@ -14,20 +14,12 @@ void setLayer(const std::vector<common::Sprite*>& cells, bool input)
 }
 } // namespace
 
-QString switchLayer(const QString& caption, const std::vector<common::Sprite*>& backgrounds,
-                    const std::vector<common::Sprite*>& things)
+void showEditedLayer(const MapDocument& document, const std::vector<common::Sprite*>& backgrounds,
+                     const std::vector<common::Sprite*>& things)
 {
-    if (caption == EditingBackgrounds) {
-        setLayer(backgrounds, false);
-        setLayer(things, true);
-        return EditingThings;
-    }
-    if (caption == EditingThings) {
-        setLayer(backgrounds, true);
-        setLayer(things, false);
-        return EditingBackgrounds;
-    }
-    return caption;
+    const bool switched = document.layerSwitched();
+    setLayer(backgrounds, !switched || document.layer() == Layer::Background);
+    setLayer(things, !switched || document.layer() == Layer::Thing);
 }
 
 } // namespace mapsmith

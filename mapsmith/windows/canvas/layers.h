@@ -1,7 +1,13 @@
 #pragma once
-// The edited layer. Its state is the caption of the layer button; switching
-// moves the input from one layer of the canvas to the other, both staying
-// visible. A disabled thing picture lets clicks through to the background.
+// The edited layer on the canvas. The document's edited layer is the one
+// truth: the layer button shows it, and the cells take their input from it.
+// The edited layer's pictures take clicks and the other layer's let them
+// through, both staying visible: a disabled thing picture lets clicks
+// through to the background. Until the first switch both layers take
+// clicks, and the thing layer in front gets them.
+#include "document/layercaptions.h"
+#include "document/mapdocument.h"
+
 #include <QString>
 
 #include <vector>
@@ -12,11 +18,8 @@ class Sprite;
 
 namespace mapsmith {
 
-inline const QString EditingThings = QStringLiteral("正在编辑：物体层");
-inline const QString EditingBackgrounds = QStringLiteral("正在编辑：背景层");
-
-// The caption after a switch from the given one, with the cells set to match.
-QString switchLayer(const QString& caption, const std::vector<common::Sprite*>& backgrounds,
-                    const std::vector<common::Sprite*>& things);
+// Sets the cells' input (and visibility) to match the document's edited layer.
+void showEditedLayer(const MapDocument& document, const std::vector<common::Sprite*>& backgrounds,
+                     const std::vector<common::Sprite*>& things);
 
 } // namespace mapsmith

@@ -1,6 +1,7 @@
 #include "picturewindow/picturewindow.h"
 
 #include "commands/prompts.h"
+#include "flows/picturesflow.h"
 #include "picturewindow/importdialog.h"
 #include "picturewindow/picturelist.h"
 #include "picturewindow/picturemarks.h"
@@ -358,18 +359,15 @@ void PictureWindow::settleSelected(PicturesDocument::Settle how)
         return;
     // A copy: settling changes the list.
     const PictureDifference difference = m_differences[std::size_t(line->data(DifferenceRole).toInt())];
-    if (const auto failure = m_document->settle(difference, how))
-        m_prompts.tell(Tone::Warning, QStringLiteral("没有改：%1").arg(failure->description()));
+    settlePictureDifference(*m_document, m_prompts, difference, how);
 }
 
 bool PictureWindow::save()
 {
     if (!m_document)
         return false;
-    if (const auto failure = m_document->save()) {
-        m_prompts.tell(Tone::Warning, QStringLiteral("图片和表没有写入：%1").arg(failure->description()));
+    if (!savePictures(*m_document, m_prompts))
         return false;
-    }
     refresh();
     if (onSaved)
         onSaved();
@@ -406,24 +404,16 @@ void PictureWindow::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    Question question;
-    question.tone = Tone::Question;
-    question.title = QStringLiteral("图片与规则");
-    question.text = QStringLiteral("图片和规则已修改，是否保存？");
-    question.answers = {{Answer::Save, QStringLiteral("保存")},
-                        {Answer::Discard, QStringLiteral("不保存")},
-                        {Answer::Cancel, QStringLiteral("取消")}};
-    question.escape = Answer::Cancel;
     bool closes = false;
     common::guarded([&] {
-        switch (m_prompts.ask(question)) {
-        case Answer::Save: closes = save(); break;
-        case Answer::Discard:
+        switch (askUnsavedPictures(m_prompts)) {
+        case PicturesClose::Save: closes = save(); break;
+        case PicturesClose::Discard:
             // The changes go; the next opening reads the trees again.
             clear();
             closes = true;
             break;
-        default: closes = false; break;
+        case PicturesClose::Stay: closes = false; break;
         }
     });
     if (closes)

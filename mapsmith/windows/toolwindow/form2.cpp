@@ -1,11 +1,12 @@
 #include "toolwindow/form2.h"
 
-#include "canvas/layers.h"
 #include "commands/mapactions.h"
+#include "document/layercaptions.h"
+#include "flows/notices.h"
 #include "palettes/editingstate.h"
 #include "palettes/paletteactions.h"
 #include "palettes/paletteset.h"
-#include "toolstrip/toolstrip.h"
+#include "toolwindow/toolstrip.h"
 
 #include "common/core/elide.h"
 #include "common/core/errors.h"
@@ -55,13 +56,14 @@ constexpr int CellLabelHeight = 20;
 } // namespace
 
 Form2::Form2(MapDocument& document, PaletteSet& palettes, EditingState& editing, MapActions& actions,
-             PaletteActions& paletteActions)
+             PaletteActions& paletteActions, Notices& notices)
     : QWidget(nullptr, Qt::Window)
     , m_document(document)
     , m_palettes(palettes)
     , m_editing(editing)
     , m_actions(actions)
     , m_paletteActions(paletteActions)
+    , m_notices(notices)
 {
     setWindowTitle(QStringLiteral("地图编辑器"));
     // The palettes' tooltips tell what the game makes of each picture: they
@@ -77,16 +79,13 @@ Form2::Form2(MapDocument& document, PaletteSet& palettes, EditingState& editing,
     connect(&m_document, &MapDocument::modifiedChanged, this, [this] { showFileState(); });
     connect(&m_palettes, &PaletteSet::entryChanged, this,
             [this](Layer palette, int k) { showEntry(palette, k, true); });
-    connect(&m_editing, &EditingState::brushChanged, this, [this] {
-        showBrush();
-        showGestureNotice(QString());
-    });
-    connect(&m_document, &MapDocument::layerChanged, this, [this] { showGestureNotice(QString()); });
+    connect(&m_editing, &EditingState::brushChanged, this, [this] { showBrush(); });
     connect(&m_editing, &EditingState::pickMissed, this, [this](const QString& id) {
         // The brush stays what it was.
         Label2->setText(QStringLiteral("ID “%1” 没有对应的图片，画笔不变").arg(id));
     });
-    connect(&m_actions, &MapActions::notice, this, [this](const QString& text) { showNotice(text); });
+    connect(&m_notices, &Notices::changed, this, [this](const QString& text) { showNotice(text); });
+    showNotice(m_notices.text());
     showFileState();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -124,26 +123,26 @@ void Form2::buildControls()
     setTabOrder(Command3, Command4);
 
     const int statusTop = pixels(ClientHeightTwips);
-    Command7 = new QPushButton(QStringLiteral("设为游戏地图"), this);
-    Command7->setGeometry(width() - 6 - 100, statusTop + 2, 100, StatusButtonHeight);
-    Command7->setToolTip(QStringLiteral("检查地图，然后把它写成游戏的地图 44（旧地图留一份编号备份）"));
+    SetGameMapButton = new QPushButton(QStringLiteral("设为游戏地图"), this);
+    SetGameMapButton->setGeometry(width() - 6 - 100, statusTop + 2, 100, StatusButtonHeight);
+    SetGameMapButton->setToolTip(QStringLiteral("检查地图，然后把它写成游戏的地图 44（旧地图留一份编号备份）"));
     PicturesButton = new QPushButton(QStringLiteral("图片与规则"), this);
-    PicturesButton->setGeometry(Command7->x() - 4 - 84, statusTop + 2, 84, StatusButtonHeight);
+    PicturesButton->setGeometry(SetGameMapButton->x() - 4 - 84, statusTop + 2, 84, StatusButtonHeight);
     PicturesButton->setToolTip(QStringLiteral("所有图片和它们在游戏里的规则：挡路、在人物前、水面、名称"));
-    Command6 = new QPushButton(QStringLiteral("检查地图"), this);
-    Command6->setGeometry(PicturesButton->x() - 4 - 84, statusTop + 2, 84, StatusButtonHeight);
-    Command6->setToolTip(QStringLiteral("检查地图 (Ctrl+L)"));
-    Command5 = new QPushButton(QStringLiteral("试玩"), this);
-    Command5->setGeometry(Command6->x() - 4 - 64, statusTop + 2, 64, StatusButtonHeight);
-    Command5->setToolTip(QStringLiteral("在游戏里试玩这张地图，人物站在指针下的格子 (F5)"));
-    for (auto [command, handler] : {std::pair{Command5, &Form2::Command5_Click},
-                                    {Command6, &Form2::Command6_Click},
-                                    {Command7, &Form2::Command7_Click},
+    CheckButton = new QPushButton(QStringLiteral("检查地图"), this);
+    CheckButton->setGeometry(PicturesButton->x() - 4 - 84, statusTop + 2, 84, StatusButtonHeight);
+    CheckButton->setToolTip(QStringLiteral("检查地图 (Ctrl+L)"));
+    PlayTestButton = new QPushButton(QStringLiteral("试玩"), this);
+    PlayTestButton->setGeometry(CheckButton->x() - 4 - 64, statusTop + 2, 64, StatusButtonHeight);
+    PlayTestButton->setToolTip(QStringLiteral("在游戏里试玩这张地图，人物站在指针下的格子 (F5)"));
+    for (auto [command, handler] : {std::pair{PlayTestButton, &Form2::PlayTestButton_Click},
+                                    {CheckButton, &Form2::CheckButton_Click},
+                                    {SetGameMapButton, &Form2::SetGameMapButton_Click},
                                     {PicturesButton, &Form2::PicturesButton_Click}})
         connect(command, &QPushButton::clicked, this,
                 [this, handler] { common::guarded([&] { (this->*handler)(); }); });
     FileLabel = new QLabel(this);
-    FileLabel->setGeometry(6, statusTop + 2, Command5->x() - 12, StatusButtonHeight);
+    FileLabel->setGeometry(6, statusTop + 2, PlayTestButton->x() - 12, StatusButtonHeight);
     FileLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     NoticeLabel = new QLabel(this);
     NoticeLabel->setGeometry(6, statusTop + NoticeTop, width() - 12, NoticeHeight);
@@ -153,8 +152,8 @@ void Form2::buildControls()
     FileLabel->setTextFormat(Qt::PlainText);
 
     const int stripTop = statusTop + StatusPixels;
-    Strip1 = new ToolStrip(this);
-    Strip1->setGeometry(2, stripTop, width() - 4, ToolStrip::Height);
+    toolStrip = new ToolStrip(this);
+    toolStrip->setGeometry(2, stripTop, width() - 4, ToolStrip::Height);
     CellLabel = new QLabel(this);
     CellLabel->setGeometry(6, stripTop + ToolStrip::Height, width() - 12, CellLabelHeight);
     CellLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -260,7 +259,7 @@ void Form2::reloadPalettes()
         m_palettes.load();
         buildPalettes(false);
     } catch (const common::GameError& error) {
-        showNotice(QStringLiteral("调色板没有重新读入：%1").arg(error.description()));
+        m_notices.show(QStringLiteral("调色板没有重新读入：%1").arg(error.description()));
         return;
     }
     for (Palette* palette : {m_backgrounds.get(), m_things.get()})
@@ -361,17 +360,8 @@ void Form2::showFileState()
     FileLabel->setToolTip(common::elidedText(m_document.fileName(), common::ShownTextChars));
 }
 
-void Form2::showGestureNotice(const QString& text)
-{
-    if (text.isEmpty() && !m_gestureNoticeShown)
-        return;
-    showNotice(text);
-    m_gestureNoticeShown = !text.isEmpty();
-}
-
 void Form2::showNotice(const QString& text)
 {
-    m_gestureNoticeShown = false;
     // Notices quote files (their names, their first lines): a long one is cut.
     const QString shown = common::elidedText(text, common::ShownTextChars);
     NoticeLabel->setText(shown);
@@ -380,7 +370,7 @@ void Form2::showNotice(const QString& text)
 
 void Form2::showLayer(Layer layer)
 {
-    Command4->setText(layer == Layer::Background ? EditingBackgrounds : EditingThings);
+    Command4->setText(layerCaption(layer));
 }
 
 void Form2::buildShortcuts()
@@ -398,10 +388,10 @@ void Form2::buildShortcuts()
     connect(open, &QAction::triggered, this, [this] { common::guarded([this] { Command3_Click(); }); });
     auto* playTest = new QAction(this);
     playTest->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(playTest, &QAction::triggered, this, [this] { common::guarded([this] { Command5_Click(); }); });
+    connect(playTest, &QAction::triggered, this, [this] { common::guarded([this] { PlayTestButton_Click(); }); });
     auto* check = new QAction(this);
     check->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    connect(check, &QAction::triggered, this, [this] { common::guarded([this] { Command6_Click(); }); });
+    connect(check, &QAction::triggered, this, [this] { common::guarded([this] { CheckButton_Click(); }); });
     m_shortcuts = {undoAction, redoAction, save, open, playTest, check};
     addActions(m_shortcuts);
 }

@@ -21,6 +21,7 @@ namespace mapsmith {
 
 class EditingState;
 class MapActions;
+class Notices;
 class PaletteActions;
 class PaletteSet;
 class ToolStrip;
@@ -29,9 +30,9 @@ class Form2 : public QWidget {
 public:
     // Loading the window reads the palettes from the picture folders and
     // builds their views (throws GameError when a count file or a picture
-    // cannot be read).
+    // cannot be read). The notice line shows `notices`.
     Form2(MapDocument& document, PaletteSet& palettes, EditingState& editing, MapActions& actions,
-          PaletteActions& paletteActions);
+          PaletteActions& paletteActions, Notices& notices);
     ~Form2() override;
 
     Palette& backgroundPalette() { return *m_backgrounds; }
@@ -45,14 +46,14 @@ public:
     QPushButton* Command3 = nullptr;   // load
     QPushButton* Command4 = nullptr;   // edited layer
     QLabel* FileLabel = nullptr;       // the map's file and whether it is modified
-    QLabel* NoticeLabel = nullptr;     // what the last load found, recovery trouble
-    QPushButton* Command5 = nullptr;   // play-test (F5), with the file line
-    QPushButton* Command6 = nullptr;   // map check (Ctrl+L), beside it
-    QPushButton* Command7 = nullptr;   // set as the game's map, at the line's end
+    QLabel* NoticeLabel = nullptr;     // the notices: what the last load found, recovery trouble, ...
+    QPushButton* PlayTestButton = nullptr;   // play-test (F5), with the file line
+    QPushButton* CheckButton = nullptr;      // map check (Ctrl+L), beside it
+    QPushButton* SetGameMapButton = nullptr; // set as the game's map, at the line's end
     QPushButton* PicturesButton = nullptr; // the picture window "图片与规则", beside the check
     QLabel* BackgroundLabel = nullptr; // "背景" beside the background palette
     QLabel* ThingLabel = nullptr;      // "物体" beside the thing palette
-    ToolStrip* Strip1 = nullptr;       // the tools and views, below everything
+    ToolStrip* toolStrip = nullptr;    // the tools and views, below everything
     QLabel* CellLabel = nullptr;       // the cell under the pointer and the zoom, below the strip
 
     // The cell under the canvas pointer (none: not on the canvas), and the
@@ -60,7 +61,8 @@ public:
     void showPointerCell(std::optional<int> cell);
     void showZoom(int zoom);
 
-    // What the play-test, the map check and setting the game's map do is the editor's.
+    // The play-test, the map check, setting the game's map and the picture
+    // window: what they do is the editor's.
     std::function<void()> onPlayTest;
     std::function<void()> onCheck;
     std::function<void()> onSetGameMap;
@@ -83,14 +85,14 @@ public:
     void Image1_DblClick(int k);
     void Image2_DblClick(int k);
 
-    // The commands (palettes/form2commands.cpp).
+    // The commands (toolwindow/form2commands.cpp).
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
     void Command4_Click();
-    void Command5_Click();
-    void Command6_Click();
-    void Command7_Click();
+    void PlayTestButton_Click();
+    void CheckButton_Click();
+    void SetGameMapButton_Click();
     void PicturesButton_Click();
 
     // The picture folders changed: both palettes are read again from their
@@ -99,13 +101,6 @@ public:
     // cannot be read is said in the notice line and the palettes stay as
     // they were; a picture that cannot be read leaves its entry empty.
     void reloadPalettes();
-
-    // Shows a one-line notice below the commands (empty: none).
-    void showNotice(const QString& text);
-    // A notice about the last gesture on the canvas (a fill's count, a click
-    // that painted nothing with a brush of the other layer); it goes when
-    // the brush or the layer changes.
-    void showGestureNotice(const QString& text);
 
     // Ctrl+Z, Ctrl+Y / Ctrl+Shift+Z, Ctrl+S, Ctrl+O, F5, Ctrl+L: the canvas takes them too.
     QList<QAction*> shortcutActions() const;
@@ -131,12 +126,14 @@ private:
     void showLayer(Layer layer);
     void showPointer();
     void showPaletteLabels();
+    void showNotice(const QString& text);
 
     MapDocument& m_document;
     PaletteSet& m_palettes;
     EditingState& m_editing;
     MapActions& m_actions;
     PaletteActions& m_paletteActions;
+    Notices& m_notices;
     std::unique_ptr<Palette> m_backgrounds;
     std::unique_ptr<Palette> m_things;
     QList<QAction*> m_shortcuts;
@@ -144,9 +141,6 @@ private:
     int m_zoom = 1;
     std::function<QStringList(Layer, int)> m_entryNotes;
     QList<QWidget*> m_toggleButtons;
-    // The notice shown is one about a gesture: it goes once the brush or the
-    // layer changes.
-    bool m_gestureNoticeShown = false;
 };
 
 } // namespace mapsmith

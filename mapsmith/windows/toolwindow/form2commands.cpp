@@ -26,19 +26,19 @@ void Form2::Command2_Click()
     m_actions.exit();
 }
 
-void Form2::Command5_Click()
+void Form2::PlayTestButton_Click()
 {
     if (onPlayTest)
         onPlayTest();
 }
 
-void Form2::Command6_Click()
+void Form2::CheckButton_Click()
 {
     if (onCheck)
         onCheck();
 }
 
-void Form2::Command7_Click()
+void Form2::SetGameMapButton_Click()
 {
     if (onSetGameMap)
         onSetGameMap();

@@ -1,6 +1,7 @@
 #pragma once
-// The tools' and views' commands as actions, each with its key: the tools
-// (B, R, S, E, I; the stamp by Ctrl+V; Esc back to the brush), the
+// The tools' and views' commands as actions, each with its key: one per
+// tool of the tool box, in its order, with the tool's name, key and picture
+// (the stamp is chosen by Ctrl+V; Esc goes back to the brush), the
 // selection and the system clipboard (Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+A,
 // Delete), the canvas's views (Ctrl+= / Ctrl+- / Ctrl+0 zoom, G grid, H and
 // Shift+H the layers) and the undo history window. The windows take the
@@ -26,12 +27,10 @@ public:
     ToolActions(ToolBox& toolBox, ViewState& view, MapDocument& document, QObject* parent = nullptr);
     ~ToolActions() override;
 
-    QAction* Brush = nullptr;
-    QAction* Rectangle = nullptr;
-    QAction* Select = nullptr;
-    QAction* Stamp = nullptr;
-    QAction* Eraser = nullptr;
-    QAction* Pick = nullptr;
+    // One action per tool, in the tool box's order; checked: the current tool.
+    const QList<QAction*>& tools() const { return m_toolActions; }
+    QAction* tool(ToolKind kind) const;
+
     QAction* BackToBrush = nullptr; // Esc
     QAction* Copy = nullptr;
     QAction* Cut = nullptr;
@@ -65,8 +64,8 @@ public:
 
 private:
     QAction* make(const QString& text, const QString& tip, QList<QKeySequence> keys, std::function<void()> run);
-    QAction* makeTool(ToolKind tool, const QString& text, const QString& tip, QList<QKeySequence> keys);
-    void showTool(ToolKind tool);
+    QAction* makeTool(Tool& tool);
+    void showTool();
     void showState();
     QClipboard* clipboard() const;
     void putOnClipboard(const CellBlock& block);
@@ -75,6 +74,7 @@ private:
     ViewState& m_view;
     MapDocument& m_document;
     QActionGroup* m_tools = nullptr;
+    QList<QAction*> m_toolActions; // in the order of the tool box's tools
     QClipboard* m_clipboard = nullptr;
     // What this editor put on the clipboard last, with its pictures: pasted
     // back here, cells keep the pictures they showed.

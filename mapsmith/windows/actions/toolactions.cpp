@@ -1,7 +1,6 @@
-#include "toolstrip/toolactions.h"
+#include "actions/toolactions.h"
 
 #include "tools/clipboardcells.h"
-#include "toolstrip/toolicons.h"
 
 #include "common/core/errors.h"
 
@@ -21,19 +20,8 @@ ToolActions::ToolActions(ToolBox& toolBox, ViewState& view, MapDocument& documen
 {
     m_tools = new QActionGroup(this);
     m_tools->setExclusive(true);
-    Brush = makeTool(ToolKind::Brush, QStringLiteral("画笔"),
-                     QStringLiteral("画笔 (B)：单击或拖动绘制，Shift+单击填充，右键吸取"), {Qt::Key_B});
-    Rectangle = makeTool(ToolKind::Rectangle, QStringLiteral("矩形"),
-                         QStringLiteral("矩形 (R)：拖出一个矩形，松开时用画笔填满（正在编辑的层）"), {Qt::Key_R});
-    Select
-        = makeTool(ToolKind::Select, QStringLiteral("选择"),
-                   QStringLiteral("选择 (S)：拖出选区；Ctrl+C 复制、Ctrl+X 剪切、Delete 擦除，两层一起"), {Qt::Key_S});
-    Stamp = makeTool(ToolKind::Stamp, QStringLiteral("印章"),
-                     QStringLiteral("印章 (Ctrl+V)：剪贴板里的格子跟着指针，单击放下（两层）"), {});
-    Eraser = makeTool(ToolKind::Eraser, QStringLiteral("橡皮"),
-                      QStringLiteral("橡皮 (E)：正在编辑的层恢复为新地图的样子（背景 2，物体 0）"), {Qt::Key_E});
-    Pick = makeTool(ToolKind::Pick, QStringLiteral("吸取"), QStringLiteral("吸取 (I)：单击格子，用它的图片作画笔"),
-                    {Qt::Key_I});
+    for (const auto& tool : m_toolBox.tools())
+        m_toolActions << makeTool(*tool);
     BackToBrush
         = make(QStringLiteral("画笔"), QString(), {Qt::Key_Escape}, [this] { m_toolBox.setTool(ToolKind::Brush); });
 
@@ -67,12 +55,12 @@ ToolActions::ToolActions(ToolBox& toolBox, ViewState& view, MapDocument& documen
             onHistory();
     });
 
-    connect(&m_toolBox, &ToolBox::toolChanged, this, [this](ToolKind tool) { showTool(tool); });
+    connect(&m_toolBox, &ToolBox::toolChanged, this, [this] { showTool(); });
     connect(&m_toolBox, &ToolBox::stampChanged, this, [this] { showState(); });
     connect(&m_toolBox, &ToolBox::selectionChanged, this, [this] { showState(); });
     connect(&m_view, &ViewState::gridChanged, this, [this](bool on) { Grid->setChecked(on); });
     connect(&m_view, &ViewState::layerViewChanged, this, [this] { showState(); });
-    showTool(m_toolBox.tool());
+    showTool();
     showState();
 }
 
@@ -88,25 +76,41 @@ QAction* ToolActions::make(const QString& text, const QString& tip, QList<QKeySe
     return action;
 }
 
-QAction* ToolActions::makeTool(ToolKind tool, const QString& text, const QString& tip, QList<QKeySequence> keys)
+QAction* ToolActions::makeTool(Tool& tool)
 {
-    QAction* action = make(text, tip, std::move(keys), [this, tool] { m_toolBox.setTool(tool); });
-    action->setIcon(toolIcon(tool));
+    QList<QKeySequence> keys;
+    if (!tool.key().isEmpty())
+        keys << tool.key();
+    const ToolKind kind = tool.kind();
+    QAction* action = make(tool.name(), tool.toolTip(), keys, [this, kind] { m_toolBox.setTool(kind); });
+    action->setIcon(tool.icon());
     action->setCheckable(true);
-    action->setData(int(tool));
+    action->setData(int(kind));
     m_tools->addAction(action);
     return action;
 }
 
-void ToolActions::showTool(ToolKind tool)
+QAction* ToolActions::tool(ToolKind kind) const
 {
-    for (QAction* action : m_tools->actions())
-        action->setChecked(action->data().toInt() == int(tool));
+    for (QAction* action : m_toolActions) {
+        if (action->data().toInt() == int(kind))
+            return action;
+    }
+    return nullptr;
+}
+
+void ToolActions::showTool()
+{
+    const auto& tools = m_toolBox.tools();
+    for (std::size_t k = 0; k < tools.size(); ++k)
+        m_toolActions[qsizetype(k)]->setChecked(tools[k].get() == &m_toolBox.current());
 }
 
 void ToolActions::showState()
 {
-    Stamp->setEnabled(m_toolBox.stamp().has_value());
+    const auto& tools = m_toolBox.tools();
+    for (std::size_t k = 0; k < tools.size(); ++k)
+        m_toolActions[qsizetype(k)]->setEnabled(tools[k]->available());
     const bool selected = m_toolBox.selection().has_value();
     Copy->setEnabled(selected);
     Cut->setEnabled(selected);
@@ -125,13 +129,18 @@ void ToolActions::showState()
 
 QList<QAction*> ToolActions::keyActions() const
 {
-    return {Brush,     Rectangle, Select, Eraser,  Pick,      BackToBrush, Copy,      Cut,           Paste,
-            SelectAll, Delete,    ZoomIn, ZoomOut, ZoomReset, Grid,        ThingView, BackgroundView};
+    QList<QAction*> keyed;
+    for (QAction* action : m_toolActions) {
+        if (!action->shortcuts().isEmpty())
+            keyed << action;
+    }
+    return keyed + QList<QAction*>{BackToBrush, Copy,    Cut,       Paste, SelectAll, Delete,
+                                   ZoomIn,      ZoomOut, ZoomReset, Grid,  ThingView, BackgroundView};
 }
 
 QList<QAction*> ToolActions::stripActions() const
 {
-    return {Brush, Rectangle, Select, Stamp, Eraser, Pick, nullptr, Grid, ThingView, BackgroundView, nullptr, History};
+    return m_toolActions + QList<QAction*>{nullptr, Grid, ThingView, BackgroundView, nullptr, History};
 }
 
 QClipboard* ToolActions::clipboard() const

@@ -1,4 +1,4 @@
-#include "toolstrip/toolstrip.h"
+#include "toolwindow/toolstrip.h"
 
 namespace mapsmith {
 

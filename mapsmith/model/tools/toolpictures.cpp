@@ -1,12 +1,24 @@
-#include "toolstrip/toolicons.h"
+#include "tools/toolpictures.h"
 
 #include <QPainter>
 #include <QPainterPath>
+
+#include <functional>
 
 namespace mapsmith {
 
 namespace {
 constexpr int Size = 24;
+
+QPixmap drawn(const std::function<void(QPainter&)>& draw)
+{
+    QPixmap picture(Size, Size);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    return picture;
+}
 
 void outlined(QPainter& p, const QPainterPath& path, const QColor& fill)
 {
@@ -20,16 +32,10 @@ void outlined(QPainter& p, const QPainterPath& path, const QColor& fill)
 }
 } // namespace
 
-QPixmap toolPicture(ToolKind tool)
+QPixmap pencilPicture()
 {
-    QPixmap picture(Size, Size);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    switch (tool) {
-    case ToolKind::Brush: {
-        // A pencil, its tip at the bottom left.
+    return drawn([](QPainter& p) {
+        QPainterPath path;
         path.moveTo(2, 22);
         path.lineTo(4, 15);
         path.lineTo(16, 3);
@@ -39,28 +45,43 @@ QPixmap toolPicture(ToolKind tool)
         outlined(p, path, QColor(240, 190, 40));
         p.setPen(QPen(Qt::black, 1));
         p.drawLine(QPointF(4, 15), QPointF(9, 20));
-        break;
-    }
-    case ToolKind::Rectangle:
+    });
+}
+
+QPixmap rectanglePicture()
+{
+    return drawn([](QPainter& p) {
+        QPainterPath path;
         path.addRect(QRectF(2.5, 2.5, 16, 12));
         outlined(p, path, QColor(60, 140, 230));
-        break;
-    case ToolKind::Select: {
+    });
+}
+
+QPixmap selectionPicture()
+{
+    return drawn([](QPainter& p) {
         p.setPen(QPen(Qt::white, 3));
         p.drawRect(QRectF(2.5, 2.5, 17, 13));
-        QPen dashes(Qt::black, 1, Qt::DashLine);
-        p.setPen(dashes);
+        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
         p.drawRect(QRectF(2.5, 2.5, 17, 13));
-        break;
-    }
-    case ToolKind::Stamp:
-        // A handle on a block.
+    });
+}
+
+QPixmap stampPicture()
+{
+    return drawn([](QPainter& p) {
+        QPainterPath path;
         path.addRoundedRect(QRectF(8.5, 2.5, 7, 9), 2, 2);
         path.addRect(QRectF(3.5, 11.5, 17, 5));
         path.addRect(QRectF(2.5, 16.5, 19, 3));
         outlined(p, path, QColor(200, 80, 60));
-        break;
-    case ToolKind::Eraser: {
+    });
+}
+
+QPixmap eraserPicture()
+{
+    return drawn([](QPainter& p) {
+        QPainterPath path;
         path.moveTo(2, 16);
         path.lineTo(12, 6);
         path.lineTo(20, 14);
@@ -70,10 +91,13 @@ QPixmap toolPicture(ToolKind tool)
         outlined(p, path, QColor(250, 160, 190));
         p.setPen(QPen(Qt::black, 1));
         p.drawLine(QPointF(6, 12), QPointF(14, 20));
-        break;
-    }
-    case ToolKind::Pick: {
-        // A dropper, its tip at the bottom left.
+    });
+}
+
+QPixmap dropperPicture()
+{
+    return drawn([](QPainter& p) {
+        QPainterPath path;
         path.moveTo(2, 22);
         path.lineTo(3, 17);
         path.lineTo(13, 7);
@@ -82,28 +106,7 @@ QPixmap toolPicture(ToolKind tool)
         path.closeSubpath();
         path.addEllipse(QPointF(18, 6), 4, 4);
         outlined(p, path, QColor(120, 200, 120));
-        break;
-    }
-    }
-    return picture;
-}
-
-QIcon toolIcon(ToolKind tool)
-{
-    return QIcon(toolPicture(tool));
-}
-
-QCursor toolCursor(ToolKind tool)
-{
-    switch (tool) {
-    case ToolKind::Brush:
-    case ToolKind::Pick: return QCursor(toolPicture(tool), 2, 22);
-    case ToolKind::Eraser: return QCursor(toolPicture(tool), 10, 21);
-    case ToolKind::Rectangle:
-    case ToolKind::Select: return QCursor(toolPicture(tool), 2, 2);
-    case ToolKind::Stamp: return QCursor(toolPicture(tool), 12, 12);
-    }
-    return QCursor();
+    });
 }
 
 } // namespace mapsmith
