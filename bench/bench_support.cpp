@@ -63,7 +63,8 @@ void addDistinctPictures(const QString& pic, const QString& thi, const QString& 
         ids.background[k] = background;
         ids.thing[k] = thing;
     }
-    common::writeMapFile(mapFile, ids);
+    if (const auto failure = common::writeMapFile(mapFile, ids))
+        qFatal("cannot write %s: %s", qPrintable(mapFile), failure->what());
 }
 } // namespace
 

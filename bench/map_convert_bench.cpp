@@ -19,10 +19,14 @@ struct Maps {
     QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
     Maps()
     {
-        const common::MapReading shipped
+        const common::Result<common::MapReading> shipped
             = common::readMapAnyFormat(bench::shippedGameTree() + QStringLiteral("/data/maps/44.txt"));
-        for (const char* name : {"44.txt", "44.tmx", "44.tmj"})
-            common::writeMapAnyFormat(path(name), shipped.ids, bench::shippedEditorTree());
+        if (!shipped)
+            qFatal("cannot read the shipped map: %s", shipped.error().what());
+        for (const char* name : {"44.txt", "44.tmx", "44.tmj"}) {
+            if (const auto failure = common::writeMapAnyFormat(path(name), shipped->ids, bench::shippedEditorTree()))
+                qFatal("cannot write %s: %s", name, failure->what());
+        }
     }
 };
 
@@ -37,8 +41,8 @@ void convert(benchmark::State& state, const char* in, const char* out)
     const QString from = maps().path(in);
     const QString to = maps().path(out);
     for (auto _ : state) {
-        const common::MapReading reading = common::readMapAnyFormat(from);
-        if (!reading.ok || !common::writeMapAnyFormat(to, reading.ids, bench::shippedEditorTree())) {
+        const common::Result<common::MapReading> reading = common::readMapAnyFormat(from);
+        if (!reading || common::writeMapAnyFormat(to, reading->ids, bench::shippedEditorTree())) {
             state.SkipWithError("the conversion failed");
             return;
         }

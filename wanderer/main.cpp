@@ -77,14 +77,12 @@ int main(int argc, char* argv[])
         return *code;
     if (!data.folder.isEmpty())
         common::setProgramFolder(data.folder);
-    QString error;
-    const std::optional<common::screenfit::WindowRequest> request = common::screenfit::readWindowOptions(
+    const common::Result<common::screenfit::WindowRequest> request = common::screenfit::readWindowOptions(
         line.isSet(QStringLiteral("window")),
         line.isSet(QStringLiteral("scale")) ? std::optional<QString>(line.value(QStringLiteral("scale")))
-                                            : std::nullopt,
-        &error);
+                                            : std::nullopt);
     if (!request)
-        return refuse(commandLine, error);
+        return refuse(commandLine, request.error().description());
     if (const auto code = common::requireDisplay(commandLine))
         return *code;
     // The toolkit sees only the program name: a map file named like one of

@@ -15,15 +15,27 @@
 namespace common {
 
 // Error numbers follow the classic run-time error numbering players of this
-// kind of game know from error boxes.
+// kind of game know from error boxes. A file's content that its reader
+// cannot use (a malformed TMX or JSON map, a tile layer that does not
+// decode, a file larger than any of its kind, a name whose suffix names no
+// map format) is the classic "bad file format", 321, whatever the fault in
+// it. The classic numbering leaves the numbers from 513 up to programs:
+// ErrMapSize is ours, a map of another size than 25 x 18, which callers
+// tell from other bad content (a converter can crop such a map).
 enum ErrorNumber : int {
+    ErrInvalidArgument = 5,
     ErrOverflow = 6,
     ErrSubscriptOutOfRange = 9,
     ErrTypeMismatch = 13,
     ErrFileNotFound = 53,
+    ErrDeviceIO = 57,
+    ErrDiskFull = 61,
     ErrInputPastEnd = 62,
     ErrPathFileAccess = 75,
+    ErrPathNotFound = 76,
+    ErrBadFileFormat = 321,
     ErrInvalidPicture = 481,
+    ErrMapSize = 513,
 };
 
 class GameError : public std::exception {

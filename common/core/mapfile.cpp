@@ -105,9 +105,9 @@ QByteArray mapFileBytes(const MapIds& ids)
     return out;
 }
 
-bool writeMapFile(const QString& path, const MapIds& ids, QString* reason)
+std::optional<GameError> writeMapFile(const QString& path, const MapIds& ids)
 {
-    return writeFileAtomically(path, mapFileBytes(ids), reason);
+    return writeFileAtomically(path, mapFileBytes(ids));
 }
 
 } // namespace common

@@ -2,6 +2,8 @@
 // Map files: 450 cells of the 25 x 18 grid, row by row, each a background id
 // and a thing id. The editor writes them and both programs read them with the
 // same code.
+#include "common/core/errors.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -51,7 +53,8 @@ MapIds idsAsWritten(const MapIds& ids);
 QByteArray mapFileBytes(const MapIds& ids);
 
 // Writes the file atomically: either the whole new map is in place afterwards
-// or the old file is untouched. On failure returns false with a reason.
-bool writeMapFile(const QString& path, const MapIds& ids, QString* reason = nullptr);
+// or the old file is untouched. Gives the failure, or nothing when the map
+// is in place.
+[[nodiscard]] std::optional<GameError> writeMapFile(const QString& path, const MapIds& ids);
 
 } // namespace common

@@ -91,29 +91,28 @@ QString openFailureReason(const QString& path)
     return QStringLiteral("无法打开文件（没有读取权限？）");
 }
 
-std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* reason)
+GameError openFailure(const QString& path)
+{
+    return GameError(QFileInfo::exists(path) ? ErrPathFileAccess : ErrFileNotFound, openFailureReason(path));
+}
+
+Result<QByteArray> readRegularFile(const QString& path, qint64 maxBytes)
 {
     QFile file;
-    if (!openRegularFile(file, path)) {
-        *reason = openFailureReason(path);
-        return std::nullopt;
-    }
-    if (file.size() > maxBytes) {
-        *reason = QStringLiteral("文件太大（%1 字节，最多 %2 字节）").arg(file.size()).arg(maxBytes);
-        return std::nullopt;
-    }
+    if (!openRegularFile(file, path))
+        return openFailure(path);
+    if (file.size() > maxBytes)
+        return GameError(ErrBadFileFormat,
+                         QStringLiteral("文件太大（%1 字节，最多 %2 字节）").arg(file.size()).arg(maxBytes));
     // Read to one byte past the limit: a file that grew meanwhile is refused too.
     errno = 0;
     QByteArray bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         const QString known = systemErrorText(errno);
-        *reason = QStringLiteral("读取失败：%1").arg(known.isEmpty() ? file.errorString() : known);
-        return std::nullopt;
+        return GameError(ErrDeviceIO, QStringLiteral("读取失败：%1").arg(known.isEmpty() ? file.errorString() : known));
     }
-    if (bytes.size() > maxBytes) {
-        *reason = QStringLiteral("文件太大（超过 %1 字节）").arg(maxBytes);
-        return std::nullopt;
-    }
+    if (bytes.size() > maxBytes)
+        return GameError(ErrBadFileFormat, QStringLiteral("文件太大（超过 %1 字节）").arg(maxBytes));
     return bytes;
 }
 
@@ -150,23 +149,42 @@ QString systemErrorText(int systemError)
     }
 }
 
-QString writeFailureReason(const QString& path, int systemError, const QString& systemText)
+namespace {
+// The number of a write the system refused with systemError.
+int writeErrorNumber(int systemError)
+{
+    switch (systemError) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return ErrDiskFull;
+    case ENOENT: return ErrPathNotFound;
+    case EIO: return ErrDeviceIO;
+    default: return ErrPathFileAccess;
+    }
+}
+} // namespace
+
+GameError writeFailure(const QString& path, int systemError, const QString& systemText)
 {
     const QFileInfo info(path);
     const QFileInfo folder(info.absolutePath());
     const QString shown = QDir::toNativeSeparators(folder.absoluteFilePath());
     if (!folder.exists())
-        return QStringLiteral("文件夹“%1”不存在").arg(shown);
+        return GameError(ErrPathNotFound, QStringLiteral("文件夹“%1”不存在").arg(shown));
     if (!folder.isDir())
-        return QStringLiteral("“%1”不是文件夹").arg(shown);
+        return GameError(ErrPathFileAccess, QStringLiteral("“%1”不是文件夹").arg(shown));
     if (!folder.isWritable())
-        return QStringLiteral("没有在文件夹“%1”里写文件的权限").arg(shown);
+        return GameError(ErrPathFileAccess, QStringLiteral("没有在文件夹“%1”里写文件的权限").arg(shown));
     const QString known = systemErrorText(systemError);
-    if (!known.isEmpty())
-        return QStringLiteral("无法写入：%1").arg(known);
+    if (!known.isEmpty()) {
+        return GameError(writeErrorNumber(systemError), QStringLiteral("无法写入：%1").arg(known));
+    }
     if (diskFull(folder.absoluteFilePath()))
-        return QStringLiteral("无法写入：%1").arg(DiskFull);
-    return systemText.isEmpty() ? QStringLiteral("无法写入") : QStringLiteral("无法写入（系统：%1）").arg(systemText);
+        return GameError(ErrDiskFull, QStringLiteral("无法写入：%1").arg(DiskFull));
+    return GameError(ErrPathFileAccess, systemText.isEmpty() ? QStringLiteral("无法写入")
+                                                             : QStringLiteral("无法写入（系统：%1）").arg(systemText));
 }
 
 QString writeFailureReason(const QString& errorString, const QString& folder)
@@ -180,14 +198,12 @@ QString writeFailureReason(const QString& errorString, const QString& folder)
     return errorString.isEmpty() ? QStringLiteral("未知原因") : errorString;
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* reason)
+std::optional<GameError> writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        if (reason)
-            *reason = info.isDir() ? QStringLiteral("这是文件夹，不是文件") : QStringLiteral("这不是普通文件");
-        return false;
-    }
+    if (info.exists() && !info.isFile())
+        return GameError(ErrPathFileAccess,
+                         info.isDir() ? QStringLiteral("这是文件夹，不是文件") : QStringLiteral("这不是普通文件"));
     QSaveFile file(path);
     // The explicit flush matters: a write that fails while commit() empties
     // the buffer (a full disk) is not seen by commit(), which would then put
@@ -195,12 +211,11 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     errno = 0;
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         const int systemError = errno;
-        if (reason)
-            *reason = writeFailureReason(path, systemError, file.errorString());
+        GameError failure = writeFailure(path, systemError, file.errorString());
         file.cancelWriting();
-        return false;
+        return failure;
     }
-    return true;
+    return std::nullopt;
 }
 
 } // namespace common

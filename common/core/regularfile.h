@@ -5,6 +5,8 @@
 // file either program reads is opened here, without blocking, and refused
 // unless it is a regular file. The caller then reports it as it reports a
 // file it cannot open.
+#include "common/core/errors.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -28,18 +30,24 @@ bool openRegularFile(QFile& file, const QString& path);
 
 // Why a file could not be opened by openRegularFile, in the user's words.
 QString openFailureReason(const QString& path);
+// The same as a failure: "file not found" when nothing is there, "path/file
+// access" otherwise (a folder, no regular file, no permission).
+GameError openFailure(const QString& path);
 
-// The whole content of a regular file of at most maxBytes, or none with the
-// reason (in the user's words) when it cannot be opened, is no regular file,
-// is larger, or cannot be read. The size is checked before reading.
-std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* reason);
+// The whole content of a regular file of at most maxBytes, or the failure
+// (its description in the user's words) when it cannot be opened (as
+// openFailure), is larger ("bad file format": no file of its kind is that
+// large) or cannot be read ("device I/O error"). The size is checked before
+// reading.
+Result<QByteArray> readRegularFile(const QString& path, qint64 maxBytes);
 
-// Why a file could not be written to path, in the user's words: a folder
-// that is missing or will not take it, else the system's error (the number
-// a failed call left in errno) in Chinese, with the system's own text only
-// for errors without a Chinese name; a full disk always says so
-// ("设备上没有空间"), never "Unknown error".
-QString writeFailureReason(const QString& path, int systemError, const QString& systemText);
+// Why a file could not be written to path, as a failure whose description is
+// in the user's words: a folder that is missing ("path not found") or will
+// not take it ("path/file access"), else the system's error (the number a
+// failed call left in errno) in Chinese, with the system's own text only for
+// errors without a Chinese name; a full disk always says so ("disk full",
+// "设备上没有空间"), never "Unknown error".
+GameError writeFailure(const QString& path, int systemError, const QString& systemText);
 
 // The same for a failure known only by the toolkit's text for it (a failed
 // copy or rename): a full disk says so whatever the text ("No space left on
@@ -53,7 +61,8 @@ QString systemErrorText(int systemError);
 // Puts bytes into the file atomically: either the whole new content is in
 // place afterwards or the old file is untouched. A path that exists but is
 // no regular file (a folder, a FIFO, a device) is refused rather than
-// replaced. On failure returns false with the reason.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
+// replaced ("path/file access"). Gives the failure, or nothing when the file
+// is in place.
+[[nodiscard]] std::optional<GameError> writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 } // namespace common

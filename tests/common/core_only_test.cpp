@@ -52,8 +52,7 @@ TEST_F(CoreOnly, ReadsChangesAndWritesAMap)
     ids.thing[0] = QStringLiteral("-2");
     ids.thing[449] = QString(); // written as "0"
     const QString changed = tree.path("data/maps/45.txt");
-    QString reason;
-    ASSERT_TRUE(common::writeMapFile(changed, ids, &reason)) << reason.toStdString();
+    ASSERT_EQ(common::writeMapFile(changed, ids), std::nullopt);
 
     const common::MapIds back = common::readMapFile(changed);
     EXPECT_EQ(back.background, ids.background);

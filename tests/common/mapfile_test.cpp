@@ -111,8 +111,7 @@ TEST(MapFile, WrittenMapReadsBackExactly)
     }
     // The previous contents are replaced, even a longer file.
     tree.write("maps/drawn.txt", QByteArray(100000, 'x'));
-    QString reason;
-    ASSERT_TRUE(common::writeMapFile(tree.path("maps/drawn.txt"), ids, &reason)) << reason.toStdString();
+    ASSERT_EQ(common::writeMapFile(tree.path("maps/drawn.txt"), ids), std::nullopt);
 
     QFile written(tree.path("maps/drawn.txt"));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -132,9 +131,9 @@ TEST(MapFile, WriterReportsAFileItCannotWrite)
     QDir().mkpath(tree.path("a folder.txt"));
     for (const QString& path : {tree.path("no such folder/map.txt"), tree.path("a folder.txt")}) {
         SCOPED_TRACE(path.toStdString());
-        QString reason;
-        EXPECT_FALSE(common::writeMapFile(path, MapIds{}, &reason));
-        EXPECT_FALSE(reason.isEmpty());
+        const std::optional<common::GameError> failure = common::writeMapFile(path, MapIds{});
+        ASSERT_NE(failure, std::nullopt);
+        EXPECT_FALSE(failure->description().isEmpty());
     }
     EXPECT_TRUE(QFileInfo(tree.path("a folder.txt")).isDir());
 }

@@ -35,9 +35,9 @@ protected:
         map.background[0] = QStringLiteral("2");
         tree.write(QStringLiteral("map.txt"), common::mapFileBytes(map));
         for (const char* name : {"table.txt", "face.gif", "map.txt"}) {
-            QString reason;
-            ASSERT_TRUE(testing_support::applyDamage(tree.path(QString::fromLatin1(name)), GetParam(), &reason))
-                << reason.toStdString();
+            const std::optional<QString> problem
+                = testing_support::applyDamage(tree.path(QString::fromLatin1(name)), GetParam());
+            ASSERT_FALSE(problem) << problem->toStdString();
         }
     }
 

@@ -9,10 +9,14 @@
 
 namespace fuzz_peer_maps {
 
-inline bool same(const common::MapReading& a, const common::MapReading& b)
+inline bool same(const common::Result<common::MapReading>& a, const common::Result<common::MapReading>& b)
 {
-    return a.ok == b.ok && a.error == b.error && a.findings == b.findings
-           && common::mapFileBytes(a.ids) == common::mapFileBytes(b.ids);
+    if (a.hasValue() != b.hasValue())
+        return false;
+    if (!a)
+        return a.error().number() == b.error().number() && a.error().description() == b.error().description();
+    return a->findings == b->findings && a->foreignCells == b->foreignCells
+           && common::mapFileBytes(a->ids) == common::mapFileBytes(b->ids);
 }
 
 // fileName: where the input is written for the file read ("\\map.tmx").
@@ -25,19 +29,20 @@ inline int run(const std::uint8_t* data, std::size_t size, common::MapFormat for
               common::readMapBytesInFormat(input, format, folder)))
         FUZZ_FAIL();
     for (const bool crop : {false, true}) {
-        const common::MapReading reading = common::readMapBytesInFormat(input, format, folder, {.crop = crop});
-        if (!reading.ok) {
-            if (reading.error.isEmpty())
+        const common::Result<common::MapReading> reading
+            = common::readMapBytesInFormat(input, format, folder, {.crop = crop});
+        if (!reading) {
+            if (reading.error().description().isEmpty())
                 FUZZ_FAIL();
             continue;
         }
         // Written in each peer format and read back: nothing lost, nothing said.
-        const QByteArray text = common::mapFileBytes(reading.ids);
+        const QByteArray text = common::mapFileBytes(reading->ids);
         for (const common::MapFormat written : {common::MapFormat::Tmx, common::MapFormat::Json}) {
             const QByteArray again
-                = common::mapBytesInFormat(reading.ids, written, folder + QStringLiteral("/again"), folder);
-            const common::MapReading back = common::readMapBytesInFormat(again, written, folder);
-            if (!back.ok || !back.findings.isEmpty() || common::mapFileBytes(back.ids) != text)
+                = common::mapBytesInFormat(reading->ids, written, folder + QStringLiteral("/again"), folder);
+            const common::Result<common::MapReading> back = common::readMapBytesInFormat(again, written, folder);
+            if (!back || !back->findings.isEmpty() || common::mapFileBytes(back->ids) != text)
                 FUZZ_FAIL();
         }
     }

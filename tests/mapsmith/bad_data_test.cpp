@@ -139,8 +139,8 @@ TEST_P(BadEditorData, EndsAsDesignedAndNeverCrashes)
     // Only the damaged file may be unreadable to the unprivileged user.
     if (c.damage() == Damage::Unreadable)
         testing_support::openTreeToOthers(tree.root());
-    QString reason;
-    ASSERT_TRUE(testing_support::applyDamage(file, c.damage(), &reason)) << reason.toStdString();
+    const std::optional<QString> problem = testing_support::applyDamage(file, c.damage());
+    ASSERT_FALSE(problem) << problem->toStdString();
     std::unique_ptr<testing_support::UnprivilegedFileAccess> unprivileged;
     if (c.damage() == Damage::Unreadable) {
         if (!testing_support::unreadableHere(file))

@@ -215,7 +215,7 @@ TEST_F(CheckCommand, PeerFormatsHaveTheFindingsOfTheirTextForm)
     ids.background[9] = QStringLiteral("x"); // not a background id
     ids.thing[60] = QStringLiteral("-1");    // no picture and no record in the game
     ids.background[61] = QStringLiteral("5"); // no picture in the game
-    ASSERT_TRUE(common::writeMapFile(path("map.txt"), ids));
+    ASSERT_EQ(common::writeMapFile(path("map.txt"), ids), std::nullopt);
     request.files = {path("map.txt")};
     const mapsmith::CheckReport text = mapsmith::checkFiles(request);
     const QStringList textLines = text.out.split('\n', Qt::SkipEmptyParts);
@@ -224,7 +224,7 @@ TEST_F(CheckCommand, PeerFormatsHaveTheFindingsOfTheirTextForm)
 
     for (const char* name : {"map.tmx", "map.tmj", "map.json"}) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(common::writeMapAnyFormat(path(name), ids, files.root()));
+        ASSERT_EQ(common::writeMapAnyFormat(path(name), ids, files.root()), std::nullopt);
         request.files = {path(name)};
         const mapsmith::CheckReport peer = mapsmith::checkFiles(request);
         EXPECT_EQ(peer.code, text.code);

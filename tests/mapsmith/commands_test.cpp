@@ -409,7 +409,7 @@ TEST_F(Commands, TiledMapsThroughTheDialogs)
     ASSERT_TRUE(QFileInfo::exists(tmx));
     EXPECT_FALSE(QFileInfo::exists(outside(QStringLiteral("walk"))));
     EXPECT_TRUE(readAll(tmx).startsWith("<?xml"));
-    EXPECT_EQ(common::readMapAnyFormat(tmx).ids.background[0], QStringLiteral("5"));
+    EXPECT_EQ(common::readMapAnyFormat(tmx)->ids.background[0], QStringLiteral("5"));
     EXPECT_EQ(editor->document().fileName(), tmx);
 
     // Painted further, then the saved map loaded back over the change.

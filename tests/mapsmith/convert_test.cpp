@@ -214,7 +214,7 @@ TEST_F(Convert, EveryPalettePictureTravelsUnlessOnlyTheUsedOnesAreAsked)
     const QByteArray village = common::mapFileBytes(villageIds());
     for (const char* name : {"all.tmx", "used.tmx"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(common::mapFileBytes(common::readMapAnyFormat(path(QLatin1String(name))).ids), village);
+        EXPECT_EQ(common::mapFileBytes(common::readMapAnyFormat(path(QLatin1String(name)))->ids), village);
     }
     // Back and forth, the shipped map too: the same bytes.
     write(path(QStringLiteral("44.txt")), shippedMap());
@@ -316,10 +316,10 @@ protected:
 
     MapIds read(const QString& file)
     {
-        const common::MapReading reading = common::readMapAnyFormat(file);
-        EXPECT_TRUE(reading.ok) << file.toStdString() << ": " << reading.error.toStdString();
-        EXPECT_TRUE(reading.findings.isEmpty()) << reading.findings.join(QLatin1Char('\n')).toStdString();
-        return reading.ids;
+        const common::Result<common::MapReading> reading = common::readMapAnyFormat(file);
+        EXPECT_TRUE(reading) << file.toStdString() << ": " << reading.error().what();
+        EXPECT_TRUE(reading->findings.isEmpty()) << reading->findings.join(QLatin1Char('\n')).toStdString();
+        return reading->ids;
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -341,7 +341,7 @@ MapIds peerMap()
 TEST_F(Peer, ReadsOurTmxAndGivesTheSameIds)
 {
     const QString ours = path(QStringLiteral("ours.tmx"));
-    ASSERT_TRUE(common::writeMapAnyFormat(ours, peerMap(), testing_support::sourceDataDir() + QStringLiteral("/mapsmith")));
+    ASSERT_EQ(common::writeMapAnyFormat(ours, peerMap(), testing_support::sourceDataDir() + QStringLiteral("/mapsmith")), std::nullopt);
     const auto said = peerExport("json", ours, path(QStringLiteral("check.json")));
     ASSERT_TRUE(said.has_value());
     EXPECT_FALSE(said->contains(QStringLiteral("rror"))) << said->toStdString();
@@ -353,13 +353,13 @@ TEST_F(Peer, MapsItSavesComeBackTheSame)
     const QString pictures = testing_support::sourceDataDir() + QStringLiteral("/mapsmith");
     // Its TMX from our JSON.
     const QString ours = path(QStringLiteral("ours.tmj"));
-    ASSERT_TRUE(common::writeMapAnyFormat(ours, peerMap(), pictures));
+    ASSERT_EQ(common::writeMapAnyFormat(ours, peerMap(), pictures), std::nullopt);
     ASSERT_TRUE(peerExport("tmx", ours, path(QStringLiteral("theirs.tmx"))).has_value());
     EXPECT_EQ(common::mapFileBytes(read(path(QStringLiteral("theirs.tmx")))), common::mapFileBytes(peerMap()));
 
     // Its TMX from a base64+zlib TMX keeps that encoding.
     QByteArray tmx = common::mapBytesInFormat(peerMap(), common::MapFormat::Tmx, path(QStringLiteral("z.tmx")), pictures);
-    const common::MapReading plain = common::readMapAnyFormat(path(QStringLiteral("theirs.tmx")));
+    const common::Result<common::MapReading> plain = common::readMapAnyFormat(path(QStringLiteral("theirs.tmx")));
     for (int layer = 0; layer < 2; ++layer) {
         const qsizetype start = tmx.indexOf("<data encoding=\"csv\">");
         const qsizetype end = tmx.indexOf("</data>", start);
@@ -392,7 +392,7 @@ TEST_F(Peer, PaintsWithAPictureTheMapDidNotUse)
     const QString unused = QStringLiteral("-29");
     ASSERT_EQ(std::find(shipped.thing.begin(), shipped.thing.end(), unused), shipped.thing.end());
     const QString ours = path(QStringLiteral("ours.tmx"));
-    ASSERT_TRUE(common::writeMapAnyFormat(ours, shipped, pictures));
+    ASSERT_EQ(common::writeMapAnyFormat(ours, shipped, pictures), std::nullopt);
     ASSERT_TRUE(peerExport("json", ours, path(QStringLiteral("theirs.json"))).has_value());
 
     // The peer's tilesets: every picture, each with its id.

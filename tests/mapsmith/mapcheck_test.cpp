@@ -357,9 +357,9 @@ TEST_F(MapCheck, ATableThatCannotBeReadIsOneFindingAndItsRulesAreLeftOut)
         fresh.write("bases/pic/1.jpg", "x");
         fresh.write("bases/thi/TID.txt", "1\r\n0,\"\",1,1\r\n1,\"wall\",0,0\r\n");
         fresh.write("bases/pic/PID.txt", "1\r\n0,\"\",0\r\n1,\"grass\",0\r\n");
-        QString reason;
-        ASSERT_TRUE(testing_support::applyDamage(fresh.path(QLatin1String(row.table)), row.damage, &reason))
-            << reason.toStdString();
+        const std::optional<QString> problem
+            = testing_support::applyDamage(fresh.path(QLatin1String(row.table)), row.damage);
+        ASSERT_FALSE(problem) << problem->toStdString();
         const common::MapChecker checker({QString(), fresh.root()});
         const auto findings = checker.check(walls);
         const auto tables = std::count_if(findings.begin(), findings.end(),

@@ -5,6 +5,8 @@
 #include "formats/mapformats.h"
 #include "formats/tiled/layerdata.h"
 
+#include "common/core/regularfile.h"
+
 #include "support/bad_files.h"
 #include "support/fixtures.h"
 
@@ -18,6 +20,8 @@
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using common::MapCellCount;
 using common::MapFormat;
@@ -108,14 +112,13 @@ TEST(MapFormats, RoundTripsGiveTheSameTextBytes)
             SCOPED_TRACE(std::string(map.name) + " via " + suffix);
             const QString middle = tree.path(QStringLiteral("maps/middle.") + QLatin1String(suffix));
             QDir().mkpath(QFileInfo(middle).path());
-            const common::MapReading in = common::readMapAnyFormat(tree.path(QStringLiteral("in.txt")));
-            ASSERT_TRUE(in.ok) << in.error.toStdString();
-            QString reason;
-            ASSERT_TRUE(common::writeMapAnyFormat(middle, in.ids, tree.root(), &reason)) << reason.toStdString();
-            const common::MapReading back = common::readMapAnyFormat(middle);
-            ASSERT_TRUE(back.ok) << back.error.toStdString();
-            EXPECT_TRUE(back.findings.isEmpty()) << back.findings.join(QLatin1Char('\n')).toStdString();
-            ASSERT_TRUE(common::writeMapAnyFormat(tree.path(QStringLiteral("out.txt")), back.ids, tree.root()));
+            const common::Result<common::MapReading> in = common::readMapAnyFormat(tree.path(QStringLiteral("in.txt")));
+            ASSERT_TRUE(in) << in.error().what();
+            ASSERT_EQ(common::writeMapAnyFormat(middle, in->ids, tree.root()), std::nullopt);
+            const common::Result<common::MapReading> back = common::readMapAnyFormat(middle);
+            ASSERT_TRUE(back) << back.error().what();
+            EXPECT_TRUE(back->findings.isEmpty()) << back->findings.join(QLatin1Char('\n')).toStdString();
+            ASSERT_EQ(common::writeMapAnyFormat(tree.path(QStringLiteral("out.txt")), back->ids, tree.root()), std::nullopt);
             QFile out(tree.path(QStringLiteral("out.txt")));
             ASSERT_TRUE(out.open(QIODevice::ReadOnly));
             EXPECT_EQ(out.readAll(), original);
@@ -218,11 +221,11 @@ TEST(MapFormats, ReadsEveryEncodingAndTilesetKind)
                            "array.tmj", "base64.tmj", "zlib.json", "gzip.tmj",  "tsj.tmj"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        const common::MapReading reading
+        const common::Result<common::MapReading> reading
             = common::readMapAnyFormat(Fixtures + QLatin1Char('/') + QLatin1String(name), {.crop = true});
-        ASSERT_TRUE(reading.ok) << reading.error.toStdString();
-        EXPECT_TRUE(reading.findings.isEmpty()) << reading.findings.join(QLatin1Char('\n')).toStdString();
-        expectIds(reading.ids, fixtureIds());
+        ASSERT_TRUE(reading) << reading.error().what();
+        EXPECT_TRUE(reading->findings.isEmpty()) << reading->findings.join(QLatin1Char('\n')).toStdString();
+        expectIds(reading->ids, fixtureIds());
     }
 }
 
@@ -230,13 +233,13 @@ TEST(MapFormats, ReadsEveryEncodingAndTilesetKind)
 // is reported with its position and leaves the cell empty.
 TEST(MapFormats, TilesWithoutAnIdAreReportedWithTheirPosition)
 {
-    const common::MapReading reading = common::readMapAnyFormat(Fixtures + QStringLiteral("/single.tmx"), {.crop = true});
-    ASSERT_TRUE(reading.ok) << reading.error.toStdString();
+    const common::Result<common::MapReading> reading = common::readMapAnyFormat(Fixtures + QStringLiteral("/single.tmx"), {.crop = true});
+    ASSERT_TRUE(reading) << reading.error().what();
     MapIds want = fixtureIds();
     want.thing[27] = QStringLiteral("0");
-    expectIds(reading.ids, want);
-    ASSERT_EQ(reading.findings.size(), 1) << reading.findings.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(reading.findings[0].contains(QStringLiteral("(2, 1)"))) << reading.findings[0].toStdString();
+    expectIds(reading->ids, want);
+    ASSERT_EQ(reading->findings.size(), 1) << reading->findings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(reading->findings[0].contains(QStringLiteral("(2, 1)"))) << reading->findings[0].toStdString();
 }
 
 // What is carried over only in part: each said once, the rest still read.
@@ -254,23 +257,23 @@ TEST(MapFormats, ReportsWhatCannotBeCarriedOver)
                           " <layer id=\"5\" name=\"packed\" width=\"3\" height=\"2\"><data encoding=\"base64\" compression=\"zstd\">KLUv</data></layer>\n"
                           "</map>");
     tree.write(QStringLiteral("m.tmx"), map);
-    const common::MapReading reading = common::readMapAnyFormat(tree.path(QStringLiteral("m.tmx")), {.crop = true});
-    ASSERT_TRUE(reading.ok) << reading.error.toStdString();
-    expectIds(reading.ids, fixtureIds());
-    const QString all = reading.findings.join(QLatin1Char('\n'));
+    const common::Result<common::MapReading> reading = common::readMapAnyFormat(tree.path(QStringLiteral("m.tmx")), {.crop = true});
+    ASSERT_TRUE(reading) << reading.error().what();
+    expectIds(reading->ids, fixtureIds());
+    const QString all = reading->findings.join(QLatin1Char('\n'));
     for (const char* said : {"spawns", "zstd", "“ground”作背景层", "“objects”作物体层", "“extra”已跳过", "2 格的图块带翻转"})
         EXPECT_TRUE(all.contains(QString::fromUtf8(said))) << said << " in:\n" << all.toStdString();
-    EXPECT_EQ(reading.findings.size(), 5) << all.toStdString();
+    EXPECT_EQ(reading->findings.size(), 5) << all.toStdString();
 }
 
 // Without --crop a map of another size is refused by its size; with it a
 // larger map gives its top-left corner.
 TEST(MapFormats, SizeOtherThan25By18)
 {
-    const common::MapReading refused = common::readMapAnyFormat(Fixtures + QStringLiteral("/csv.tmx"));
-    EXPECT_FALSE(refused.ok);
-    EXPECT_TRUE(refused.wrongSize);
-    EXPECT_TRUE(refused.error.contains(QStringLiteral("3 × 2"))) << refused.error.toStdString();
+    const common::Result<common::MapReading> refused = common::readMapAnyFormat(Fixtures + QStringLiteral("/csv.tmx"));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().number(), common::ErrMapSize);
+    EXPECT_TRUE(refused.error().description().contains(QStringLiteral("3 × 2"))) << refused.error().what();
 
     DataTree tree;
     MapIds big = everyPaletteId();
@@ -284,9 +287,9 @@ TEST(MapFormats, SizeOtherThan25By18)
         widened += '\n';
     }
     tree.write(QStringLiteral("big.tmx"), widened);
-    const common::MapReading cropped = common::readMapAnyFormat(tree.path(QStringLiteral("big.tmx")), {.crop = true});
-    ASSERT_TRUE(cropped.ok) << cropped.error.toStdString();
-    expectIds(cropped.ids, big);
+    const common::Result<common::MapReading> cropped = common::readMapAnyFormat(tree.path(QStringLiteral("big.tmx")), {.crop = true});
+    ASSERT_TRUE(cropped) << cropped.error().what();
+    expectIds(cropped->ids, big);
 }
 
 struct BadInput {
@@ -356,9 +359,11 @@ TEST(MapFormats, BadInputIsRefusedWithAMessageAndNothingWritten)
         const QString suffix = QFileInfo(QLatin1String(bad.fixture)).suffix();
         const QString in = tree.path(QStringLiteral("in.") + suffix);
         tree.write(QStringLiteral("in.") + suffix, bad.damage(fixture(QLatin1String(bad.fixture))));
-        const common::MapReading reading = common::readMapAnyFormat(in, {.crop = true});
-        EXPECT_FALSE(reading.ok);
-        EXPECT_TRUE(reading.error.contains(QString::fromUtf8(bad.said))) << reading.error.toStdString();
+        const common::Result<common::MapReading> reading = common::readMapAnyFormat(in, {.crop = true});
+        EXPECT_FALSE(reading);
+        if (!reading) {
+            EXPECT_TRUE(reading.error().description().contains(QString::fromUtf8(bad.said))) << reading.error().what();
+        }
     }
 }
 
@@ -373,14 +378,15 @@ TEST(MapFormats, NoRegularFileIsRefused)
             SCOPED_TRACE(std::string(testing_support::damageName(damage)) + " " + name);
             DataTree tree;
             tree.write(QLatin1String(name), fixture(QStringLiteral("csv.tmx")));
-            QString reason;
-            ASSERT_TRUE(testing_support::applyDamage(tree.path(QLatin1String(name)), damage, &reason))
-                << reason.toStdString();
+            const std::optional<QString> problem = testing_support::applyDamage(tree.path(QLatin1String(name)), damage);
+            ASSERT_FALSE(problem) << problem->toStdString();
             if (damage == Damage::Huge && QLatin1String(name).endsWith(QLatin1String(".txt")))
                 continue; // a text map only ever has its first 900 fields read
-            const common::MapReading reading = common::readMapAnyFormat(tree.path(QLatin1String(name)));
-            EXPECT_FALSE(reading.ok);
-            EXPECT_FALSE(reading.error.isEmpty());
+            const common::Result<common::MapReading> reading = common::readMapAnyFormat(tree.path(QLatin1String(name)));
+            EXPECT_FALSE(reading);
+            if (!reading) {
+                EXPECT_FALSE(reading.error().description().isEmpty());
+            }
         }
     }
 }
@@ -391,19 +397,111 @@ TEST(MapFormats, WritingReplacesWholeOrNothing)
     DataTree tree;
     tree.write(QStringLiteral("old.tmx"), "old");
     QDir().mkpath(tree.path(QStringLiteral("folder.tmx")));
-    QString reason;
-    EXPECT_FALSE(common::writeMapAnyFormat(tree.path(QStringLiteral("folder.tmx")), freshCanvas(), tree.root(), &reason));
+    EXPECT_NE(common::writeMapAnyFormat(tree.path(QStringLiteral("folder.tmx")), freshCanvas(), tree.root()), std::nullopt);
     tree.write(QStringLiteral("fifo.tmx"), "");
-    ASSERT_TRUE(testing_support::applyDamage(tree.path(QStringLiteral("fifo.tmx")), testing_support::Damage::Fifo,
-                                             &reason));
-    EXPECT_FALSE(common::writeMapAnyFormat(tree.path(QStringLiteral("fifo.tmx")), freshCanvas(), tree.root(), &reason));
+    const std::optional<QString> problem
+        = testing_support::applyDamage(tree.path(QStringLiteral("fifo.tmx")), testing_support::Damage::Fifo);
+    ASSERT_FALSE(problem) << problem->toStdString();
+    EXPECT_NE(common::writeMapAnyFormat(tree.path(QStringLiteral("fifo.tmx")), freshCanvas(), tree.root()), std::nullopt);
     EXPECT_FALSE(QFileInfo(tree.path(QStringLiteral("fifo.tmx"))).isFile());
-    EXPECT_FALSE(common::writeMapAnyFormat(tree.path(QStringLiteral("m.png")), freshCanvas(), tree.root(), &reason));
-    EXPECT_FALSE(common::writeMapAnyFormat(tree.path(QStringLiteral("none/m.tmx")), freshCanvas(), tree.root(), &reason));
-    ASSERT_TRUE(common::writeMapAnyFormat(tree.path(QStringLiteral("old.tmx")), freshCanvas(), tree.root(), &reason));
-    const common::MapReading back = common::readMapAnyFormat(tree.path(QStringLiteral("old.tmx")));
-    ASSERT_TRUE(back.ok) << back.error.toStdString();
-    expectIds(back.ids, freshCanvas());
+    EXPECT_NE(common::writeMapAnyFormat(tree.path(QStringLiteral("m.png")), freshCanvas(), tree.root()), std::nullopt);
+    EXPECT_NE(common::writeMapAnyFormat(tree.path(QStringLiteral("none/m.tmx")), freshCanvas(), tree.root()), std::nullopt);
+    ASSERT_EQ(common::writeMapAnyFormat(tree.path(QStringLiteral("old.tmx")), freshCanvas(), tree.root()), std::nullopt);
+    const common::Result<common::MapReading> back = common::readMapAnyFormat(tree.path(QStringLiteral("old.tmx")));
+    ASSERT_TRUE(back) << back.error().what();
+    expectIds(back->ids, freshCanvas());
+}
+
+// Every failure of the file layer carries the number of what really went
+// wrong, and the words the user has always been shown: nothing there is
+// "file not found", something that is no readable file is "path/file
+// access", content a reader cannot use is "bad file format", a map of
+// another size has a number of its own, and a write into a missing folder is
+// "path not found".
+TEST(FileLayer, FailuresCarryTheNumberOfWhatWentWrong)
+{
+    using common::GameError;
+    using Failure = std::optional<GameError>;
+    struct Case {
+        const char* name;
+        std::function<Failure(DataTree&)> attempt;
+        int number;
+        const char* said; // the description, or part of it
+    };
+    const auto read = [](const char* name) {
+        return [name](DataTree& tree) { return common::readRegularFile(tree.path(QLatin1String(name)), 1 << 20).failure(); };
+    };
+    // Cropped, so that the small fixtures get past the size.
+    const auto readMap = [](const char* name) {
+        return [name](DataTree& tree) {
+            return common::readMapAnyFormat(tree.path(QLatin1String(name)), {.crop = true}).failure();
+        };
+    };
+    const auto write = [](const char* name) {
+        return [name](DataTree& tree) {
+            return common::writeMapAnyFormat(tree.path(QLatin1String(name)), freshCanvas(), tree.root());
+        };
+    };
+    const Case cases[] = {
+        {"missing file", read("gone.txt"), common::ErrFileNotFound, "文件不存在"},
+        {"a folder", read("folder"), common::ErrPathFileAccess, "这是文件夹，不是文件"},
+        {"no permission", read("locked.txt"), common::ErrPathFileAccess, "无法打开文件（没有读取权限？）"},
+        {"a FIFO", read("fifo"), common::ErrPathFileAccess, "这不是普通文件"},
+        {"larger than the limit",
+         [](DataTree& tree) { return common::readRegularFile(tree.path(QStringLiteral("good.tmx")), 10).failure(); },
+         common::ErrBadFileFormat, "文件太大"},
+        {"missing TMX", readMap("gone.tmx"), common::ErrFileNotFound, "文件不存在"},
+        {"missing text map", readMap("gone.txt"), common::ErrFileNotFound, "文件不存在"},
+        {"a folder named like a map", readMap("folder.tmx"), common::ErrPathFileAccess, "这是文件夹，不是文件"},
+        {"unreadable text map", readMap("locked.txt"), common::ErrPathFileAccess, "无法打开文件（没有读取权限？）"},
+        {"malformed TMX", readMap("cut.tmx"), common::ErrBadFileFormat, "XML 格式错误"},
+        {"malformed JSON map", readMap("cut.tmj"), common::ErrBadFileFormat, "JSON 格式错误"},
+        {"undecodable layer", readMap("letters.tmx"), common::ErrBadFileFormat, "图层数据不是逗号分隔的数字"},
+        {"missing tileset", readMap("lost.tmx"), common::ErrFileNotFound,
+         "图块集文件“sets/background.tsx”无法读取：文件不存在"},
+        {"another size",
+         [](DataTree& tree) { return common::readMapAnyFormat(tree.path(QStringLiteral("good.tmx"))).failure(); },
+         common::ErrMapSize, "地图大小是 3 × 2，不是 25 × 18"},
+        {"unknown suffix", readMap("map.png"), common::ErrBadFileFormat, "不认识的文件类型"},
+        {"write into a missing folder", write("none/m.tmx"), common::ErrPathNotFound, "不存在"},
+        {"write over a folder", write("folder.tmx"), common::ErrPathFileAccess, "这是文件夹，不是文件"},
+        {"write into a closed folder", write("closed/m.tmx"), common::ErrPathFileAccess, "权限"},
+        {"write with an unknown suffix", write("m.png"), common::ErrBadFileFormat, "不认识的文件类型"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataTree tree;
+        const QByteArray good = fixture(QStringLiteral("csv.tmx"));
+        tree.write(QStringLiteral("good.tmx"), good);
+        tree.write(QStringLiteral("cut.tmx"), good.left(good.size() / 2));
+        tree.write(QStringLiteral("letters.tmx"), replaced(good, "4,5,6", "4,x,6"));
+        // Its tilesets are not beside it.
+        tree.write(QStringLiteral("lost.tmx"), fixture(QStringLiteral("tsx.tmx")));
+        const QByteArray json = fixture(QStringLiteral("array.tmj"));
+        tree.write(QStringLiteral("cut.tmj"), json.left(json.size() - 3));
+        tree.write(QStringLiteral("map.png"), good);
+        tree.write(QStringLiteral("locked.txt"), "\"1\",\"2\"\r\n");
+        tree.write(QStringLiteral("fifo"), "");
+        for (const char* folder : {"folder", "folder.tmx", "closed"})
+            QDir().mkpath(tree.path(QLatin1String(folder)));
+        testing_support::openTreeToOthers(tree.root());
+        for (const auto& [name, damage] : {std::pair{"locked.txt", testing_support::Damage::Unreadable},
+                                           std::pair{"fifo", testing_support::Damage::Fifo}}) {
+            const std::optional<QString> problem = testing_support::applyDamage(tree.path(QLatin1String(name)), damage);
+            ASSERT_FALSE(problem) << problem->toStdString();
+        }
+        QFile::setPermissions(tree.path(QStringLiteral("closed")), QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                                     | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        // Permission bits hold for root too.
+        const testing_support::UnprivilegedFileAccess access;
+        const Failure failure = c.attempt(tree);
+        if (!failure) {
+            ADD_FAILURE() << "no failure";
+            continue;
+        }
+        EXPECT_EQ(failure->number(), c.number) << failure->what();
+        EXPECT_TRUE(failure->description().contains(QString::fromUtf8(c.said))) << failure->what();
+    }
 }
 
 // Compressed data that would expand far beyond the layer is cut off at its
@@ -440,11 +538,11 @@ TEST(MapFormats, ControlCharactersAreSaidAndLeftOut)
         EXPECT_TRUE(lost[0].contains(QStringLiteral("(1, 1)"))) << lost[0].toStdString();
         DataTree tree;
         const QString path = tree.path(format == MapFormat::Tmx ? QStringLiteral("m.tmx") : QStringLiteral("m.tmj"));
-        ASSERT_TRUE(common::writeMapAnyFormat(path, ids, tree.root()));
-        const common::MapReading back = common::readMapAnyFormat(path);
-        ASSERT_TRUE(back.ok) << back.error.toStdString();
-        EXPECT_EQ(common::mapFileBytes(back.ids), common::mapFileBytes(common::idsAsStored(ids, format)));
-        EXPECT_TRUE(back.ids.background[26].isEmpty());
+        ASSERT_EQ(common::writeMapAnyFormat(path, ids, tree.root()), std::nullopt);
+        const common::Result<common::MapReading> back = common::readMapAnyFormat(path);
+        ASSERT_TRUE(back) << back.error().what();
+        EXPECT_EQ(common::mapFileBytes(back->ids), common::mapFileBytes(common::idsAsStored(ids, format)));
+        EXPECT_TRUE(back->ids.background[26].isEmpty());
     }
 }
 

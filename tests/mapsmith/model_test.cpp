@@ -278,10 +278,7 @@ public:
     }
     std::optional<common::GameError> write(const QString& path, const common::MapIds& ids) const override
     {
-        QString reason;
-        if (!common::writeMapFile(path, held(ids), &reason))
-            return common::GameError(common::ErrPathFileAccess, reason);
-        return std::nullopt;
+        return common::writeMapFile(path, held(ids));
     }
     common::MapIds held(const common::MapIds& ids) const override
     {
@@ -571,13 +568,13 @@ TEST_F(Model, TiledMapsSaveLoadAndSaveBackInTheirOwnFormat)
         s.paint(Layer::Thing, 31, 1);
         ASSERT_TRUE(s.actions().save());
         EXPECT_TRUE(inItsFormat());
-        EXPECT_EQ(common::readMapAnyFormat(path).ids.thing[31], QStringLiteral("-1"));
+        EXPECT_EQ(common::readMapAnyFormat(path)->ids.thing[31], QStringLiteral("-1"));
         s.paint(Layer::Thing, 32, 3);
         s.prompts.answers = {Answer::Save};
         s.prompts.files = {mine};
         s.actions().load();
         EXPECT_TRUE(inItsFormat());
-        EXPECT_EQ(common::readMapAnyFormat(path).ids.thing[32], QStringLiteral("-3"));
+        EXPECT_EQ(common::readMapAnyFormat(path)->ids.thing[32], QStringLiteral("-3"));
         EXPECT_EQ(s.document().fileName(), mine);
         EXPECT_TRUE(s.prompts.told.empty());
     }
@@ -600,10 +597,10 @@ TEST_F(Model, ARestoredTiledMapIsSavedToItsFileInItsFormat)
     s.actions().offerRecovery();
     EXPECT_EQ(s.document().fileName(), tmx);
     ASSERT_TRUE(s.actions().save());
-    const common::MapReading back = common::readMapAnyFormat(tmx);
-    ASSERT_TRUE(back.ok) << back.error.toStdString();
-    EXPECT_EQ(back.ids.thing[7], QStringLiteral("-2"));
-    EXPECT_EQ(back.ids.background[7], QStringLiteral("2"));
+    const common::Result<common::MapReading> back = common::readMapAnyFormat(tmx);
+    ASSERT_TRUE(back) << back.error().what();
+    EXPECT_EQ(back->ids.thing[7], QStringLiteral("-2"));
+    EXPECT_EQ(back->ids.background[7], QStringLiteral("2"));
     EXPECT_TRUE(fileBytes(tmx).contains("name=\"things\""));
     EXPECT_FALSE(QFileInfo::exists(left));
 }
@@ -621,9 +618,9 @@ TEST_F(Model, WhatAPeerMapHeldBeyondTheCellsIsNoticed)
                peerTmx([](int k) { return k == 3 ? 4u : 1u; },
                        [](int k) { return k == 0 ? 0x80000005u : k == 1 ? 7u : 0u; }, more));
     const QString path = tree.path(QStringLiteral("peer.tmx"));
-    const common::MapReading reading = common::readMapAnyFormat(path);
-    ASSERT_TRUE(reading.ok) << reading.error.toStdString();
-    ASSERT_GE(reading.findings.size(), 2);
+    const common::Result<common::MapReading> reading = common::readMapAnyFormat(path);
+    ASSERT_TRUE(reading) << reading.error().what();
+    ASSERT_GE(reading->findings.size(), 2);
 
     Session s;
     QStringList notices;
@@ -634,9 +631,9 @@ TEST_F(Model, WhatAPeerMapHeldBeyondTheCellsIsNoticed)
     EXPECT_EQ(s.document().cell(Layer::Background, 3).id, QStringLiteral("4"));
     EXPECT_EQ(s.document().cell(Layer::Background, 4).id, QStringLiteral("1"));
     ASSERT_EQ(notices.size(), 1);
-    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("peer.tmx：%1 处没能带过来：").arg(reading.findings.size())))
+    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("peer.tmx：%1 处没能带过来：").arg(reading->findings.size())))
         << notices[0].toStdString();
-    EXPECT_TRUE(notices[0].contains(reading.findings[0]));
+    EXPECT_TRUE(notices[0].contains(reading->findings[0]));
     EXPECT_TRUE(s.prompts.told.empty());
 
     // Ctrl+S would drop the rest from the file: it asks first, each time
@@ -651,8 +648,8 @@ TEST_F(Model, WhatAPeerMapHeldBeyondTheCellsIsNoticed)
     EXPECT_TRUE(s.document().isModified());
     s.prompts.answers = {Answer::Ok};
     ASSERT_TRUE(s.actions().save());
-    EXPECT_EQ(common::readMapAnyFormat(path).ids.thing[9], QStringLiteral("-2"));
-    EXPECT_TRUE(common::readMapAnyFormat(path).findings.isEmpty());
+    EXPECT_EQ(common::readMapAnyFormat(path)->ids.thing[9], QStringLiteral("-2"));
+    EXPECT_TRUE(common::readMapAnyFormat(path)->findings.isEmpty());
     s.paint(Layer::Thing, 10, 2);
     ASSERT_TRUE(s.actions().save());
     EXPECT_EQ(s.prompts.asked.size(), 2u);
@@ -714,10 +711,10 @@ TEST_F(Model, SavingIdsATiledMapCannotHoldAsksAndShowsWhatTheFileHolds)
     EXPECT_TRUE(s.document().cell(Layer::Background, 0).id.isEmpty());
     EXPECT_EQ(s.document().cell(Layer::Thing, 0).id, QStringLiteral("0"));
     EXPECT_FALSE(s.document().isModified());
-    const common::MapReading back = common::readMapAnyFormat(tmx);
-    ASSERT_TRUE(back.ok);
-    EXPECT_EQ(back.ids.background, s.document().ids().background);
-    EXPECT_EQ(back.ids.thing, s.document().ids().thing);
+    const common::Result<common::MapReading> back = common::readMapAnyFormat(tmx);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->ids.background, s.document().ids().background);
+    EXPECT_EQ(back->ids.thing, s.document().ids().thing);
     // The save is one undo step: the ids come back.
     s.document().undoStack().undo();
     EXPECT_EQ(s.document().cell(Layer::Thing, 0).id, QStringLiteral("-\x02"));

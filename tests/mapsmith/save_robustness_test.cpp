@@ -86,7 +86,7 @@ TEST_F(SaveIntoFullDisk, KeepsTheOldFileAndTheCanvasAndSaysWhy)
     common::MapIds old;
     old.background.fill(QStringLiteral("1"));
     old.thing.fill(QStringLiteral("-2"));
-    ASSERT_TRUE(common::writeMapFile(target, old));
+    ASSERT_EQ(common::writeMapFile(target, old), std::nullopt);
     const QByteArray oldBytes = readAll(target);
     fill();
 

@@ -119,8 +119,8 @@ TEST_F(StartMap, AMissingUnreadableOrFolderPathIsReportedAndLeavesTheFreshCanvas
 {
     const QString locked = elsewhere.path() + QStringLiteral("/locked.txt");
     writeFile(locked, mapLines(450));
-    QString reason;
-    ASSERT_TRUE(testing_support::applyDamage(locked, testing_support::Damage::Unreadable, &reason));
+    const std::optional<QString> problem = testing_support::applyDamage(locked, testing_support::Damage::Unreadable);
+    ASSERT_FALSE(problem) << problem->toStdString();
     testing_support::openTreeToOthers(tree.root());
     testing_support::openTreeToOthers(elsewhere.path());
     QFile::setPermissions(locked, QFileDevice::Permissions());

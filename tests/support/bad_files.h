@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -112,19 +113,22 @@ inline QByteArray garbageBytes(qsizetype size, std::uint32_t seed)
     return bytes;
 }
 
-// Replaces the (existing, good) file at path by the damage. False when the
-// damage cannot be made here, with the reason.
-inline bool applyDamage(const QString& path, Damage damage, QString* reason)
+// Replaces the (existing, good) file at path by the damage. Nothing when it
+// is made; else why it cannot be made here.
+inline std::optional<QString> applyDamage(const QString& path, Damage damage)
 {
     QByteArray good;
     {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            *reason = QStringLiteral("the good file is not there: ") + path;
-            return false;
-        }
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("the good file is not there: ") + path;
         good = file.readAll();
     }
+    const auto made = [&path](bool done) -> std::optional<QString> {
+        if (done)
+            return std::nullopt;
+        return QStringLiteral("the damage could not be made: ") + path;
+    };
     auto rewrite = [&](const QByteArray& bytes) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -132,40 +136,38 @@ inline bool applyDamage(const QString& path, Damage damage, QString* reason)
         return file.write(bytes) == bytes.size();
     };
     switch (damage) {
-    case Damage::Missing: return QFile::remove(path);
-    case Damage::Empty: return rewrite(QByteArray());
-    case Damage::Truncated: return rewrite(good.left(good.size() / 2));
+    case Damage::Missing: return made(QFile::remove(path));
+    case Damage::Empty: return made(rewrite(QByteArray()));
+    case Damage::Truncated: return made(rewrite(good.left(good.size() / 2)));
     case Damage::Garbage:
-        return rewrite(garbageBytes(std::max<qsizetype>(good.size(), 256), std::uint32_t(qHash(path))));
-    case Damage::Directory: return QFile::remove(path) && QDir().mkpath(path);
-    case Damage::Unreadable: return QFile::setPermissions(path, QFileDevice::Permissions());
+        return made(rewrite(garbageBytes(std::max<qsizetype>(good.size(), 256), std::uint32_t(qHash(path)))));
+    case Damage::Directory: return made(QFile::remove(path) && QDir().mkpath(path));
+    case Damage::Unreadable: return made(QFile::setPermissions(path, QFileDevice::Permissions()));
     case Damage::Huge: {
         QFile file(path);
-        return file.resize(HugeFileBytes);
+        return made(file.resize(HugeFileBytes));
     }
-    case Damage::Fifo: return QFile::remove(path) && ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+    case Damage::Fifo: return made(QFile::remove(path) && ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
     case Damage::Socket: {
         // A socket file stays in the folder after its socket is closed.
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const QByteArray name = QFile::encodeName(path);
-        if (std::size_t(name.size()) >= sizeof address.sun_path) {
-            *reason = QStringLiteral("the path is too long for a socket: ") + path;
-            return false;
-        }
+        if (std::size_t(name.size()) >= sizeof address.sun_path)
+            return QStringLiteral("the path is too long for a socket: ") + path;
         std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const bool bound = fd >= 0 && QFile::remove(path)
                         && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
         if (fd >= 0)
             ::close(fd);
-        return bound;
+        return made(bound);
     }
     case Damage::Device:
         // A device that reads forever: a link to it is what open() sees.
-        return QFile::remove(path) && QFile::link(QStringLiteral("/dev/zero"), path);
+        return made(QFile::remove(path) && QFile::link(QStringLiteral("/dev/zero"), path));
     }
-    return false;
+    return made(false);
 }
 
 // While it lives, file access of the whole process honours permission bits

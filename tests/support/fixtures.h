@@ -11,7 +11,16 @@
 
 #include <initializer_list>
 #include <optional>
+#include <ostream>
 #include <vector>
+
+namespace common {
+// A failure in a test's message: its number and description.
+inline void PrintTo(const GameError& error, std::ostream* out)
+{
+    *out << error.what();
+}
+} // namespace common
 
 namespace testing_support {
 

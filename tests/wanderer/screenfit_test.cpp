@@ -125,14 +125,14 @@ TEST(ScreenFit, WindowOptions)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale.value_or(QStringLiteral("(none)")).toStdString());
-        QString error;
-        const auto request = readWindowOptions(c.window, c.scale, &error);
-        ASSERT_EQ(request.has_value(), c.expected.has_value()) << error.toStdString();
+        const auto request = readWindowOptions(c.window, c.scale);
+        ASSERT_EQ(request.hasValue(), c.expected.has_value()) << (request ? "" : request.error().what());
         if (request) {
             EXPECT_EQ(request->window, c.window);
             EXPECT_EQ(request->scale, *c.expected);
         } else {
-            EXPECT_TRUE(error.contains(QString::fromUtf8(c.message))) << error.toStdString();
+            EXPECT_EQ(request.error().number(), common::ErrInvalidArgument);
+            EXPECT_TRUE(request.error().description().contains(QString::fromUtf8(c.message))) << request.error().what();
         }
     }
 }

@@ -34,8 +34,8 @@ QHash<QString, QByteArray> DataReloader::readTables() const
     // has changed.
     QHash<QString, QByteArray> bytes;
     for (const QString& table : m_tables) {
-        QString reason;
-        bytes.insert(table, common::readRegularFile(table, TableMaxBytes, &reason).value_or(QByteArray()));
+        const common::Result<QByteArray> read = common::readRegularFile(table, TableMaxBytes);
+        bytes.insert(table, read ? *read : QByteArray());
     }
     return bytes;
 }

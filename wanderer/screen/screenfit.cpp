@@ -85,46 +85,41 @@ QPoint centredOrigin(QSize area, QSizeF scaled)
                   int(std::floor((area.height() - scaled.height()) / 2)));
 }
 
-std::optional<int> parseScale(const QString& text, QString* error)
+namespace {
+GameError wrongOption(const QString& why)
+{
+    return GameError(ErrInvalidArgument, why);
+}
+} // namespace
+
+Result<int> parseScale(const QString& text)
 {
     const QString trimmed = text.trimmed();
     bool digitsOnly = !trimmed.isEmpty();
     for (const QChar c : trimmed)
         digitsOnly = digitsOnly && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    if (!digitsOnly) {
-        if (error)
-            *error = QStringLiteral("--scale 要一个正整数，不是“%1”").arg(text);
-        return std::nullopt;
-    }
+    if (!digitsOnly)
+        return wrongOption(QStringLiteral("--scale 要一个正整数，不是“%1”").arg(text));
     bool ok = false;
     const int value = trimmed.toInt(&ok);
-    if (!ok || value > MaxScale) {
-        if (error)
-            *error = QStringLiteral("--scale %1 太大").arg(trimmed);
-        return std::nullopt;
-    }
-    if (value < 1) {
-        if (error)
-            *error = QStringLiteral("--scale 至少是 1，不能是 %1").arg(trimmed);
-        return std::nullopt;
-    }
+    if (!ok || value > MaxScale)
+        return wrongOption(QStringLiteral("--scale %1 太大").arg(trimmed));
+    if (value < 1)
+        return wrongOption(QStringLiteral("--scale 至少是 1，不能是 %1").arg(trimmed));
     return value;
 }
 
-std::optional<WindowRequest> readWindowOptions(bool window, const std::optional<QString>& scale, QString* error)
+Result<WindowRequest> readWindowOptions(bool window, const std::optional<QString>& scale)
 {
     WindowRequest request;
     request.window = window;
     if (!scale)
         return request;
-    const std::optional<int> value = parseScale(*scale, error);
+    const Result<int> value = parseScale(*scale);
     if (!value)
-        return std::nullopt;
-    if (!window) {
-        if (error)
-            *error = QStringLiteral("--scale 只能和 --window 一起用");
-        return std::nullopt;
-    }
+        return value.error();
+    if (!window)
+        return wrongOption(QStringLiteral("--scale 只能和 --window 一起用"));
     request.scale = *value;
     return request;
 }

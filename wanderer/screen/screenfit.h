@@ -12,6 +12,8 @@
 //
 // Nothing here needs a window or a display: the numbers come in, a choice
 // goes out.
+#include "common/core/errors.h"
+
 #include <QPoint>
 #include <QSize>
 #include <QSizeF>
@@ -75,8 +77,8 @@ qreal logicalFactor(qreal scale, qreal devicePixelRatio);
 QPoint centredOrigin(QSize area, QSizeF scaled);
 
 // Reads the value of --scale: a whole number from 1 up. Gives the scale, or
-// nothing with *error saying what is wrong.
-std::optional<int> parseScale(const QString& text, QString* error);
+// ErrInvalidArgument whose description says what is wrong.
+Result<int> parseScale(const QString& text);
 
 // What --window and --scale ask for.
 struct WindowRequest {
@@ -84,9 +86,9 @@ struct WindowRequest {
     int scale = 0; // 0: the largest whose window fits
 };
 // From the options as given (scale: the text after --scale, nothing when
-// it is absent). Nothing, with *error saying why, for a value that is not a
-// whole number from 1 up, or --scale without --window.
-std::optional<WindowRequest> readWindowOptions(bool window, const std::optional<QString>& scale, QString* error);
+// it is absent). ErrInvalidArgument, its description saying why, for a value
+// that is not a whole number from 1 up, or --scale without --window.
+Result<WindowRequest> readWindowOptions(bool window, const std::optional<QString>& scale);
 // Once the screen is known: why a window of that scale cannot be shown
 // (larger than the screen), or nothing when it can.
 std::optional<QString> scaleRefusal(QSize art, int scale, const ScreenInfo& screen);

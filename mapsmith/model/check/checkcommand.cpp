@@ -34,20 +34,16 @@ QString severityWord(common::CheckSeverity severity)
 }
 
 // A text map as far as the check looks at it (never more than a map's worth
-// kept), or the reason it cannot be read.
-std::optional<common::MapFilePrefix> readTextMap(const QString& path, QString* reason)
+// kept), or the failure that stops reading it.
+common::Result<common::MapFilePrefix> readTextMap(const QString& path)
 {
     QFile file;
-    if (!common::openRegularFile(file, path)) {
-        *reason = common::openFailureReason(path);
-        return std::nullopt;
-    }
+    if (!common::openRegularFile(file, path))
+        return common::openFailure(path);
     auto prefix = common::readMapFilePrefix(file);
-    if (!prefix) {
-        *reason = QStringLiteral("读取失败：%1").arg(file.errorString());
-        return std::nullopt;
-    }
-    return prefix;
+    if (!prefix)
+        return common::GameError(common::ErrDeviceIO, QStringLiteral("读取失败：%1").arg(file.errorString()));
+    return std::move(*prefix);
 }
 
 // What the check found in one file, or why the file could not be read.
@@ -74,23 +70,24 @@ std::vector<common::CheckFinding> checkMapBytes(const common::MapChecker& checke
 FileCheck checkPeerMap(const common::MapChecker& checker, const PictureSet* pictures, const QByteArray& bytes,
                        common::MapFormat format, const QString& path)
 {
-    const common::MapReading reading
+    const common::Result<common::MapReading> reading
         = common::readMapBytesInFormat(bytes, format, QFileInfo(path).absolutePath());
     FileCheck result;
-    if (!reading.ok && !reading.wrongSize) {
-        result.unreadable = reading.error;
+    if (!reading && reading.error().number() != common::ErrMapSize) {
+        result.unreadable = reading.error().description();
         return result;
     }
-    if (reading.wrongSize) {
+    if (!reading) {
         result.findings.push_back({common::CheckSeverity::Error, QStringLiteral("shape.cell-count"), 0, -1,
-                                   QStringLiteral("%1（mapsmith --convert 加 --crop 可取左上角 25 × 18）").arg(reading.error),
+                                   QStringLiteral("%1（mapsmith --convert 加 --crop 可取左上角 25 × 18）")
+                                       .arg(reading.error().description()),
                                    common::CheckLayer::None});
         return result;
     }
-    for (const QString& text : reading.findings)
+    for (const QString& text : reading->findings)
         result.findings.push_back(
             {common::CheckSeverity::Warning, QStringLiteral("shape.unread"), 0, -1, text, common::CheckLayer::None});
-    for (common::CheckFinding finding : checkMapBytes(checker, pictures, common::mapFileBytes(reading.ids))) {
+    for (common::CheckFinding finding : checkMapBytes(checker, pictures, common::mapFileBytes(reading->ids))) {
         finding.line = 0;
         result.findings.push_back(std::move(finding));
     }
@@ -102,17 +99,16 @@ FileCheck checkPeerMap(const common::MapChecker& checker, const PictureSet* pict
 // as the check looks at it.
 FileCheck checkFile(const common::MapChecker& checker, const PictureSet* pictures, const QString& path)
 {
-    QString reason;
     const std::optional<common::MapFormat> format = common::mapFormatForPath(path);
     if (format && *format != common::MapFormat::Text) {
-        const std::optional<QByteArray> bytes = common::readRegularFile(path, common::tiled::MaxFileBytes, &reason);
+        const common::Result<QByteArray> bytes = common::readRegularFile(path, common::tiled::MaxFileBytes);
         if (!bytes)
-            return {reason, {}};
+            return {bytes.error().description(), {}};
         return checkPeerMap(checker, pictures, *bytes, *format, path);
     }
-    const std::optional<common::MapFilePrefix> read = readTextMap(path, &reason);
+    const common::Result<common::MapFilePrefix> read = readTextMap(path);
     if (!read)
-        return {reason, {}};
+        return {read.error().description(), {}};
     std::vector<common::CheckFinding> findings = checker.check(read->bytes, read->linesBeyond);
     if (pictures)
         addPictureFindings(*pictures, read->bytes, findings);

@@ -16,10 +16,7 @@ std::optional<common::GameError> PlainMapFormat::read(const QString& path, MapFi
 
 std::optional<common::GameError> PlainMapFormat::write(const QString& path, const common::MapIds& ids) const
 {
-    QString reason;
-    if (!common::writeMapFile(path, ids, &reason))
-        return common::GameError(common::ErrPathFileAccess, reason);
-    return std::nullopt;
+    return common::writeMapFile(path, ids);
 }
 
 common::MapIds PlainMapFormat::held(const common::MapIds& ids) const

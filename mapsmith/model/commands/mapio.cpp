@@ -83,9 +83,8 @@ bool showsItsId(Layer layer, const QString& id)
 
 std::optional<common::GameError> saveDocument(const QString& path, MapDocument& document)
 {
-    QString reason;
-    if (!common::writeMapFile(path, document.ids(), &reason))
-        return common::GameError(common::ErrPathFileAccess, reason);
+    if (auto failure = common::writeMapFile(path, document.ids()))
+        return failure;
     document.markSaved(path);
     return std::nullopt;
 }

@@ -2,8 +2,6 @@
 
 #include "common/core/paths.h"
 
-#include <QFileInfo>
-
 namespace mapsmith {
 
 TiledMapFormat::TiledMapFormat(common::MapFormat format)
@@ -21,18 +19,19 @@ std::optional<common::GameError> TiledMapFormat::read(const QString& path, MapFi
     // A map of another size is refused as the converter refuses it without
     // --crop: cutting it to the canvas is the map maker's decision, and the
     // converter is the place to make it.
-    const common::MapReading reading = common::readMapAnyFormat(path, m_format);
-    if (!reading.ok) {
-        const int number = QFileInfo::exists(path) ? common::ErrPathFileAccess : common::ErrFileNotFound;
-        QString why = reading.error;
-        if (reading.wrongSize)
-            why += QStringLiteral("（mapsmith --convert 输入 输出 --crop 可取它左上角的 25 × 18 个格子）");
-        return common::GameError(number, why);
+    common::Result<common::MapReading> reading = common::readMapAnyFormat(path, m_format);
+    if (!reading) {
+        const common::GameError& failure = reading.error();
+        if (failure.number() != common::ErrMapSize)
+            return failure;
+        return common::GameError(failure.number(),
+                                 failure.description()
+                                     + QStringLiteral("（mapsmith --convert 输入 输出 --crop 可取它左上角的 25 × 18 个格子）"));
     }
-    read.ids = reading.ids;
-    read.findings = reading.findings;
+    read.ids = reading->ids;
+    read.findings = std::move(reading->findings);
     read.plainText = false;
-    read.foreignCells = reading.foreignCells;
+    read.foreignCells = reading->foreignCells;
     return std::nullopt;
 }
 
@@ -40,10 +39,7 @@ std::optional<common::GameError> TiledMapFormat::write(const QString& path, cons
 {
     // The tiles name the pictures of the editor's own folders, relative to
     // where the map is put, so the peer editor shows what this one shows.
-    QString reason;
-    if (!common::writeMapAnyFormat(path, m_format, ids, common::programFolder(), &reason))
-        return common::GameError(common::ErrPathFileAccess, reason);
-    return std::nullopt;
+    return common::writeMapAnyFormat(path, m_format, ids, common::programFolder());
 }
 
 common::MapIds TiledMapFormat::held(const common::MapIds& ids) const

@@ -81,13 +81,14 @@ int runConvert(const common::CommandLine& line, const QString& pictureFolder, st
     options.crop = line.isSet(CropName);
     if (line.isSet(importTilesOption().name))
         return runConvertImportingTiles(line, in, out, *outFormat, options, pictureFolder, err, tilesOut);
-    const common::MapReading reading = common::readMapAnyFormat(in, options);
-    if (!reading.ok) {
-        QString message = QStringLiteral("无法读取“%1”：%2").arg(in, reading.error);
-        if (reading.wrongSize)
+    const common::Result<common::MapReading> read = common::readMapAnyFormat(in, options);
+    if (!read) {
+        QString message = QStringLiteral("无法读取“%1”：%2").arg(in, read.error().description());
+        if (read.error().number() == common::ErrMapSize)
             message += QStringLiteral("（加 --crop 可取左上角 25 × 18）");
         return fail(err, message);
     }
+    const common::MapReading& reading = *read;
     // A game map file is held to the map check: no broken file passes as a
     // clean conversion.
     const TextInputVerdict verdict
@@ -97,11 +98,10 @@ int runConvert(const common::CommandLine& line, const QString& pictureFolder, st
             common::writeText(err, QStringLiteral("mapsmith：%1：%2\n").arg(in, finding));
         return fail(err, QStringLiteral("“%1”不是完整的地图文件：什么也没写").arg(in));
     }
-    QString reason;
     const auto pictures = line.isSet(UsedPicturesName) ? common::TilesetPictures::Used
                                                        : common::TilesetPictures::Palettes;
-    if (!common::writeMapAnyFormat(out, *outFormat, reading.ids, pictureFolder, &reason, pictures))
-        return fail(err, QStringLiteral("无法写出“%1”：%2").arg(out, reason));
+    if (const auto failure = common::writeMapAnyFormat(out, *outFormat, reading.ids, pictureFolder, pictures))
+        return fail(err, QStringLiteral("无法写出“%1”：%2").arg(out, failure->description()));
     QStringList findings = verdict.said + reading.findings + common::idsLostInFormat(reading.ids, *outFormat);
     if (reading.foreignCells > 0)
         findings << QStringLiteral("%1 格的图块不是编辑器的图片：加 --import-tiles 可先把它们导入编辑器和游戏再转换")

@@ -40,9 +40,8 @@ int runConvertImportingTiles(const common::CommandLine& line, const QString& in,
     if (imported.failure)
         return fail(err, imported.import.problems.isEmpty() ? imported.failure->description()
                                                             : QStringLiteral("有图块不能导入：什么也没有写"));
-    QString reason;
-    if (!common::writeMapAnyFormat(out, outFormat, imported.import.reading.ids, editorFolder, &reason))
-        return fail(err, QStringLiteral("无法写出“%1”（导入的图片已写入）：%2").arg(out, reason));
+    if (const auto failure = common::writeMapAnyFormat(out, outFormat, imported.import.reading.ids, editorFolder))
+        return fail(err, QStringLiteral("无法写出“%1”（导入的图片已写入）：%2").arg(out, failure->description()));
     for (const QString& tile : imported.import.lines)
         common::writeText(tilesOut, tile + QLatin1Char('\n'));
     const QStringList findings = imported.import.reading.findings + common::idsLostInFormat(imported.import.reading.ids, outFormat);

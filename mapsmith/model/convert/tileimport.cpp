@@ -122,33 +122,28 @@ private:
 
 } // namespace
 
-TileImport readMapImportingTiles(const QString& path, PictureSet& set, common::MapReadOptions options)
-{
-    TileImport result;
-    TileImporter importer(set, result);
-    options.foreignTile = [&importer](const common::ForeignTile& tile) { return importer.import(tile); };
-    result.reading = common::readMapAnyFormat(path, options);
-    return result;
-}
-
 TilesImported importMapTiles(const QString& path, const PictureSources& sources, const common::MapReadOptions& options)
 {
     TilesImported done;
-    const auto fail = [&done](const QString& why) {
-        done.failure = common::GameError(common::ErrPathFileAccess, why);
+    const auto fail = [&done](int number, const QString& why) {
+        done.failure = common::GameError(number, why);
         return done;
     };
     std::optional<common::GameError> unread;
     PictureSet set = PictureSet::read(sources, &unread);
     if (unread)
-        return fail(unread->description());
-    done.import = readMapImportingTiles(path, set, options);
-    if (!done.import.reading.ok)
-        return fail(QStringLiteral("无法读取“%1”：%2").arg(path, done.import.reading.error));
+        return fail(unread->number(), unread->description());
+    TileImporter importer(set, done.import);
+    common::MapReadOptions importing = options;
+    importing.foreignTile = [&importer](const common::ForeignTile& tile) { return importer.import(tile); };
+    common::Result<common::MapReading> reading = common::readMapAnyFormat(path, importing);
+    if (!reading)
+        return fail(reading.error().number(), QStringLiteral("无法读取“%1”：%2").arg(path, reading.error().description()));
+    done.import.reading = std::move(*reading);
     if (!done.import.problems.isEmpty())
-        return fail(done.import.problems.join(QLatin1Char('\n')));
+        return fail(common::ErrPathFileAccess, done.import.problems.join(QLatin1Char('\n')));
     if (auto failure = savePictureSet(set))
-        return fail(QStringLiteral("图片没有写入：%1").arg(failure->description()));
+        return fail(failure->number(), QStringLiteral("图片没有写入：%1").arg(failure->description()));
     return done;
 }
 

@@ -16,7 +16,7 @@
 namespace mapsmith {
 
 struct TileImport {
-    common::MapReading reading; // the map on the new ids (!ok: it cannot be read)
+    common::MapReading reading; // the map on the new ids
     // One line per imported tile and layer: "TILESET:N: thing -46", or
     // "TILESET:N: same as thing -3" for a picture the layer had.
     QStringList lines;
@@ -25,10 +25,8 @@ struct TileImport {
     QStringList problems;
 };
 
-TileImport readMapImportingTiles(const QString& path, PictureSet& set, common::MapReadOptions options = {});
-
-// The whole import: both trees read from `sources`, the map's tiles
-// imported, both trees written (all or nothing). The failure says why
+// The whole import: both trees read from `sources`, the map read with its
+// tiles imported, both trees written (all or nothing). The failure says why
 // nothing was written: a tree or the map that cannot be read, a tile that
 // cannot be taken, a write that failed.
 struct TilesImported {

@@ -25,61 +25,58 @@ std::optional<MapFormat> mapFormatForPath(const QString& path)
     return std::nullopt;
 }
 
-MapReading readMapAnyFormat(const QString& path, const MapReadOptions& options)
+namespace {
+GameError unknownSuffix()
+{
+    return GameError(ErrBadFileFormat, QStringLiteral("不认识的文件类型：地图文件应以 .txt、.tmx、.tmj 或 .json 结尾"));
+}
+} // namespace
+
+Result<MapReading> readMapAnyFormat(const QString& path, const MapReadOptions& options)
 {
     const auto format = mapFormatForPath(path);
     if (!format) {
-        MapReading reading;
         // A folder or a missing file is named as what it is, whatever its name ends in.
-        reading.error = QFileInfo(path).isFile() ? QStringLiteral("不认识的文件类型：地图文件应以 .txt、.tmx、.tmj 或 .json 结尾")
-                                                 : openFailureReason(path);
-        return reading;
+        return QFileInfo(path).isFile() ? unknownSuffix() : openFailure(path);
     }
     return readMapAnyFormat(path, *format, options);
 }
 
-MapReading readMapAnyFormat(const QString& path, MapFormat format, const MapReadOptions& options)
+Result<MapReading> readMapAnyFormat(const QString& path, MapFormat format, const MapReadOptions& options)
 {
-    MapReading reading;
     if (format == MapFormat::Text) {
         // Only the first 900 fields are ever read, whatever the file's size.
         QFile file;
-        if (!openRegularFile(file, path)) {
-            reading.error = openFailureReason(path);
-            return reading;
-        }
+        if (!openRegularFile(file, path))
+            return openFailure(path);
+        MapReading reading;
         reading.ids = readMapDevice(&file);
-        if (file.error() != QFileDevice::NoError) {
-            reading.error = QStringLiteral("读取失败：%1").arg(file.errorString());
-            return reading;
-        }
-        reading.ok = true;
+        if (file.error() != QFileDevice::NoError)
+            return GameError(ErrDeviceIO, QStringLiteral("读取失败：%1").arg(file.errorString()));
         return reading;
     }
-    const auto bytes = readRegularFile(path, tiled::MaxFileBytes, &reading.error);
+    const auto bytes = readRegularFile(path, tiled::MaxFileBytes);
     if (!bytes)
-        return reading;
+        return bytes.error();
     return readMapBytesInFormat(*bytes, format, QFileInfo(path).absolutePath(), options);
 }
 
-MapReading readMapBytesInFormat(const QByteArray& bytes, MapFormat format, const QString& folder,
-                                const MapReadOptions& options)
+Result<MapReading> readMapBytesInFormat(const QByteArray& bytes, MapFormat format, const QString& folder,
+                                        const MapReadOptions& options)
 {
-    MapReading reading;
     if (format == MapFormat::Text) {
+        MapReading reading;
         reading.ids = readMapBytes(bytes);
-        reading.ok = true;
         return reading;
     }
-    if (bytes.size() > tiled::MaxFileBytes) {
-        reading.error = QStringLiteral("文件太大（%1 字节，最多 %2 字节）").arg(bytes.size()).arg(tiled::MaxFileBytes);
-        return reading;
-    }
-    const auto document = format == MapFormat::Tmx ? tiled::parseTmx(bytes, &reading.error)
-                                                   : tiled::parseTmj(bytes, &reading.error);
+    if (bytes.size() > tiled::MaxFileBytes)
+        return GameError(ErrBadFileFormat, QStringLiteral("文件太大（%1 字节，最多 %2 字节）")
+                                               .arg(bytes.size())
+                                               .arg(tiled::MaxFileBytes));
+    auto document = format == MapFormat::Tmx ? tiled::parseTmx(bytes) : tiled::parseTmj(bytes);
     if (!document)
-        return reading;
-    return tiled::resolveDocument(*document, folder, options);
+        return document.error();
+    return tiled::resolveDocument(std::move(*document), folder, options);
 }
 
 MapIds idsAsStored(const MapIds& ids, MapFormat format)
@@ -128,21 +125,18 @@ QByteArray mapBytesInFormat(const MapIds& ids, MapFormat format, const QString& 
     return {};
 }
 
-bool writeMapAnyFormat(const QString& path, const MapIds& ids, const QString& pictureFolder, QString* reason)
+std::optional<GameError> writeMapAnyFormat(const QString& path, const MapIds& ids, const QString& pictureFolder)
 {
     const auto format = mapFormatForPath(path);
-    if (!format) {
-        if (reason)
-            *reason = QStringLiteral("不认识的文件类型：地图文件应以 .txt、.tmx、.tmj 或 .json 结尾");
-        return false;
-    }
-    return writeMapAnyFormat(path, *format, ids, pictureFolder, reason);
+    if (!format)
+        return unknownSuffix();
+    return writeMapAnyFormat(path, *format, ids, pictureFolder);
 }
 
-bool writeMapAnyFormat(const QString& path, MapFormat format, const MapIds& ids, const QString& pictureFolder,
-                       QString* reason, TilesetPictures pictures)
+std::optional<GameError> writeMapAnyFormat(const QString& path, MapFormat format, const MapIds& ids,
+                                           const QString& pictureFolder, TilesetPictures pictures)
 {
-    return writeFileAtomically(path, mapBytesInFormat(ids, format, path, pictureFolder, pictures), reason);
+    return writeFileAtomically(path, mapBytesInFormat(ids, format, path, pictureFolder, pictures));
 }
 
 } // namespace common

@@ -50,22 +50,23 @@ struct MapReadOptions {
     std::function<std::optional<QString>(const ForeignTile&)> foreignTile = {};
 };
 
+// A map file read: its cells and what could not be carried over.
 struct MapReading {
-    bool ok = false;
-    QString error;       // !ok: why the file cannot be read (nothing else is set)
-    bool wrongSize = false; // !ok because the map is not 25 x 18 (crop would take it)
-    MapIds ids;          // ok: the cells' ids
-    QStringList findings; // ok: what could not be carried over, one line each
-    // ok: how many cells were left empty because their tile gives no id.
+    MapIds ids;           // the cells' ids
+    QStringList findings; // what could not be carried over, one line each
+    // How many cells were left empty because their tile gives no id.
     qint64 foreignCells = 0;
 };
 
 // Reads a map file in the format its suffix names. A missing, unreadable or
-// non-regular file, one larger than a peer map may be, and malformed or
-// unusable content give !ok. A text map is read as the editor's load reads
-// it (missing fields give empty ids).
-MapReading readMapAnyFormat(const QString& path, const MapReadOptions& options = {});
-MapReading readMapAnyFormat(const QString& path, MapFormat format, const MapReadOptions& options = {});
+// non-regular file gives the failure of its open or read (openFailure,
+// readRegularFile); one larger than a peer map may be, malformed or
+// unusable content, and a name whose suffix names no format give
+// ErrBadFileFormat; a peer map of another size than 25 x 18 (without
+// options.crop) gives ErrMapSize. A text map is read as the editor's load
+// reads it (missing fields give empty ids).
+Result<MapReading> readMapAnyFormat(const QString& path, const MapReadOptions& options = {});
+Result<MapReading> readMapAnyFormat(const QString& path, MapFormat format, const MapReadOptions& options = {});
 
 // The ids as a file in the format keeps them: the text format's rules
 // (idsAsWritten), and in TMX and JSON no control characters either (XML
@@ -78,8 +79,8 @@ QStringList idsLostInFormat(const MapIds& ids, MapFormat format);
 
 // The same from a file's bytes already in memory; external tilesets of a
 // TMX or JSON map are read relative to `folder` (the map file's folder).
-MapReading readMapBytesInFormat(const QByteArray& bytes, MapFormat format, const QString& folder,
-                                const MapReadOptions& options = {});
+Result<MapReading> readMapBytesInFormat(const QByteArray& bytes, MapFormat format, const QString& folder,
+                                        const MapReadOptions& options = {});
 
 // The bytes of the map in the format. The TMX and JSON forms name the
 // editor's picture files below `pictureFolder` (its pic/ and thi/ folders)
@@ -89,11 +90,13 @@ QByteArray mapBytesInFormat(const MapIds& ids, MapFormat format, const QString& 
 
 // Writes the map to path in the format its suffix names (or the one given),
 // atomically: the whole new file is in place afterwards or the old one is
-// untouched. A path that exists but is no regular file is refused. On
-// failure returns false with the reason.
-bool writeMapAnyFormat(const QString& path, const MapIds& ids, const QString& pictureFolder,
-                       QString* reason = nullptr);
-bool writeMapAnyFormat(const QString& path, MapFormat format, const MapIds& ids, const QString& pictureFolder,
-                       QString* reason = nullptr, TilesetPictures pictures = TilesetPictures::Palettes);
+// untouched. A path that exists but is no regular file is refused, as
+// writeFileAtomically refuses it; a name whose suffix names no format gives
+// ErrBadFileFormat. Gives the failure, or nothing when the map is in place.
+[[nodiscard]] std::optional<GameError> writeMapAnyFormat(const QString& path, const MapIds& ids,
+                                                         const QString& pictureFolder);
+[[nodiscard]] std::optional<GameError> writeMapAnyFormat(const QString& path, MapFormat format, const MapIds& ids,
+                                                         const QString& pictureFolder,
+                                                         TilesetPictures pictures = TilesetPictures::Palettes);
 
 } // namespace common

@@ -76,13 +76,12 @@ common::Result<GameMapWritten> setGameMap(const common::MapIds& ids, const QStri
                                                 : QStringLiteral("不是普通文件")));
         result.backup = backup;
     }
-    QString reason;
-    if (!common::writeMapFile(result.path, ids, &reason)) {
+    if (const auto failure = common::writeMapFile(result.path, ids)) {
         // Nothing changed: the copy would only be a second one of the same map.
         if (!result.backup.isEmpty())
             QFile::remove(result.backup);
-        return common::GameError(common::ErrPathFileAccess,
-                                 QStringLiteral("游戏地图 %1 不能写入：%2").arg(shown, reason));
+        return common::GameError(failure->number(),
+                                 QStringLiteral("游戏地图 %1 不能写入：%2").arg(shown, failure->description()));
     }
     return result;
 }

@@ -190,12 +190,14 @@ std::optional<common::GameError> PicturesDocument::settle(const PictureDifferenc
             = intoGame ? m_set.pendingEditorPicture(layer, number) : m_set.pendingGamePicture(layer, number);
         const QString from = intoGame ? item->editorFile : item->gameFile;
         std::optional<QByteArray> bytes = pending;
-        QString reason;
-        if (!bytes)
-            bytes = common::readRegularFile(from, qint64(64) << 20, &reason);
-        if (!bytes)
-            return common::GameError(common::ErrPathFileAccess,
-                                     QStringLiteral("%1 读不出来（%2）").arg(QDir::toNativeSeparators(from), reason));
+        if (!bytes) {
+            common::Result<QByteArray> read = common::readRegularFile(from, qint64(64) << 20);
+            if (!read)
+                return common::GameError(read.error().number(), QStringLiteral("%1 读不出来（%2）")
+                                                                    .arg(QDir::toNativeSeparators(from),
+                                                                         read.error().description()));
+            bytes = std::move(*read);
+        }
         if (intoGame) {
             after.setPendingGamePicture(layer, number, *bytes);
         } else {

@@ -71,8 +71,10 @@ std::optional<QImage> decodeFile(const QString& path, QByteArray bytes)
 
 std::optional<QByteArray> fileBytes(const QString& path)
 {
-    QString reason;
-    return common::readRegularFile(path, MostPictureBytes, &reason);
+    common::Result<QByteArray> read = common::readRegularFile(path, MostPictureBytes);
+    if (!read)
+        return std::nullopt;
+    return std::move(*read);
 }
 
 QString shown(const QString& path)

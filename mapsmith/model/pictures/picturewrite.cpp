@@ -145,11 +145,10 @@ std::optional<QString> folderProblem(const QString& folder, QStringList& made)
 
 std::optional<QString> PictureFileWriter::write(const QString& path, const QByteArray& bytes)
 {
-    QString reason;
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
-        if (common::writeFileAtomically(path, bytes, &reason))
-            return std::nullopt;
-        return reason;
+        if (const auto failure = common::writeFileAtomically(path, bytes))
+            return failure->description();
+        return std::nullopt;
     }
     // A new file: written beside its place and renamed into it, so that it
     // is whole or not there; flushed to the disk by sync().
@@ -224,10 +223,9 @@ std::optional<common::GameError> savePictureSet(const PictureSet& set, PictureFi
         const QString table = set.tablePath(layer);
         if (!set.tableRead(layer))
             return failed(QStringLiteral("表格 %1 读不出来，改动会丢掉它的记录：什么都没有写入。").arg(shown(table)));
-        QString reason;
-        const std::optional<QByteArray> old = common::readRegularFile(table, MostTableBytes, &reason);
+        const common::Result<QByteArray> old = common::readRegularFile(table, MostTableBytes);
         if (!old)
-            return failed(QStringLiteral("表格 %1 读不出来（%2）：什么都没有写入。").arg(shown(table), reason));
+            return failed(QStringLiteral("表格 %1 读不出来（%2）：什么都没有写入。").arg(shown(table), old.error().description()));
         const QByteArray text = tableText(set, layer, *old);
         if (text == *old)
             continue;
@@ -262,12 +260,12 @@ std::optional<common::GameError> savePictureSet(const PictureSet& set, PictureFi
             return failed(QStringLiteral("%1 不是普通文件：什么都没有写入。").arg(shown(write.path)));
         }
         if (info.exists()) {
-            QString reason;
-            write.old = common::readRegularFile(write.path, MostTableBytes * 4, &reason);
-            if (!write.old) {
+            const common::Result<QByteArray> old = common::readRegularFile(write.path, MostTableBytes * 4);
+            if (!old) {
                 takeBackFolders();
-                return failed(QStringLiteral("%1 读不出来（%2）：什么都没有写入。").arg(shown(write.path), reason));
+                return failed(QStringLiteral("%1 读不出来（%2）：什么都没有写入。").arg(shown(write.path), old.error().description()));
             }
+            write.old = *old;
         }
     }
 

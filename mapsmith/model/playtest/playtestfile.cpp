@@ -60,10 +60,9 @@ std::optional<common::GameError> PlayTestFile::write(const common::MapIds& ids)
     if (!m_path.isEmpty() && m_path != path)
         QFile::remove(m_path);
     m_path = path;
-    QString reason;
-    if (!common::writeMapFile(m_path, ids, &reason))
-        return common::GameError(common::ErrPathFileAccess,
-                                 QStringLiteral("试玩文件 %1 未能写入：%2").arg(common::elidedPath(m_path), reason));
+    if (const auto failure = common::writeMapFile(m_path, ids))
+        return common::GameError(failure->number(), QStringLiteral("试玩文件 %1 未能写入：%2")
+                                                        .arg(common::elidedPath(m_path), failure->description()));
     return std::nullopt;
 }
 

@@ -18,13 +18,9 @@ FolderHandle::~FolderHandle()
         ::close(m_fd);
 }
 
-FolderHandle openOwnFolder(const QString& folder, QString* why)
+common::Result<FolderHandle> openOwnFolder(const QString& folder)
 {
-    auto fail = [&](const QString& reason) {
-        if (why)
-            *why = reason;
-        return FolderHandle();
-    };
+    auto fail = [](const QString& reason) { return common::GameError(common::ErrPathFileAccess, reason); };
     const QFileInfo info(folder);
     if (!QDir().mkpath(info.absolutePath()))
         return fail(QStringLiteral("无法创建文件夹 %1").arg(info.absolutePath()));

@@ -4,6 +4,8 @@
 // nothing placed under a recovery file's name (a link to some other file, a
 // folder, a FIFO, a file of another user) is ever written through or read
 // as the user's work.
+#include "common/core/errors.h"
+
 #include <QString>
 
 #include <sys/stat.h>
@@ -38,9 +40,9 @@ private:
 // Opens the folder (making it, only this user may enter, when missing;
 // its parents as usual). The folder itself must not be a symbolic link and
 // must belong to this user; one that others may write into is closed to
-// them first. On failure the handle is closed and why says, in the user's
-// words, what is wrong.
-FolderHandle openOwnFolder(const QString& folder, QString* why);
+// them first. Gives the open folder, or the failure ("path/file access")
+// saying in the user's words what is wrong.
+common::Result<FolderHandle> openOwnFolder(const QString& folder);
 
 // What stands at a name in a folder, not following a link: nothing (empty,
 // exists false), this user's regular file (empty, exists true), or what

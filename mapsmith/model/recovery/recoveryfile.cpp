@@ -98,10 +98,10 @@ std::optional<common::GameError> RecoveryFile::write(const RecoveryData& data, Q
     if (bytes.size() > MaxRecoveryBytes)
         return fail(QStringLiteral("地图太大（%1 字节，最多 %2 字节）").arg(bytes.size()).arg(MaxRecoveryBytes));
     const QFileInfo info(m_path);
-    QString why;
-    const FolderHandle folder = openOwnFolder(info.absolutePath(), &why);
-    if (!folder.isOpen())
-        return fail(why);
+    auto opened = openOwnFolder(info.absolutePath());
+    if (!opened)
+        return opened.error();
+    const FolderHandle folder = std::move(*opened);
     const QString name = info.fileName();
 
     // A name of our own beside it; O_EXCL | O_NOFOLLOW: nothing that stands
@@ -166,10 +166,10 @@ std::optional<common::GameError> RecoveryFile::read(RecoveryData& data) const
 {
     auto fail = [](const QString& why) { return common::GameError(common::ErrPathFileAccess, why); };
     const QFileInfo info(m_path);
-    QString why;
-    const FolderHandle folder = openOwnFolder(info.absolutePath(), &why);
-    if (!folder.isOpen())
-        return fail(QStringLiteral("无法读取恢复文件（%1）").arg(why));
+    auto opened = openOwnFolder(info.absolutePath());
+    if (!opened)
+        return fail(QStringLiteral("无法读取恢复文件（%1）").arg(opened.error().description()));
+    const FolderHandle folder = std::move(*opened);
     // Not blocking on a FIFO, not following a link, not taking a terminal.
     const int fd = ::openat(folder.fd(), QFile::encodeName(info.fileName()).constData(),
                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -201,11 +201,11 @@ std::optional<common::GameError> RecoveryFile::read(RecoveryData& data) const
 QString RecoveryFile::setAside(const QString& why) const
 {
     const QFileInfo info(m_path);
-    const FolderHandle folder = openOwnFolder(info.absolutePath(), nullptr);
-    if (!folder.isOpen())
+    const auto folder = openOwnFolder(info.absolutePath());
+    if (!folder)
         return QString();
-    const QString aside = asideName(folder.fd(), info.fileName(), why);
-    return renameAside(folder.fd(), info.fileName(), aside) ? QDir(info.absolutePath()).filePath(aside) : QString();
+    const QString aside = asideName(folder->fd(), info.fileName(), why);
+    return renameAside(folder->fd(), info.fileName(), aside) ? QDir(info.absolutePath()).filePath(aside) : QString();
 }
 
 void RecoveryFile::remove() const

@@ -48,7 +48,7 @@ bool RecoveryFolder::claimOwn()
 {
     if (m_ownLock.isLocked())
         return true;
-    return openOwnFolder(m_folder, nullptr).isOpen() && m_ownLock.tryLock();
+    return openOwnFolder(m_folder).hasValue() && m_ownLock.tryLock();
 }
 
 std::vector<RecoveryFile> RecoveryFolder::takeLeftBehind()

@@ -8,13 +8,18 @@ namespace common::tiled {
 
 namespace {
 
+GameError badData(const QString& why)
+{
+    return GameError(ErrBadFileFormat, why);
+}
+
 QString sizeMismatch(qint64 got, qint64 count)
 {
     return got < count ? QStringLiteral("图层数据比地图短：只有 %1 格，应有 %2 格").arg(got).arg(count)
                        : QStringLiteral("图层数据比地图长：超过应有的 %1 格").arg(count);
 }
 
-std::optional<std::vector<quint32>> fromCsv(const QByteArray& text, qint64 count, QString* error)
+Result<std::vector<quint32>> fromCsv(const QByteArray& text, qint64 count)
 {
     std::vector<quint32> out;
     out.reserve(std::size_t(count));
@@ -33,39 +38,29 @@ std::optional<std::vector<quint32>> fromCsv(const QByteArray& text, qint64 count
         const char* start = p;
         while (p < end && *p >= '0' && *p <= '9') {
             value = value * 10 + quint64(*p - '0');
-            if (value > 0xFFFFFFFFull) {
-                *error = QStringLiteral("图层数据里有超出范围的图块编号");
-                return std::nullopt;
-            }
+            if (value > 0xFFFFFFFFull)
+                return badData(QStringLiteral("图层数据里有超出范围的图块编号"));
             ++p;
         }
-        if (p == start) {
-            *error = QStringLiteral("图层数据不是逗号分隔的数字");
-            return std::nullopt;
-        }
-        if (qint64(out.size()) == count) {
-            *error = sizeMismatch(count + 1, count);
-            return std::nullopt;
-        }
+        if (p == start)
+            return badData(QStringLiteral("图层数据不是逗号分隔的数字"));
+        if (qint64(out.size()) == count)
+            return badData(sizeMismatch(count + 1, count));
         out.push_back(quint32(value));
         while (p < end && isBlank(*p))
             ++p;
         if (p == end)
             break;
-        if (*p != ',') {
-            *error = QStringLiteral("图层数据不是逗号分隔的数字");
-            return std::nullopt;
-        }
+        if (*p != ',')
+            return badData(QStringLiteral("图层数据不是逗号分隔的数字"));
         ++p;
     }
-    if (qint64(out.size()) != count) {
-        *error = sizeMismatch(qint64(out.size()), count);
-        return std::nullopt;
-    }
+    if (qint64(out.size()) != count)
+        return badData(sizeMismatch(qint64(out.size()), count));
     return out;
 }
 
-std::optional<std::vector<quint32>> fromBase64(const LayerData& data, qint64 count, QString* error)
+Result<std::vector<quint32>> fromBase64(const LayerData& data, qint64 count)
 {
     QByteArray compact;
     compact.reserve(data.text.size());
@@ -74,10 +69,8 @@ std::optional<std::vector<quint32>> fromBase64(const LayerData& data, qint64 cou
             compact += c;
     }
     const auto decoded = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded) {
-        *error = QStringLiteral("图层数据不是有效的 base64");
-        return std::nullopt;
-    }
+    if (!decoded)
+        return badData(QStringLiteral("图层数据不是有效的 base64"));
     const qint64 wanted = count * 4;
     QByteArray bytes;
     if (data.compression.isEmpty()) {
@@ -85,24 +78,17 @@ std::optional<std::vector<quint32>> fromBase64(const LayerData& data, qint64 cou
     } else if (data.compression == u"zlib" || data.compression == u"gzip") {
         bool truncated = false;
         const auto inflated = inflateBounded(*decoded, data.compression == u"gzip", wanted, &truncated);
-        if (!inflated) {
-            *error = QStringLiteral("图层数据无法用 %1 解压").arg(data.compression);
-            return std::nullopt;
-        }
-        if (truncated) {
-            *error = sizeMismatch(count + 1, count);
-            return std::nullopt;
-        }
+        if (!inflated)
+            return badData(QStringLiteral("图层数据无法用 %1 解压").arg(data.compression));
+        if (truncated)
+            return badData(sizeMismatch(count + 1, count));
         bytes = *inflated;
     } else {
-        *error = QStringLiteral("图层数据的压缩方式“%1”不受支持").arg(data.compression);
-        return std::nullopt;
+        return badData(QStringLiteral("图层数据的压缩方式“%1”不受支持").arg(data.compression));
     }
-    if (bytes.size() != wanted) {
-        *error = bytes.size() % 4 != 0 ? QStringLiteral("图层数据的长度不是 4 字节的整数倍")
-                                       : sizeMismatch(bytes.size() / 4, count);
-        return std::nullopt;
-    }
+    if (bytes.size() != wanted)
+        return badData(bytes.size() % 4 != 0 ? QStringLiteral("图层数据的长度不是 4 字节的整数倍")
+                                             : sizeMismatch(bytes.size() / 4, count));
     std::vector<quint32> out(static_cast<std::size_t>(count));
     for (qint64 i = 0; i < count; ++i)
         out[std::size_t(i)] = qFromLittleEndian<quint32>(bytes.constData() + i * 4);
@@ -153,30 +139,23 @@ QByteArray deflateBytes(const QByteArray& bytes, bool gzip)
     return status == Z_STREAM_END ? out : QByteArray();
 }
 
-std::optional<std::vector<quint32>> decodeLayerData(const LayerData& data, qint64 count, QString* error)
+Result<std::vector<quint32>> decodeLayerData(const LayerData& data, qint64 count)
 {
-    if (data.chunked) {
-        *error = QStringLiteral("图层数据分块存放（无限地图）");
-        return std::nullopt;
-    }
+    if (data.chunked)
+        return badData(QStringLiteral("图层数据分块存放（无限地图）"));
     if (data.encoding.isEmpty()) {
-        if (qint64(data.values.size()) != count) {
-            *error = sizeMismatch(qint64(data.values.size()), count);
-            return std::nullopt;
-        }
+        if (qint64(data.values.size()) != count)
+            return badData(sizeMismatch(qint64(data.values.size()), count));
         return data.values;
     }
     if (data.encoding == u"csv") {
-        if (!data.compression.isEmpty()) {
-            *error = QStringLiteral("CSV 图层数据不能压缩");
-            return std::nullopt;
-        }
-        return fromCsv(data.text, count, error);
+        if (!data.compression.isEmpty())
+            return badData(QStringLiteral("CSV 图层数据不能压缩"));
+        return fromCsv(data.text, count);
     }
     if (data.encoding == u"base64")
-        return fromBase64(data, count, error);
-    *error = QStringLiteral("图层数据的编码“%1”不受支持").arg(data.encoding);
-    return std::nullopt;
+        return fromBase64(data, count);
+    return badData(QStringLiteral("图层数据的编码“%1”不受支持").arg(data.encoding));
 }
 
 } // namespace common::tiled

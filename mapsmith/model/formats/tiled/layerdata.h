@@ -4,6 +4,8 @@
 // of little-endian 32-bit ids, uncompressed, zlib or gzip.
 #include "formats/tiled/document.h"
 
+#include "common/core/errors.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,10 +14,10 @@
 
 namespace common::tiled {
 
-// The layer's `count` ids, or none with the reason when the data cannot be
-// decoded or holds fewer or more ids than that. The output never grows past
-// `count` + 1 ids, whatever the compressed data would expand to.
-std::optional<std::vector<quint32>> decodeLayerData(const LayerData& data, qint64 count, QString* error);
+// The layer's `count` ids, or ErrBadFileFormat saying why when the data
+// cannot be decoded or holds fewer or more ids than that. The output never
+// grows past `count` + 1 ids, whatever the compressed data would expand to.
+Result<std::vector<quint32>> decodeLayerData(const LayerData& data, qint64 count);
 
 // zlib (RFC 1950) or gzip (RFC 1952) data, inflated to at most `limit` bytes;
 // *truncated is set when the data would have given more. None when the

@@ -107,24 +107,21 @@ struct TilesetLoader {
     QString mapFolder;
     QHash<QString, Tileset> cache;
 
-    std::optional<Tileset> load(const QString& source, QString* error)
+    Result<Tileset> load(const QString& source)
     {
         const QString path = QDir::cleanPath(QDir(mapFolder).absoluteFilePath(source));
         if (const auto found = cache.constFind(path); found != cache.constEnd())
             return *found;
-        QString reason;
-        const auto bytes = readRegularFile(path, MaxFileBytes, &reason);
-        if (!bytes) {
-            *error = QStringLiteral("图块集文件“%1”无法读取：%2").arg(source, reason);
-            return std::nullopt;
-        }
+        const auto bytes = readRegularFile(path, MaxFileBytes);
+        if (!bytes)
+            return GameError(bytes.error().number(),
+                             QStringLiteral("图块集文件“%1”无法读取：%2").arg(source, bytes.error().description()));
         // XML or JSON by the content rather than the suffix.
         const QByteArray start = bytes->trimmed().left(1);
-        const auto tileset = start == "<" ? parseTsx(*bytes, &reason) : parseTsj(*bytes, &reason);
-        if (!tileset) {
-            *error = QStringLiteral("图块集文件“%1”有误：%2").arg(source, reason);
-            return std::nullopt;
-        }
+        const auto tileset = start == "<" ? parseTsx(*bytes) : parseTsj(*bytes);
+        if (!tileset)
+            return GameError(tileset.error().number(),
+                             QStringLiteral("图块集文件“%1”有误：%2").arg(source, tileset.error().description()));
         cache.insert(path, *tileset);
         cache[path].folder = QFileInfo(path).absolutePath();
         return cache.value(path);
@@ -163,11 +160,10 @@ std::optional<ForeignTile> foreignTile(const Tileset& tileset, qint64 localId, b
     return foreign;
 }
 
-MapReading failure(const QString& error)
+// Content the map cannot be read from.
+GameError failure(const QString& why)
 {
-    MapReading reading;
-    reading.error = error;
-    return reading;
+    return GameError(ErrBadFileFormat, why);
 }
 
 } // namespace
@@ -190,7 +186,7 @@ Plan planMap(const MapIds& given, const QString& outPath, const QString& picture
     return plan;
 }
 
-MapReading resolveDocument(Document doc, const QString& mapFolder, const MapReadOptions& options)
+Result<MapReading> resolveDocument(Document doc, const QString& mapFolder, const MapReadOptions& options)
 {
     if (!doc.orientation.isEmpty() && doc.orientation != u"orthogonal")
         return failure(QStringLiteral("地图是“%1”方向的，只能转换直角（orthogonal）地图").arg(doc.orientation));
@@ -200,15 +196,12 @@ MapReading resolveDocument(Document doc, const QString& mapFolder, const MapRead
         return failure(QStringLiteral("地图大小无效（%1 × %2）").arg(doc.width).arg(doc.height));
     if (doc.width * doc.height > MaxLayerCells)
         return failure(QStringLiteral("地图太大（%1 × %2）").arg(doc.width).arg(doc.height));
-    if ((doc.width != MapColumns || doc.height != MapRows) && !options.crop) {
-        MapReading reading = failure(QStringLiteral("地图大小是 %1 × %2，不是 %3 × %4")
+    if ((doc.width != MapColumns || doc.height != MapRows) && !options.crop)
+        return GameError(ErrMapSize, QStringLiteral("地图大小是 %1 × %2，不是 %3 × %4")
                                          .arg(doc.width)
                                          .arg(doc.height)
                                          .arg(MapColumns)
                                          .arg(MapRows));
-        reading.wrongSize = true;
-        return reading;
-    }
 
     TilesetLoader loader{mapFolder, {}};
     for (Tileset& tileset : doc.tilesets) {
@@ -216,10 +209,9 @@ MapReading resolveDocument(Document doc, const QString& mapFolder, const MapRead
             tileset.folder = mapFolder;
             continue;
         }
-        QString error;
-        auto loaded = loader.load(tileset.source, &error);
+        auto loaded = loader.load(tileset.source);
         if (!loaded)
-            return failure(error);
+            return loaded.error();
         loaded->firstGid = tileset.firstGid;
         tileset = std::move(*loaded);
     }
@@ -288,10 +280,10 @@ MapReading resolveDocument(Document doc, const QString& mapFolder, const MapRead
                                .arg(layer->height)
                                .arg(doc.width)
                                .arg(doc.height));
-        QString error;
-        const auto gids = decodeLayerData(layer->data, layer->width * layer->height, &error);
+        const auto gids = decodeLayerData(layer->data, layer->width * layer->height);
         if (!gids)
-            return failure(QStringLiteral("图层“%1”：%2").arg(layer->name, error));
+            return GameError(gids.error().number(),
+                             QStringLiteral("图层“%1”：%2").arg(layer->name, gids.error().description()));
         const qint64 rows = std::min<qint64>(doc.height, MapRows);
         const qint64 columns = std::min<qint64>(doc.width, MapColumns);
         for (qint64 row = 0; row < rows; ++row) {
@@ -350,7 +342,6 @@ MapReading resolveDocument(Document doc, const QString& mapFolder, const MapRead
     reading.findings << unmapped;
     if (unmappedCount > unmapped.size())
         reading.findings << QStringLiteral("……另有 %1 格的图块没有对应的地图编号").arg(unmappedCount - unmapped.size());
-    reading.ok = true;
     return reading;
 }
 

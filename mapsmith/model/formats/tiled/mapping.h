@@ -44,7 +44,8 @@ Plan planMap(const MapIds& ids, const QString& outPath, const QString& pictureFo
              TilesetPictures pictures = TilesetPictures::Palettes);
 
 // The cells a read tile map gives, with what could not be carried over; or
-// !ok with the reason. Reads external tilesets relative to `mapFolder`.
-MapReading resolveDocument(Document document, const QString& mapFolder, const MapReadOptions& options);
+// the failure (ErrMapSize for a map of another size without options.crop).
+// Reads external tilesets relative to `mapFolder`.
+Result<MapReading> resolveDocument(Document document, const QString& mapFolder, const MapReadOptions& options);
 
 } // namespace common::tiled

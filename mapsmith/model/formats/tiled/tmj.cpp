@@ -181,33 +181,29 @@ void readLayers(JsonInput& in, const QJsonArray& layers, Document& doc)
     }
 }
 
-std::optional<QJsonObject> parseObject(const QByteArray& bytes, QString* error)
+Result<QJsonObject> parseObject(const QByteArray& bytes)
 {
     QJsonParseError parseError{};
     const QJsonDocument json = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        *error = QStringLiteral("JSON 格式错误（第 %1 字节）：%2").arg(parseError.offset).arg(parseError.errorString());
-        return std::nullopt;
-    }
-    if (!json.isObject()) {
-        *error = QStringLiteral("JSON 文档不是一个对象");
-        return std::nullopt;
-    }
+    if (parseError.error != QJsonParseError::NoError)
+        return GameError(ErrBadFileFormat, QStringLiteral("JSON 格式错误（第 %1 字节）：%2")
+                                               .arg(parseError.offset)
+                                               .arg(parseError.errorString()));
+    if (!json.isObject())
+        return GameError(ErrBadFileFormat, QStringLiteral("JSON 文档不是一个对象"));
     return json.object();
 }
 
 } // namespace
 
-std::optional<Document> parseTmj(const QByteArray& bytes, QString* error)
+Result<Document> parseTmj(const QByteArray& bytes)
 {
-    const auto object = parseObject(bytes, error);
+    const auto object = parseObject(bytes);
     if (!object)
-        return std::nullopt;
+        return object.error();
     const QString type = object->value(QStringLiteral("type")).toString();
-    if (object->contains(QStringLiteral("type")) && type != u"map") {
-        *error = QStringLiteral("JSON 文档的类型是“%1”，不是地图").arg(type);
-        return std::nullopt;
-    }
+    if (object->contains(QStringLiteral("type")) && type != u"map")
+        return GameError(ErrBadFileFormat, QStringLiteral("JSON 文档的类型是“%1”，不是地图").arg(type));
     JsonInput in;
     Document doc;
     doc.orientation = object->value(QStringLiteral("orientation")).toString();
@@ -228,25 +224,21 @@ std::optional<Document> parseTmj(const QByteArray& bytes, QString* error)
             readTilesetBody(in, entry, tileset);
         doc.tilesets.push_back(std::move(tileset));
     }
-    if (in.failed()) {
-        *error = in.error;
-        return std::nullopt;
-    }
+    if (in.failed())
+        return GameError(ErrBadFileFormat, in.error);
     return doc;
 }
 
-std::optional<Tileset> parseTsj(const QByteArray& bytes, QString* error)
+Result<Tileset> parseTsj(const QByteArray& bytes)
 {
-    const auto object = parseObject(bytes, error);
+    const auto object = parseObject(bytes);
     if (!object)
-        return std::nullopt;
+        return object.error();
     JsonInput in;
     Tileset tileset;
     readTilesetBody(in, *object, tileset);
-    if (in.failed()) {
-        *error = in.error;
-        return std::nullopt;
-    }
+    if (in.failed())
+        return GameError(ErrBadFileFormat, in.error);
     return tileset;
 }
 

@@ -4,15 +4,16 @@
 #include "formats/tiled/document.h"
 #include "formats/tiled/mapping.h"
 
+#include "common/core/errors.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
-
 namespace common::tiled {
 
-std::optional<Document> parseTmj(const QByteArray& bytes, QString* error);
-std::optional<Tileset> parseTsj(const QByteArray& bytes, QString* error);
+// The document, or ErrBadFileFormat saying what is wrong with it.
+Result<Document> parseTmj(const QByteArray& bytes);
+Result<Tileset> parseTsj(const QByteArray& bytes);
 
 QByteArray writeTmj(const Plan& plan);
 

@@ -245,7 +245,7 @@ void readData(XmlInput& in, LayerData& data, qint64 cells)
 
 } // namespace
 
-std::optional<Document> parseTmx(const QByteArray& bytes, QString* error)
+Result<Document> parseTmx(const QByteArray& bytes)
 {
     XmlInput in(bytes);
     Document doc;
@@ -293,14 +293,12 @@ std::optional<Document> parseTmx(const QByteArray& bytes, QString* error)
         // Anything after the root element must still be well-formed.
         while (!in.failed() && in.next() != QXmlStreamReader::EndDocument) { }
     }
-    if (in.failed()) {
-        *error = in.error();
-        return std::nullopt;
-    }
+    if (in.failed())
+        return GameError(ErrBadFileFormat, in.error());
     return doc;
 }
 
-std::optional<Tileset> parseTsx(const QByteArray& bytes, QString* error)
+Result<Tileset> parseTsx(const QByteArray& bytes)
 {
     XmlInput in(bytes);
     Tileset tileset;
@@ -308,10 +306,8 @@ std::optional<Tileset> parseTsx(const QByteArray& bytes, QString* error)
         readTilesetBody(in, tileset);
         while (!in.failed() && in.next() != QXmlStreamReader::EndDocument) { }
     }
-    if (in.failed()) {
-        *error = in.error();
-        return std::nullopt;
-    }
+    if (in.failed())
+        return GameError(ErrBadFileFormat, in.error());
     return tileset;
 }
 

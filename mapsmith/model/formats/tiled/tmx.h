@@ -5,16 +5,17 @@
 #include "formats/tiled/document.h"
 #include "formats/tiled/mapping.h"
 
+#include "common/core/errors.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
-
 namespace common::tiled {
 
-std::optional<Document> parseTmx(const QByteArray& bytes, QString* error);
+// The document, or ErrBadFileFormat saying what is wrong with it.
+Result<Document> parseTmx(const QByteArray& bytes);
 // A .tsx file: a <tileset> element of its own (no firstgid).
-std::optional<Tileset> parseTsx(const QByteArray& bytes, QString* error);
+Result<Tileset> parseTsx(const QByteArray& bytes);
 
 QByteArray writeTmx(const Plan& plan);
 
