@@ -242,10 +242,10 @@ public:
         : m_failAt(failAt)
     {
     }
-    std::optional<QString> write(const QString& path, const QByteArray& bytes) override
+    std::optional<common::GameError> write(const QString& path, const QByteArray& bytes) override
     {
         if (m_writes++ == m_failAt)
-            return QStringLiteral("disk full (test)");
+            return common::GameError(common::ErrDiskFull, QStringLiteral("disk full (test)"));
         return PictureFileWriter::write(path, bytes);
     }
     int writes() const { return m_writes; }

@@ -141,51 +141,56 @@ std::optional<QString> folderProblem(const QString& folder, QStringList& made)
     return std::nullopt;
 }
 
+// A system call's failure: a full disk is said as such, anything else as an
+// access failure, both with the system's own words.
+common::GameError systemFailure(int error)
+{
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    return common::GameError(error == ENOSPC ? common::ErrDiskFull : common::ErrPathFileAccess, reason);
+}
+
 } // namespace
 
-std::optional<QString> PictureFileWriter::write(const QString& path, const QByteArray& bytes)
+std::optional<common::GameError> PictureFileWriter::write(const QString& path, const QByteArray& bytes)
 {
-    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
-        if (const auto failure = common::writeFileAtomically(path, bytes))
-            return failure->description();
-        return std::nullopt;
-    }
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        return common::writeFileAtomically(path, bytes);
     // A new file: written beside its place and renamed into it, so that it
     // is whole or not there; flushed to the disk by sync().
     QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
     file.setAutoRemove(true);
     if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
-        return file.errorString();
+        return common::GameError(common::ErrPathFileAccess, file.errorString());
     file.close();
     if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return systemFailure(errno);
     file.setAutoRemove(false);
     return std::nullopt;
 }
 
-std::optional<QString> PictureFileWriter::sync(const QStringList& folders)
+std::optional<common::GameError> PictureFileWriter::sync(const QStringList& folders)
 {
     for (const QString& folder : folders) {
         const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
-            return QString::fromLocal8Bit(std::strerror(errno));
+            return systemFailure(errno);
         // One flush of the file system the folder is on: the new files and
         // the folder's entries for them.
         const int done = ::syncfs(fd);
         const int error = errno;
         ::close(fd);
         if (done != 0)
-            return QString::fromLocal8Bit(std::strerror(error));
+            return systemFailure(error);
     }
     return std::nullopt;
 }
 
-std::optional<QString> PictureFileWriter::remove(const QString& path)
+std::optional<common::GameError> PictureFileWriter::remove(const QString& path)
 {
     QFile file(path);
     if (!QFileInfo::exists(path) || file.remove())
         return std::nullopt;
-    return file.errorString();
+    return common::GameError(common::ErrPathFileAccess, file.errorString());
 }
 
 QByteArray thingTableText(const PictureSet& set, const QByteArray& old)
@@ -283,7 +288,7 @@ std::optional<common::GameError> savePictureSet(const PictureSet& set, PictureFi
         if (!pictureFolders.contains(QFileInfo(it->path).absolutePath()))
             pictureFolders << QFileInfo(it->path).absolutePath();
     for (std::size_t k = 0; k <= all.size(); ++k) {
-        std::optional<QString> problem;
+        std::optional<common::GameError> problem;
         QString failedPath;
         if (k == syncAt && !pictureFolders.isEmpty()) {
             problem = writer.sync(pictureFolders);
@@ -298,12 +303,12 @@ std::optional<common::GameError> savePictureSet(const PictureSet& set, PictureFi
         QStringList notRestored;
         for (std::size_t j = k; j-- > 0;) {
             const FileWrite& done = all[j];
-            const std::optional<QString> undone = done.old ? writer.write(done.path, *done.old) : writer.remove(done.path);
+            const std::optional<common::GameError> undone = done.old ? writer.write(done.path, *done.old) : writer.remove(done.path);
             if (undone)
                 notRestored << shown(done.path);
         }
         takeBackFolders();
-        QString text = QStringLiteral("%1 不能写入（%2）").arg(failedPath, *problem);
+        QString text = QStringLiteral("%1 不能写入（%2）").arg(failedPath, problem->description());
         text += notRestored.isEmpty()
                   ? QStringLiteral("：两边的文件都保持原样。")
                   : QStringLiteral("；这些文件没能恢复原样：%1").arg(notRestored.join(QStringLiteral("、")));

@@ -7,6 +7,8 @@
 // was and the failure names the file that could not be written.
 #include "pictures/pictureset.h"
 
+#include "common/core/errors.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -20,15 +22,15 @@ namespace mapsmith {
 class PictureFileWriter {
 public:
     virtual ~PictureFileWriter() = default;
-    // Puts the whole content into the file, atomically; the reason when it
-    // cannot. A file that replaces another is on the disk when this returns;
+    // Puts the whole content into the file, atomically; the failure (its
+    // description the system's reason) when it cannot. A file that replaces another is on the disk when this returns;
     // a new one may wait for sync(), so that a thousand new pictures cost
     // one flush and not a thousand.
-    virtual std::optional<QString> write(const QString& path, const QByteArray& bytes);
-    // Removes a file that a failed save had made; the reason when it cannot.
-    virtual std::optional<QString> remove(const QString& path);
+    virtual std::optional<common::GameError> write(const QString& path, const QByteArray& bytes);
+    // Removes a file that a failed save had made; the failure when it cannot.
+    virtual std::optional<common::GameError> remove(const QString& path);
     // Puts everything written into these folders on the disk.
-    virtual std::optional<QString> sync(const QStringList& folders);
+    virtual std::optional<common::GameError> sync(const QStringList& folders);
 };
 
 // The text of a table in the game's layout: the highest index on the first
