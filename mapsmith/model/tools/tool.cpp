@@ -24,8 +24,11 @@ QIcon Tool::icon() const
 
 QCursor Tool::cursor() const
 {
-    const QPoint spot = hotSpot();
-    return QCursor(picture(), spot.x(), spot.y());
+    if (!m_cursor) {
+        const QPoint spot = hotSpot();
+        m_cursor = QCursor(picture(), spot.x(), spot.y());
+    }
+    return *m_cursor;
 }
 
 QCursor Tool::pointer() const

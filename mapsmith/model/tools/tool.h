@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QPoint>
 
+#include <optional>
 #include <vector>
 
 namespace mapsmith {
@@ -75,6 +76,9 @@ public:
 
 private:
     ToolFace m_face;
+    // The pointer is drawn once, at its first showing: the tool lives for
+    // the editor's run and its picture never changes.
+    mutable std::optional<QCursor> m_cursor;
 };
 
 // The brush: paints each cell the pointer enters, once, on the layer of the
